@@ -1,0 +1,119 @@
+#include "stylemanager.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
+#include <QWidget>
+#include <QWindow>
+
+QString StyleManager::uiFamily = QStringLiteral("Inter");
+QString StyleManager::monoFamily = QStringLiteral("JetBrains Mono");
+
+void StyleManager::init(const QString &ui, const QString &mono)
+{
+    uiFamily = ui;
+    monoFamily = mono;
+    QFont font(uiFamily);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
+QFont StyleManager::makeFont(int family, int pixelSize, int weight, QFont::Style style, bool allCaps)
+{
+    const bool mono = family == MonoFamily;
+    QFont font(mono ? monoFamily : uiFamily);
+    font.setPixelSize(pixelSize);
+    font.setStyle(style);
+    font.setFixedPitch(mono);
+    if (allCaps)
+        font.setCapitalization(QFont::AllUppercase);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setWeight(weight == Light ? QFont::Light : weight == Bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void StyleManager::applyFont(QWidget *widget, int family, int pixelSize, int weight, QFont::Style style,
+                             bool allCaps)
+{
+    if (!widget)
+        return;
+    widget->setFont(makeFont(family, pixelSize, weight, style, allCaps));
+}
+
+void StyleManager::applyFontRecursive(QWidget *root, int family, int pixelSize)
+{
+    if (!root)
+        return;
+    const auto apply = [&](QWidget *w) {
+        if (w)
+            applyFont(w, family, pixelSize, Regular, QFont::StyleNormal, false);
+    };
+    const QList<QWidget *> descendants = root->findChildren<QWidget *>();
+    for (QWidget *w : descendants) {
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            apply(combo);
+            apply(combo->view());
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            apply(view);
+            if (auto *tree = qobject_cast<QTreeView *>(view)) {
+                apply(tree->header());
+            } else if (auto *table = qobject_cast<QTableView *>(view)) {
+                apply(table->horizontalHeader());
+                apply(table->verticalHeader());
+            }
+        } else if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                   qobject_cast<QGroupBox *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QTabWidget *>(w)) {
+            apply(w);
+        }
+    }
+}
+
+void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
+{
+    QFile file(QStringLiteral(":/styles/") + name);
+    if (!widget || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    widget->setStyleSheet(QString::fromUtf8(file.readAll()));
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    file.close();
+}
+
+void StyleManager::applyWindowChrome(QWidget *widget, const QString &title)
+{
+    if (!widget)
+        return;
+    widget->setProperty("platform", QStringLiteral("macos"));
+    if (!widget->windowHandle())
+        widget->winId();
+    if (QWindow *window = widget->windowHandle())
+        applyMacWindowEffects(static_cast<quint64>(window->winId()));
+    widget->setWindowTitle(title);
+}
+
+// There is no vibrant appearance to set on this platform. The handle is only
+// matched against our own windows and never dereferenced; the chosen look is
+// kept on the window for whoever draws its frame.
+void applyMacWindowEffects(quint64 nativeHandle)
+{
+    if (nativeHandle == 0)
+        return;
+    const QList<QWindow *> windows = QGuiApplication::allWindows();
+    for (QWindow *window : windows) {
+        if (window->handle() && static_cast<quint64>(window->winId()) == nativeHandle) {
+            window->setProperty("appearance", QStringLiteral("NSAppearanceNameVibrantDark"));
+            return;
+        }
+    }
+}

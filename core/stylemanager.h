@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// Fonts, style sheets and window chrome shared by every window. All static.
+class StyleManager
+{
+public:
+    enum Family { UiFamily = 0, MonoFamily = 1 };
+    enum Weight { Light = 0, Regular = 1, Bold = 2 };
+
+    static void init(const QString &uiFamily, const QString &monoFamily);
+    static void applyFont(QWidget *widget, int family, int pixelSize, int weight = Regular,
+                          QFont::Style style = QFont::StyleNormal, bool allCaps = false);
+    static void applyFontRecursive(QWidget *root, int family, int pixelSize);
+    static void applyStyleSheet(QWidget *widget, const QString &name);
+    static void applyWindowChrome(QWidget *widget, const QString &title);
+
+    // The font applyFont would set, for callers that paint themselves.
+    static QFont makeFont(int family, int pixelSize, int weight = Regular,
+                          QFont::Style style = QFont::StyleNormal, bool allCaps = false);
+
+    static QString uiFamily;
+    static QString monoFamily;
+};
+
+// Native window appearance. The handle must be the platform id of one of the
+// application's own windows; any other value is ignored.
+void applyMacWindowEffects(quint64 nativeHandle);

@@ -1,0 +1,142 @@
+#include "stylemanager.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <QWindow>
+
+class TestStyleManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFontDatabase::addApplicationFont(":/fonts/fonts/Inter-Regular.ttf") >= 0);
+        QVERIFY(QFontDatabase::addApplicationFont(":/fonts/fonts/Inter-Bold.ttf") >= 0);
+        QVERIFY(QFontDatabase::addApplicationFont(":/fonts/fonts/Inter-Light.ttf") >= 0);
+        QVERIFY(QFontDatabase::addApplicationFont(":/fonts/fonts/JetBrainsMono-Regular.ttf") >= 0);
+        StyleManager::init("Inter", "JetBrains Mono");
+        QCOMPARE(QApplication::font().family(), QString("Inter"));
+        QCOMPARE(QApplication::font().pixelSize(), 11);
+    }
+
+    void weights_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("light") << 0 << 300;
+        QTest::newRow("regular") << 1 << 400;
+        QTest::newRow("bold") << 2 << 700;
+        QTest::newRow("3 is regular") << 3 << 400;
+        QTest::newRow("-1 is regular") << -1 << 400;
+    }
+    void weights()
+    {
+        QFETCH(int, code);
+        QFETCH(int, weight);
+        QLabel label;
+        StyleManager::applyFont(&label, 0, 13, code);
+        QCOMPARE(static_cast<int>(label.font().weight()), weight);
+        QCOMPARE(label.font().pixelSize(), 13);
+    }
+
+    void families_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("ui") << 0 << "Inter" << false;
+        QTest::newRow("mono") << 1 << "JetBrains Mono" << true;
+        QTest::newRow("other code") << 5 << "Inter" << false;
+    }
+    void families()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, name);
+        QFETCH(bool, fixed);
+        QLabel label;
+        StyleManager::applyFont(&label, family, 12, 1, QFont::StyleItalic, false);
+        QCOMPARE(label.font().family(), name);
+        QCOMPARE(label.font().fixedPitch(), fixed);
+        QCOMPARE(label.font().style(), QFont::StyleItalic);
+        QCOMPARE(label.font().capitalization(), QFont::MixedCase);
+        StyleManager::applyFont(&label, family, 12, 1, QFont::StyleNormal, true);
+        QCOMPARE(label.font().capitalization(), QFont::AllUppercase);
+        StyleManager::applyFont(nullptr, family, 12);
+    }
+
+    void recursiveLeavesEditorsAndRoot()
+    {
+        QDialog dialog;
+        const QFont before = dialog.font();
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *label = new QLabel("x");
+        auto *combo = new QComboBox;
+        auto *editor = new QPlainTextEdit;
+        auto *table = new QTableView;
+        layout->addWidget(label);
+        layout->addWidget(combo);
+        layout->addWidget(editor);
+        layout->addWidget(table);
+        const QFont editorBefore = editor->font();
+        StyleManager::applyFontRecursive(&dialog, 1, 17);
+        QCOMPARE(label->font().pixelSize(), 17);
+        QCOMPARE(combo->font().pixelSize(), 17);
+        QCOMPARE(combo->view()->font().pixelSize(), 17);
+        QCOMPARE(table->horizontalHeader()->font().pixelSize(), 17);
+        QCOMPARE(table->verticalHeader()->font().pixelSize(), 17);
+        QCOMPARE(editor->font(), editorBefore);
+        QCOMPARE(dialog.font(), before);
+
+        QWidget lonely;
+        const QFont lonelyFont = lonely.font();
+        StyleManager::applyFontRecursive(&lonely, 1, 30);
+        QCOMPARE(lonely.font(), lonelyFont);
+    }
+
+    void styleSheets()
+    {
+        QWidget w;
+        w.setStyleSheet("QWidget { color: red; }");
+        StyleManager::applyStyleSheet(&w, "no_such_sheet.qss");
+        QCOMPARE(w.styleSheet(), QString("QWidget { color: red; }"));
+        StyleManager::applyStyleSheet(&w, "dark_mainwindow.qss");
+        QVERIFY(w.styleSheet().contains("#1A1A1A"));
+        StyleManager::applyStyleSheet(&w, "dark_memory.qss");
+        QVERIFY(w.styleSheet().contains("asmEditor"));
+    }
+
+    void windowChromeBeforeFirstShow()
+    {
+        QWidget w;
+        QVERIFY(!w.windowHandle());
+        StyleManager::applyWindowChrome(&w, "Titre");
+        QCOMPARE(w.windowTitle(), QString("Titre"));
+        QCOMPARE(w.property("platform").toString(), QString("macos"));
+        QVERIFY(w.windowHandle());
+        QCOMPARE(w.windowHandle()->property("appearance").toString(), QString("NSAppearanceNameVibrantDark"));
+        StyleManager::applyWindowChrome(nullptr, "x");
+    }
+
+    void foreignHandleIsIgnored()
+    {
+        // A handle that is none of our windows must not be touched.
+        applyMacWindowEffects(0);
+        applyMacWindowEffects(0xdeadbeefULL);
+        QWidget w;
+        w.winId();
+        applyMacWindowEffects(static_cast<quint64>(w.windowHandle()->winId()) + 0x1000);
+        QVERIFY(!w.windowHandle()->property("appearance").isValid());
+    }
+};
+
+QUORLIX_TEST_MAIN(TestStyleManager)
+#include "tst_stylemanager.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QtTest>
+
+namespace testenv {
+
+// Points HOME, the XDG folders and git's global configuration at a fresh
+// temporary folder, so that no test can read or write the real user's
+// settings, data or git identity. Must run before the application object.
+void isolate();
+
+// The temporary root chosen by isolate().
+QString root();
+
+} // namespace testenv
+
+// QTEST_MAIN with an isolated environment; App is QApplication,
+// QGuiApplication or QCoreApplication.
+#define QUORLIX_TEST_MAIN_APP(TestObject, App)                                                              \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        testenv::isolate();                                                                                  \
+        App app(argc, argv);                                                                                 \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }
+
+#define QUORLIX_TEST_MAIN(TestObject) QUORLIX_TEST_MAIN_APP(TestObject, QApplication)
