@@ -96,6 +96,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("missing") << "missing.bin" << QByteArray();
+        QTest::newRow("a folder") << "." << QByteArray();
         QTest::newRow("empty") << "empty.bin" << QByteArray("");
         QTest::newRow("63-byte ELF") << "short.elf" << header(0x464C457F, 63);
     }
@@ -299,7 +300,11 @@ private slots:
         QCOMPARE(BinaryAnalyzer::isTextFile(file("t.txt", bytes)), text);
     }
 
-    void isTextFileMissing() { QVERIFY(!BinaryAnalyzer::isTextFile(dir.filePath("nothing-here"))); }
+    void isTextFileUnreadable()
+    {
+        QVERIFY(!BinaryAnalyzer::isTextFile(dir.filePath("nothing-here")));
+        QVERIFY(!BinaryAnalyzer::isTextFile(dir.path()));
+    }
 
     void isLocalLabel_data()
     {

@@ -264,7 +264,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, entry);
         ToolFixtures tools(dir.path());
-        const QString object = tools.assemble(assembler, {}, QString("score_%1").arg(QTest::currentDataTag()).replace(' ', '_').replace('$', 'S').replace('(', '_').replace(')', '_'), source);
+        static int made = 0;
+        const QString object = tools.assemble(assembler, {}, QStringLiteral("score%1").arg(++made), source);
         if (object.isEmpty())
             QSKIP(qPrintable(tools.why()));
         const BinaryFileDetails d = BinaryAnalyzer::analyze(object);
