@@ -85,7 +85,9 @@ extern \"C\" __attribute__((used, visibility(\"hidden\"))) const char quorlix_pl
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${P_ID}" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
-    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${QUORLIX_SDK_DIR}/plugin.map)
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${QUORLIX_SDK_DIR}/plugin.map")
   if(NOT P_UNSIGNED)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND quorlix_sign "${QUORLIX_PLUGIN_SIGNING_KEY}" "$<TARGET_FILE:${target}>"
