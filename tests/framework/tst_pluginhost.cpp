@@ -520,11 +520,41 @@ private slots:
     void refusedFilesAreNotLoaded()
     {
         installTampered("core");
+        install(plugin("signed", "com.quorlix.test.notready"), "core");
         host->scanPlugins();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Security\\] .*signature"));
         QVERIFY(!host->getModule("com.quorlix.test.echo"));
         QVERIFY(!host->pluginInfo("com.quorlix.test.echo").isActive);
-        QVERIFY(host->modules.isEmpty());
+        QVERIFY(!host->loadedModule("com.quorlix.test.echo"));
+        // The others still load.
+        QVERIFY(host->getModule("com.quorlix.test.notready"));
+    }
+
+    // Every plug-in the bundle delivers is signed with the build's key and
+    // passes the host's check; its registry file lists it.
+    void deliveredPluginsAndRegistries()
+    {
+        const QString bundle = qEnvironmentVariable("QUORLIX_BUNDLE_DIR");
+        QVERIFY(!bundle.isEmpty());
+        QStringList registered;
+        const QFileInfoList registries = QDir(bundle + "/Resources/config").entryInfoList({"*.json"}, QDir::Files);
+        QVERIFY(!registries.isEmpty());
+        for (const QFileInfo &file : registries) {
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(readAll(file.filePath()), &error);
+            QVERIFY2(doc.isObject(), qPrintable(file.fileName() + ": " + error.errorString()));
+            const QJsonObject families = doc.object().value("families").toObject();
+            QVERIFY2(families.contains(file.baseName()), qPrintable(file.fileName()));
+            for (const QJsonValue &record : families.value(file.baseName()).toObject().value("plugins").toArray())
+                registered.append(record.toObject().value("id").toString());
+        }
+        QVERIFY(!registered.join(" ").contains("com.quorlix.test."));
+        const QFileInfoList delivered = QDir(bundle + "/PlugIns").entryInfoList({"com.quorlix.*.so"}, QDir::Files);
+        for (const QFileInfo &file : delivered) {
+            QVERIFY2(registered.contains(file.completeBaseName()), qPrintable(file.fileName()));
+            install(file.filePath(), "core");
+            QVERIFY2(host->validatePluginBinary(root + "core/" + file.fileName(), "wakeup"), qPrintable(file.fileName()));
+        }
     }
 
     void failedWakeupIsForgotten()
