@@ -28,6 +28,7 @@ if(NOT EXISTS "${QUORLIX_PLUGIN_SIGNING_KEY}")
     message(FATAL_ERROR "Cannot generate the plug-in signing key")
   endif()
 endif()
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QUORLIX_PLUGIN_SIGNING_KEY}")
 execute_process(COMMAND ${QUORLIX_OPENSSL} pkey -in "${QUORLIX_PLUGIN_SIGNING_KEY}" -pubout
                 OUTPUT_VARIABLE QUORLIX_PLUGIN_PUBLIC_KEY RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0 OR NOT QUORLIX_PLUGIN_PUBLIC_KEY MATCHES "BEGIN PUBLIC KEY")
@@ -86,7 +87,7 @@ extern \"C\" __attribute__((used, visibility(\"hidden\"))) const char quorlix_pl
     PREFIX "" OUTPUT_NAME "${P_ID}" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS ${QUORLIX_SDK_DIR}/plugin.map)
+    LINK_DEPENDS "${QUORLIX_SDK_DIR}/plugin.map;${QUORLIX_PLUGIN_SIGNING_KEY}")
   target_link_options(${target} PRIVATE "-Wl,--version-script=${QUORLIX_SDK_DIR}/plugin.map")
   if(NOT P_UNSIGNED)
     add_custom_command(TARGET ${target} POST_BUILD
