@@ -471,6 +471,11 @@ bool ProjectController::importMemo(const QString &storeId, const QString &source
     return QFile::copy(sourcePath, path);
 }
 
+QString ProjectController::getSessionPath() const
+{
+    return store ? store->getSessionPath() : QString();
+}
+
 bool ProjectController::saveSession(const QJsonObject &session)
 {
     if (!store)

@@ -69,6 +69,8 @@ public:
     void deleteMemo(const QString &storeId);
     bool importMemo(const QString &storeId, const QString &sourcePath);
 
+    // P/".store"/"session.quorlix_session"; empty when no project is open.
+    QString getSessionPath() const;
     bool saveSession(const QJsonObject &session);
     QJsonObject loadSession() const;
 

@@ -343,6 +343,7 @@ private slots:
         QVERIFY(pc.getMemoPath("0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10").isEmpty());
         QVERIFY(!pc.saveSession(QJsonObject{{"a", 1}}));
         QVERIFY(pc.loadSession().isEmpty());
+        QVERIFY(pc.getSessionPath().isEmpty());
         QVERIFY(pc.createProject(configFor(dir.path(), "P")));
         const QString id = "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10";
         QCOMPARE(pc.getMemoPath(id), dir.filePath("P/.memo/" + id + ".txt"));
@@ -373,6 +374,7 @@ private slots:
 
         const QJsonObject session{{"tabs", QJsonArray{"a", "b"}}, {"height", 120}};
         QVERIFY(pc.saveSession(session));
+        QCOMPARE(pc.getSessionPath(), dir.filePath("P/.store/session.quorlix_session"));
         QCOMPARE(pc.loadSession(), session);
         QCOMPARE(readAll(pc.getStore()->getSessionPath()), QJsonDocument(session).toJson(QJsonDocument::Indented));
         writeAll(pc.getStore()->getSessionPath(), "not json");
