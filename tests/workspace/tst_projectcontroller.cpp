@@ -147,6 +147,16 @@ private slots:
         QVERIFY(console.toPlainText().isEmpty());
     }
 
+    void pathWithTrailingBlanksIsKept()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "Spaced  ")));
+        QVERIFY(pc.closeProject());
+        QVERIFY(pc.openProject(dir.filePath("Spaced  ")));
+        QCOMPARE(pc.getProjectPath(), dir.filePath("Spaced  "));
+    }
+
     void createRefusals()
     {
         QTemporaryDir dir;
