@@ -118,7 +118,10 @@ private slots:
         QVERIFY(!store.updateExtension(id, "a.inc")); // no store file at all
         store.createFile(id + ".s", "s");
         writeAll(dir.path() + "/.store/" + id + ".inc", "inc");
-        QVERIFY(!store.updateExtension(id, "a.inc"));
+        // Two files now match the identifier and the folder's listing order picks
+        // one: whichever it is, nothing may be overwritten.
+        const bool renamed = store.updateExtension(id, "a.inc");
+        QCOMPARE(renamed, store.getPhysicalPath(id).endsWith(".inc"));
         QCOMPARE(readAll(dir.path() + "/.store/" + id + ".s"), QByteArray("s"));
         QCOMPARE(readAll(dir.path() + "/.store/" + id + ".inc"), QByteArray("inc"));
     }
