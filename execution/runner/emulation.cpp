@@ -262,13 +262,23 @@ bool Emulation::prepare(QString &error)
     // Checking the stack alignment needs a look at every instruction; only
     // the short function calls of --verify-abi pay for it.
     if (m_options.introspection && m_options.verifyAbi
-        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK)
+        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK) {
         m_hooks.push_back(h);
+        m_everyInstructionHooked = true;
+    } else if (m_preciseEnd > m_preciseBegin
+               && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCodeInRange), this,
+                              m_preciseBegin, m_preciseEnd - 1)
+                      == UC_ERR_OK) {
+        // A code hook makes Unicorn keep the PC exact, but only where it applies.
+        m_hooks.push_back(h);
+    }
 
     enableFloatingPoint();
     // Flags start clear, as a new process's do.
     if (m_image.arch == ProgramImage::Arch::AArch64)
         setReg(UC_ARM64_REG_NZCV, 0);
+    else if (m_image.arch == ProgramImage::Arch::Arm && !m_image.mProfile)
+        setReg(UC_ARM_REG_CPSR, reg(UC_ARM_REG_CPSR) & 0x0fffffffu);
 
     m_callsFunction = m_options.introspection || m_image.entryIsFunction || bare;
     if (m_options.introspection) {
@@ -413,7 +423,9 @@ Emulation::Outcome Emulation::run()
     if (m_crashed) {
         o.kind = Outcome::Crashed;
         o.signal = m_crashSignal;
-        o.pc = m_crashPc;
+        o.pc = m_crashPcPending ? reg(m_cpu.pc) : m_crashPc;
+        o.pcExact = !m_crashPcPending || m_everyInstructionHooked
+                    || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
         o.text = m_crashText;
     } else if (m_sys->exitRequested()) {
         o.kind = Outcome::Exited;
@@ -540,8 +552,12 @@ void Emulation::interruptAArch64(uint32_t intno)
         crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
         return;
     case 3:
-    case 4:
         crash(SIGSEGV, pc, QStringLiteral("memory abort"));
+        return;
+    case 4:
+        // Unmapped and protected pages arrive as Unicorn errors, and there is
+        // no MMU: a data abort here is an alignment fault.
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
         return;
     default:
         crash(SIGILL, pc, QStringLiteral("CPU exception %1").arg(intno));
@@ -583,10 +599,10 @@ void Emulation::interruptArm(uint32_t intno)
         return;
     }
     case 3:
-    case 4:
     case 19:
         crash(SIGSEGV, pc, QStringLiteral("memory abort"));
         return;
+    case 4: // as on AArch64: an alignment fault
     case 22:
         crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
         return;
@@ -651,11 +667,15 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
     case UC_MEM_FETCH_PROT: what = QStringLiteral("execution of non-executable address"); break;
     default: what = QStringLiteral("invalid access to"); break;
     }
+    // The PC is exact only once the fault has unwound the translated block;
+    // run() reads it then, except for a fetch, where it is the address.
     const bool fetch = type == UC_MEM_FETCH_UNMAPPED || type == UC_MEM_FETCH_PROT;
-    const uint64_t pc = fetch ? address : e->reg(e->m_cpu.pc);
-    e->crash(SIGSEGV, pc, QStringLiteral("%1 %2").arg(what, hex(address)));
+    e->crash(SIGSEGV, fetch ? address : 0, QStringLiteral("%1 %2").arg(what, hex(address)));
+    e->m_crashPcPending = !fetch;
     return false;
 }
+
+void Emulation::onCodeInRange(uc_engine *, uint64_t, uint32_t, void *) {}
 
 void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
 {
@@ -713,7 +733,8 @@ void Emulation::writeReport(const Outcome &outcome)
         m_out.report("STK:" + QByteArray::number(k) + ':' + hex16(word));
     }
 
-    if (m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64)
+    // x31 has no report slot of its own.
+    if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) && reg(UC_RISCV_REG_X31))
         m_out.note(QStringLiteral("t6 (x31) = %1").arg(hex(reg(UC_RISCV_REG_X31))));
 
     // Verdicts exist only for a function that was called and came back.

@@ -28,6 +28,7 @@ public:
         int signal = 0;
         uint64_t pc = 0;
         QString text; // crash description or failure reason
+        bool pcExact = true; // false: pc is the start of the faulting block
     };
 
     Emulation(const ProgramImage &image, const RunnerOptions &options, ReportWriter &out);
@@ -38,6 +39,13 @@ public:
     // Maps the program, finds the entry symbol and sets the CPU up. False
     // with a one-line reason when the run cannot start.
     bool prepare(QString &error);
+    // Before prepare(): makes the PC exact at every instruction of
+    // [begin, end), for replaying a run up to a memory fault.
+    void setPreciseRange(uint64_t begin, uint64_t end)
+    {
+        m_preciseBegin = begin;
+        m_preciseEnd = end;
+    }
     // Run-time address of the entry symbol, for the crash mapping.
     uint64_t entryAddress() const { return m_entry; }
     Outcome run();
@@ -53,6 +61,7 @@ private:
     static void onSyscall(uc_engine *uc, void *self);
     static bool onInvalidMemory(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
     static void onCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+    static void onCodeInRange(uc_engine *uc, uint64_t address, uint32_t size, void *self);
 
     void interruptAArch64(uint32_t intno);
     void interruptArm(uint32_t intno);
@@ -93,6 +102,9 @@ private:
     bool m_crashed = false;
     int m_crashSignal = 0;
     uint64_t m_crashPc = 0;
+    bool m_crashPcPending = false;
+    bool m_everyInstructionHooked = false;
+    uint64_t m_preciseBegin = 0, m_preciseEnd = 0;
     QString m_crashText;
     bool m_misaligned = false;
     uint64_t m_misalignedPc = 0;

@@ -133,7 +133,7 @@ bool MachOLoader::loadThin(const QByteArray &file, ProgramImage &img, QString &e
                 error = QStringLiteral("malformed Mach-O segment");
                 return false;
             }
-            if (filesize > vmsize || !r.has(fileoff, filesize) || vmsize > kMaxImageBytes || vmaddr + vmsize < vmaddr) {
+            if (initprot != 0 && (filesize > vmsize || !r.has(fileoff, filesize) || vmsize > kMaxImageBytes || vmaddr + vmsize < vmaddr)) {
                 error = QStringLiteral("malformed Mach-O segment");
                 return false;
             }

@@ -94,6 +94,10 @@ void ReportWriter::put(const QByteArray &line)
 
 void ReportWriter::flush()
 {
+    if (m_fd < 0) {
+        m_pending.clear();
+        return;
+    }
     const char *p = m_pending.constData();
     qsizetype left = m_pending.size();
     while (left > 0) {

@@ -13,6 +13,7 @@ public:
     static constexpr qsizetype kTotalLimit = 20480;
     static constexpr qsizetype kReportReserve = 4096;
 
+    // fd -1: a writer that says nothing.
     explicit ReportWriter(int fd = 1);
     ~ReportWriter();
 

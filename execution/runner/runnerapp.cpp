@@ -6,6 +6,7 @@
 #include "runneroptions.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <csignal>
@@ -86,8 +87,31 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
 
     out.report("INF:ENTRY:" + hex16(emulation.entryAddress()));
     out.flush();
-    const Emulation::Outcome outcome = emulation.run();
+    QElapsedTimer clock;
+    clock.start();
+    Emulation::Outcome outcome = emulation.run();
     out.endProgramOutput();
+
+    // Unicorn names only the block of a memory fault. The run is
+    // deterministic, so a silent replay with exact PCs in that block finds the
+    // instruction, as long as the time limit leaves room for it.
+    if (outcome.kind == Emulation::Outcome::Crashed && !outcome.pcExact) {
+        RunnerOptions again = options;
+        again.timeLimitMs = int(options.timeLimitMs - clock.elapsed());
+        if (again.timeLimitMs > 20) {
+            ReportWriter muted(-1);
+            Emulation replay(image, again, muted);
+            const uint64_t page = outcome.pc & ~uint64_t(0xfff);
+            replay.setPreciseRange(page, page + 0x2000);
+            QString ignored;
+            if (replay.prepare(ignored)) {
+                const Emulation::Outcome exact = replay.run();
+                if (exact.kind == outcome.kind && exact.signal == outcome.signal && exact.text == outcome.text
+                    && exact.pcExact)
+                    outcome.pc = exact.pc;
+            }
+        }
+    }
 
     if (outcome.kind == Emulation::Outcome::Crashed) {
         // A colon would split the line into more fields than the reader takes.
