@@ -638,10 +638,8 @@ void Emulation::interruptRiscV(uint32_t intno)
     switch (intno) {
     case 8:
     case 9:
-    case 11: // ecall: the PC still points at it
+    case 11: // ecall: Unicorn has already moved the PC past it
         syscall(false);
-        if (!m_sys->exitRequested())
-            setReg(UC_RISCV_REG_PC, pc + 4);
         return;
     case 0:
     case 4:
@@ -694,7 +692,19 @@ void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
     } else if (e->m_cpu.alignAtAllTimes) {
         bad = sp & uint64_t(e->m_cpu.stackAlign - 1);
     } else {
-        bad = sp & 3; // ARM: word aligned always, 8 bytes at calls and on return
+        // ARM: word aligned always, 8 bytes at calls (BL, BLX) and on return.
+        bool call = false;
+        unsigned char b[4] = {};
+        uc_mem_read(e->m_uc, address, b, 4);
+        if (e->m_image.mProfile || (e->reg(UC_ARM_REG_CPSR) & 0x20)) {
+            const uint16_t h1 = uint16_t(b[0] | (b[1] << 8)), h2 = uint16_t(b[2] | (b[3] << 8));
+            call = ((h1 & 0xf800) == 0xf000 && (h2 & 0xc000) == 0xc000) || (h1 & 0xff87) == 0x4780;
+        } else {
+            const uint32_t w = uint32_t(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
+            call = ((w & 0x0f000000) == 0x0b000000 && (w >> 28) != 0xf) || (w & 0xfe000000) == 0xfa000000
+                   || (w & 0x0ffffff0) == 0x012fff30;
+        }
+        bad = (sp & 3) || (call && (sp & 7));
     }
     if (bad) {
         e->m_misaligned = true;
