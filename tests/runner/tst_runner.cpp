@@ -719,6 +719,16 @@ private slots:
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
     }
 
+    void stopsAtInstructionBudget()
+    {
+        REQUIRE_FIXTURE("a64");
+        const RunResult r = run({program("a64"), "forever", "--introspection", "--max-instructions=5000"});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY(r.terminal().join('\n').contains("instruction budget of 5000"));
+        QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
     // 30 KB of output, every line looking like a report line: it is cut so
     // that the report still fits in 20480 bytes, and it forges nothing.
     void capsAndNeutralisesOutput_data()
