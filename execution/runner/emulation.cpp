@@ -460,7 +460,8 @@ Emulation::Outcome Emulation::run()
         }
     } else if (m_callsFunction && o.pc == m_trampoline) {
         o.kind = Outcome::Returned;
-        if (!m_options.introspection)
+        // main()'s result is the exit code; a bare-metal reset handler has none.
+        if (!m_options.introspection && m_image.entryIsFunction)
             o.exitCode = int(reg(m_cpu.syscallResult) & 0xff);
     } else if (m_timedOut) {
         o.kind = Outcome::TimedOut;
