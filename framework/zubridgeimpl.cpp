@@ -1,0 +1,261 @@
+#include "zubridgeimpl.h"
+
+#include "logmanager.h"
+#include "stylemanager.h"
+#include "zuhost.h"
+#include "zumodule.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+const QString kRequestFinished = QStringLiteral("core.request.finished");
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces);
+}
+
+// The only posts a plug-in may make from a worker thread: they merely
+// broadcast or log, and never touch the transaction table or load modules.
+bool allowedOffGuiThread(const QString &channel)
+{
+    return channel == QLatin1String("core.report.process") || channel == QLatin1String("core.job.finished")
+           || channel == QLatin1String("core.system.log") || channel == QLatin1String("core.console.error");
+}
+
+} // namespace
+
+zubridgeimpl::zubridgeimpl(zuhost *host, QObject *parent)
+    : QObject(parent)
+    , host(host)
+    , now([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    handlers.insert(QStringLiteral("core.critical.update"), &zubridgeimpl::onCriticalUpdate);
+    handlers.insert(QStringLiteral("core.system.version"), &zubridgeimpl::onSystemVersion);
+    handlers.insert(QStringLiteral("core.system.log"), &zubridgeimpl::onSystemLog);
+    handlers.insert(QStringLiteral("core.execute.plugin"), &zubridgeimpl::onExecutePlugin);
+    handlers.insert(QStringLiteral("core.job.finished"), &zubridgeimpl::onJobFinished);
+    handlers.insert(QStringLiteral("core.console.error"), &zubridgeimpl::onConsoleError);
+    handlers.insert(QStringLiteral("core.report.process"), &zubridgeimpl::onReportProcess);
+    handlers.insert(QStringLiteral("style.applyNative"), &zubridgeimpl::onApplyNative);
+
+    // Queued even on the GUI thread: a module may finish its job inside
+    // execute(), before the transaction record exists. The rewrite then runs
+    // once request() has returned and the record is stored.
+    connect(this, &zubridgeimpl::dataPosted, this, &zubridgeimpl::onRequestFinished, Qt::QueuedConnection);
+
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &zubridgeimpl::checkTimeouts);
+    timer->start(sweepIntervalMs);
+}
+
+void zubridgeimpl::setClock(std::function<qint64()> clock)
+{
+    now = clock ? std::move(clock) : std::function<qint64()>([] { return QDateTime::currentMSecsSinceEpoch(); });
+}
+
+bool zubridgeimpl::isPending(const QString &transactionId) const
+{
+    for (const PendingRequest &record : pending)
+        if (record.transactionId == transactionId)
+            return true;
+    return false;
+}
+
+QVariant zubridgeimpl::request(const QString &channel, const QVariant &data)
+{
+    if (QThread::currentThread() != thread() && !allowedOffGuiThread(channel)) {
+        qWarning() << "[Bus] Publication refusée hors du thread principal :" << channel;
+        return {};
+    }
+    const auto handler = handlers.constFind(channel);
+    if (handler != handlers.cend())
+        return (this->*handler.value())(data);
+    return route(channel, data);
+}
+
+QVariant zubridgeimpl::route(const QString &channel, const QVariant &data)
+{
+    const qsizetype dot = channel.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || !host)
+        return {};
+    const QString moduleId = channel.left(dot);
+    const QString action = channel.mid(dot + 1);
+    zumodule *module = host->loadedModule(moduleId);
+    if (!module)
+        return {};
+    QVariantMap payload = data.toMap();
+    payload.insert(QStringLiteral("appPath"), host->appDataPath() + QLatin1Char('/'));
+    if (!module->isReady())
+        return {};
+    const QString jobUuid = newUuid();
+    payload.insert(QStringLiteral("uuid"), jobUuid);
+    module->execute(action, payload);
+    return jobUuid;
+}
+
+QVariant zubridgeimpl::openTransaction(zumodule *module, const QString &startChannel, const QVariantMap &job,
+                                       const QVariantMap &request)
+{
+    Q_UNUSED(module);
+    const QVariant jobUuid = route(startChannel, job);
+    if (jobUuid.metaType() != QMetaType::fromType<QString>())
+        return {};
+    PendingRequest record;
+    record.origin = request.value(QStringLiteral("origin")).toString();
+    record.transactionId = newUuid();
+    record.context = request.value(QStringLiteral("context"));
+    record.timestampMs = now();
+    record.isPersistent =
+        request.value(QStringLiteral("data")).toMap().value(QStringLiteral("isPersistent"), false).toBool();
+    pending.insert(jobUuid.toString(), record);
+    return record.transactionId;
+}
+
+QVariant zubridgeimpl::onExecutePlugin(const QVariant &data)
+{
+    if (!host)
+        return {};
+    const QVariantMap request = data.toMap();
+    const QString tag = request.value(QStringLiteral("tag")).toString();
+    const PluginEntry entry = host->resolveService(tag);
+    if (entry.id.isEmpty())
+        return {};
+    const QString serviceId = entry.type == QLatin1String("native") ? entry.id : entry.loaderId;
+    zumodule *module = host->getModule(serviceId);
+    if (!module)
+        return {};
+    QVariantMap job;
+    job.insert(QStringLiteral("data"), request.value(QStringLiteral("data")));
+    job.insert(QStringLiteral("script"), entry.path);
+    return openTransaction(module, serviceId + QStringLiteral(".start"), job, request);
+}
+
+QVariant zubridgeimpl::onCriticalUpdate(const QVariant &data)
+{
+    if (!host)
+        return {};
+    zumodule *module = host->getModule(QStringLiteral("com.quorlix.core.update"));
+    if (!module)
+        return {};
+    const QVariantMap request = data.toMap();
+    return openTransaction(module, module->id() + QStringLiteral(".start"), request, request);
+}
+
+QVariant zubridgeimpl::onSystemVersion(const QVariant &data)
+{
+    bool ok = false;
+    const uint value = data.toUInt(&ok);
+    return ok && (value >> 8) == 0x0305u;
+}
+
+QVariant zubridgeimpl::onSystemLog(const QVariant &data)
+{
+    if (data.metaType() != QMetaType::fromType<QVariantMap>())
+        return false;
+    const QVariantMap map = data.toMap();
+    const QVariant message = map.value(QStringLiteral("message"));
+    const QVariant level = map.value(QStringLiteral("level"));
+    const QVariant channel = map.value(QStringLiteral("channel"));
+    if (message.metaType() != QMetaType::fromType<QString>() || level.metaType() != QMetaType::fromType<LogLevel>()
+        || channel.metaType() != QMetaType::fromType<LogChannel>())
+        return false;
+    const QString text = message.toString().trimmed();
+    if (text.isEmpty())
+        return false;
+    LogManager::instance()->log(channel.value<LogChannel>(), level.value<LogLevel>(), text);
+    return true;
+}
+
+QVariant zubridgeimpl::onJobFinished(const QVariant &data)
+{
+    emit dataPosted(kRequestFinished, data);
+    return true;
+}
+
+QVariant zubridgeimpl::onConsoleError(const QVariant &data)
+{
+    const QVariantMap map = data.toMap();
+    const QString line = tr("[PLG] %1 %2")
+                             .arg(map.value(QStringLiteral("uuid")).toString(), map.value(QStringLiteral("err")).toString());
+    LogManager::instance()->log(LogChannel::Application, LogLevel::ERR, line);
+    return true;
+}
+
+QVariant zubridgeimpl::onReportProcess(const QVariant &data)
+{
+    const QString id = data.toMap().value(QStringLiteral("id")).toString();
+    if (id.startsWith(QLatin1String("com.quorlix.engine")))
+        emit dataPosted(QStringLiteral("core.process.event"), data);
+    return true;
+}
+
+QVariant zubridgeimpl::onApplyNative(const QVariant &data)
+{
+    const quint64 handle = data.toULongLong();
+    if (handle == 0)
+        return false;
+    applyMacWindowEffects(handle);
+    return true;
+}
+
+void zubridgeimpl::onRequestFinished(const QString &channel, const QVariant &data)
+{
+    if (channel != kRequestFinished)
+        return;
+    QVariantMap reply = data.toMap();
+    const auto it = pending.find(reply.value(QStringLiteral("uuid")).toString());
+    if (it == pending.end())
+        return;
+    const PendingRequest record = it.value();
+    pending.erase(it);
+    reply.insert(QStringLiteral("uuid"), record.transactionId);
+    reply.insert(QStringLiteral("origin"), record.origin);
+    reply.insert(QStringLiteral("context"), record.context);
+    if (!reply.contains(QStringLiteral("success")))
+        reply.insert(QStringLiteral("success"), true);
+    onJobFinished(reply);
+}
+
+void zubridgeimpl::checkTimeouts()
+{
+    const qint64 current = now();
+    QList<PendingRequest> expired;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (!it->isPersistent && current - it->timestampMs > timeoutMs) {
+            expired.append(it.value());
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingRequest &record : expired) {
+        QVariantMap reply;
+        reply.insert(QStringLiteral("uuid"), record.transactionId);
+        reply.insert(QStringLiteral("origin"), record.origin);
+        reply.insert(QStringLiteral("success"), false);
+        reply.insert(QStringLiteral("error"), QStringLiteral("Timeout"));
+        reply.insert(QStringLiteral("payload"), QVariant());
+        onJobFinished(reply);
+    }
+}
+
+void zubridgeimpl::log(const QString &text, int value)
+{
+    qDebug() << text << value;
+}
+
+void zubridgeimpl::subscribe(QObject *receiver)
+{
+    if (!receiver)
+        return;
+    const int index = receiver->metaObject()->indexOfSlot("onDataPosted(QString,QVariant)");
+    if (index < 0)
+        return;
+    connect(this, SIGNAL(dataPosted(QString,QVariant)), receiver, SLOT(onDataPosted(QString,QVariant)));
+}

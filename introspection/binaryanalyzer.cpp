@@ -1,0 +1,365 @@
+#include "binaryanalyzer.h"
+
+#include "bytereader.h"
+#include "logmanager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QSequentialIterable>
+#include <QtEndian>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace {
+
+const int metaTypesRegistered = (BinaryAnalyzer::registerMetaTypes(), 0);
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("BinaryAnalyzer", text);
+}
+
+void warn(const QString &text)
+{
+    LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text);
+}
+
+// Reads the whole file, refusing anything above maxFileSize before
+// allocating for it. Devices without a size are read in bounded chunks.
+enum class ReadResult { Ok, TooLarge, Failed };
+
+ReadResult readWhole(QFile &file, QByteArray &out)
+{
+    if (!file.isSequential()) {
+        const qint64 size = file.size();
+        if (size > BinaryAnalyzer::maxFileSize)
+            return ReadResult::TooLarge;
+        out = QByteArray(qsizetype(size), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 got = file.read(out.data() + done, size - done);
+            if (got < 0)
+                return ReadResult::Failed;
+            if (got == 0)
+                break; // the file shrank while being read
+            done += got;
+        }
+        out.truncate(qsizetype(done));
+        return ReadResult::Ok;
+    }
+    constexpr qint64 chunk = 1 << 20;
+    out.clear();
+    for (;;) {
+        if (qint64(out.size()) > BinaryAnalyzer::maxFileSize)
+            return ReadResult::TooLarge;
+        const qsizetype at = out.size();
+        out.resize(at + chunk);
+        const qint64 got = file.read(out.data() + at, chunk);
+        if (got < 0)
+            return ReadResult::Failed;
+        out.truncate(at + qsizetype(got));
+        if (got == 0)
+            return ReadResult::Ok;
+    }
+}
+
+// A format whose magic is known but whose reader is not part of this build.
+void readerMissing(BinaryFileDetails &details, quint32 format, const char *formatName)
+{
+    details.format = format;
+    details.valid = false;
+    warn(tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.")
+             .arg(QLatin1String(formatName)));
+}
+
+// Removes template argument lists innermost and last first, stopping as
+// soon as the last remaining '<' has no '>' after it. Done right to left in
+// one pass: each '<' pairs with the nearest unpaired '>' after it.
+void stripTemplates(QByteArray &text)
+{
+    if (!text.contains('<'))
+        return;
+    std::vector<qsizetype> closes;
+    std::vector<std::pair<qsizetype, qsizetype>> cuts;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char c = text.at(i);
+        if (c == '>') {
+            closes.push_back(i);
+        } else if (c == '<') {
+            if (closes.empty())
+                break;
+            cuts.emplace_back(i, closes.back());
+            closes.pop_back();
+        }
+    }
+    if (cuts.empty())
+        return;
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        if (it->first >= pos)
+            out.append(text.constData() + pos, it->first - pos);
+        pos = std::max(pos, it->second + 1);
+    }
+    out.append(text.constData() + pos, text.size() - pos);
+    text = out;
+}
+
+bool demangle(QByteArray &text)
+{
+    int status = 0;
+    char *out = abi::__cxa_demangle(text.constData(), nullptr, nullptr, &status);
+    if (status != 0 || !out) {
+        std::free(out);
+        return false;
+    }
+    QByteArray result(out);
+    std::free(out);
+    result.replace("std::__1::", "std::");
+    result.replace("std::__cxx11::", "std::");
+    const qsizetype paren = result.indexOf('(');
+    if (paren >= 0)
+        result.truncate(paren);
+    stripTemplates(result);
+    text = result;
+    return true;
+}
+
+void applyDisplayNames(BinaryFileDetails &details)
+{
+    // An empty entry symbol names nothing: it must not mark unnamed symbols.
+    const QByteArray entry = details.entrySymbol.toUtf8();
+    for (SymbolDetails &symbol : details.symbols) {
+        if (!entry.isEmpty()) {
+            const QByteArray &q = symbol.name;
+            const bool plain = q == entry;
+            const bool underscored = q.size() == entry.size() + 1 && q.startsWith('_') &&
+                                     std::memcmp(q.constData() + 1, entry.constData(), entry.size()) == 0;
+            symbol.isEntry = plain || underscored;
+        }
+        symbol.name = BinaryAnalyzer::displayName(symbol.name, symbol.address);
+    }
+}
+
+void analyzeInto(BinaryFileDetails &details, const QString &baseName)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(details.rawData.constData());
+    const quint64 length = quint64(details.rawData.size());
+    const quint32 magic = qFromLittleEndian<quint32>(bytes);
+    const quint32 low16 = magic & 0xFFFF;
+    Q_UNUSED(baseName) // for the Mach-O reader
+
+    if (magic == 0xFEEDFACE || magic == 0xFEEDFACF || magic == 0xCEFAEDFE || magic == 0xCFFAEDFE) {
+        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+    } else if (magic == 0xBEBAFECA || magic == 0xCAFEBABE) {
+        BinaryAnalyzer::chooseSlice(details, bytes, length);
+        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+    } else if (low16 == 0x5A4D) {
+        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+    } else if (magic == 0x464C457F) {
+        BinaryAnalyzer::parseELF(details, bytes, length);
+    } else if (low16 == 0x8664 || low16 == 0x014C) {
+        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+    } else {
+        details.valid = false;
+        warn(QStringLiteral("Fichier non reconnu. Magic detecte: 0x%1").arg(magic, 8, 16, QLatin1Char('0')));
+    }
+    applyDisplayNames(details);
+}
+
+void reportFailure(BinaryFileDetails &details, const char *what)
+{
+    details.valid = false;
+    warn(tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
+}
+
+} // namespace
+
+void BinaryAnalyzer::registerMetaTypes()
+{
+    qRegisterMetaType<SymbolDetails>("SymbolDetails");
+    qRegisterMetaType<SectionInfo>("SectionInfo");
+    qRegisterMetaType<BinaryFileDetails>("BinaryFileDetails");
+    // Registering the container also registers its conversion to an iterable
+    // sequence, so a plug-in can walk the list it receives in a map.
+    qRegisterMetaType<std::vector<SymbolDetails>>("std::vector<SymbolDetails>");
+}
+
+BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
+{
+    Q_UNUSED(metaTypesRegistered)
+    BinaryFileDetails details;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return details;
+        QByteArray data;
+        switch (readWhole(file, data)) {
+        case ReadResult::TooLarge:
+            warn(tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
+                     .arg(maxFileSize >> 20)
+                     .arg(QFileInfo(path).fileName()));
+            return details;
+        case ReadResult::Failed:
+            return details;
+        case ReadResult::Ok:
+            break;
+        }
+        file.close();
+        if (data.size() < 64)
+            return details;
+        details.rawData = std::move(data);
+        analyzeInto(details, QFileInfo(path).completeBaseName().toLower());
+    } catch (const std::exception &e) {
+        reportFailure(details, e.what());
+    } catch (...) {
+        reportFailure(details, "?");
+    }
+    return details;
+}
+
+BinaryFileDetails BinaryAnalyzer::analyzeData(const QByteArray &data, const QString &baseName)
+{
+    BinaryFileDetails details;
+    if (data.size() < 64)
+        return details;
+    try {
+        details.rawData = data;
+        analyzeInto(details, baseName);
+    } catch (const std::exception &e) {
+        reportFailure(details, e.what());
+    } catch (...) {
+        reportFailure(details, "?");
+    }
+    return details;
+}
+
+bool BinaryAnalyzer::isTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char head[512];
+    const qint64 got = file.read(head, sizeof head);
+    return got <= 0 || std::memchr(head, 0, size_t(got)) == nullptr;
+}
+
+bool BinaryAnalyzer::isLocalLabel(const QByteArray &name)
+{
+    if (name.isEmpty())
+        return false;
+    if (name.contains("ltmp") || name.at(0) == '.')
+        return true;
+    return name.size() > 1 && name.at(0) == 'L' && name.at(1) >= '0' && name.at(1) <= '9';
+}
+
+QString BinaryAnalyzer::platformTag(const BinaryFileDetails &details)
+{
+    QString system;
+    switch (details.format) {
+    case BinaryFileDetails::PECOFF:
+        system = QStringLiteral("Windows");
+        break;
+    case BinaryFileDetails::ELF:
+        system = details.arch == BinaryFileDetails::RISCV ? QStringLiteral("BareMetal") : QStringLiteral("Linux");
+        break;
+    case BinaryFileDetails::MachO:
+        system = QStringLiteral("MacOS");
+        break;
+    default:
+        system = QStringLiteral("Unknown");
+    }
+    static const char *const archNames[] = {"Unknown", "ARM64", "X86_64", "X86", "ARM32", "RISC-V"};
+    const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
+    return system + QLatin1Char('_') + QLatin1String(arch);
+}
+
+QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
+{
+    if (!details.valid)
+        return QStringLiteral("Analyse ABI : Format inconnu");
+    static const char *const formatNames[] = {"Binaire Brut", "Mach-O", "ELF", "PE/COFF"};
+    static const char *const archNames[] = {"Inconnue", "ARM64", "x86_64", "x86", "ARM32", "RISC-V"};
+    const char *format = details.format < 4 ? formatNames[details.format] : formatNames[0];
+    const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
+    const QString align = details.alignment < 1024 ? QStringLiteral("4K")
+                                                   : QStringLiteral("%1K").arg(details.alignment / 1024);
+    const QString ep = details.entryPoint == 0
+                           ? QStringLiteral("N/A")
+                           : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
+    return QStringLiteral("%1 %2 | Arch: %3 | Align: %4 | EP: %5")
+        .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format),
+             QLatin1String(arch), align, ep);
+}
+
+QByteArray BinaryAnalyzer::displayName(const QByteArray &rawName, quint64 address)
+{
+    QByteArray text = rawName;
+    const qsizetype at = text.indexOf('@');
+    if (at >= 0)
+        text.truncate(at);
+    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
+    if (text.startsWith("_Z") && text.size() <= maxDemangleLength)
+        demangle(text);
+    if (text.startsWith("__"))
+        text.remove(0, 1);
+    if (text.trimmed().isEmpty())
+        text = "SUB_" + QByteArray::number(address, 16).toUpper();
+    return text;
+}
+
+BinaryAnalyzer::Slice BinaryAnalyzer::chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length)
+{
+    const ByteReader in(data, length);
+    Slice whole{0, in.size()};
+    if (!in.fits(0, 8))
+        return whole;
+    const quint32 count = qFromBigEndian<quint32>(data + 4);
+    quint64 taken = 0;
+    for (quint64 i = 0; i < std::max<quint64>(count, 1); ++i) {
+        const quint64 entry = 8 + 20 * i;
+        if (!in.fits(entry, 20))
+            break;
+        const quint32 cpu = qFromBigEndian<quint32>(data + entry);
+        const quint32 offset = qFromBigEndian<quint32>(data + entry + 8);
+        if (cpu == 0x01000007) {
+            details.arch = BinaryFileDetails::X86_64;
+            taken = offset;
+            break;
+        }
+        if (cpu == 0x0100000C) {
+            details.arch = BinaryFileDetails::ARM64;
+            if (taken == 0)
+                taken = offset;
+        }
+    }
+    if (count == 0 || taken == 0 || taken >= in.size())
+        return whole;
+    Slice slice{taken, in.size() - taken};
+    if (slice.length > 20) {
+        const quint64 limit = std::min<quint64>(slice.length - 20, 16384);
+        for (quint64 p = 0; p < limit; ++p) {
+            const uchar *at = data + slice.offset + p;
+            const quint32 magic = qFromLittleEndian<quint32>(at);
+            if (magic != 0xFEEDFACF && magic != 0xCFFAEDFE)
+                continue;
+            quint32 commands = qFromLittleEndian<quint32>(at + 16);
+            if (magic == 0xCFFAEDFE)
+                commands = qbswap(commands);
+            if (commands >= 1 && commands <= 999) {
+                slice.offset += p;
+                slice.length -= p;
+                break;
+            }
+        }
+    }
+    return slice;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "binaryfiledetails.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The system's own reader of object and executable files: free functions
+// without state. analyze() recognises the format by the first four bytes,
+// hands the bytes to that format's reader and gives every symbol its
+// display name. It never throws; what it cannot read yields valid == false.
+namespace BinaryAnalyzer {
+
+// Bounds against hostile files: a 1 MB file must never ask for gigabytes.
+inline constexpr qint64 maxFileSize = qint64(1) << 30;
+inline constexpr quint64 maxNameLength = 64 * 1024;
+// Longer mangled names are shown as stored: the runtime demangler keeps
+// per-character work arrays on the stack.
+inline constexpr qsizetype maxDemangleLength = 8 * 1024;
+
+BinaryFileDetails analyze(const QString &path);
+// The same analysis on bytes already in memory; baseName is the file's
+// complete base name in lower case (the Mach-O reader uses it).
+BinaryFileDetails analyzeData(const QByteArray &data, const QString &baseName = QString());
+
+bool isTextFile(const QString &path);
+bool isLocalLabel(const QByteArray &name);
+QString platformTag(const BinaryFileDetails &details);
+QString summary(const BinaryFileDetails &details);
+
+// Display name of a stored raw symbol name (version suffix cut, C++
+// names demangled without parameters and template arguments).
+QByteArray displayName(const QByteArray &rawName, quint64 address);
+
+// Where the analysed slice of a multi-architecture Mach-O file starts and
+// how long it is; sets `arch` for an x86_64 or arm64 slice.
+struct Slice
+{
+    quint64 offset = 0;
+    quint64 length = 0;
+};
+Slice chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length);
+
+// Format readers, called by analyze() only.
+void parseELF(BinaryFileDetails &details, const uchar *data, quint64 length);
+
+// Registers the records under their meta-type names; done once at start-up,
+// harmless to repeat.
+void registerMetaTypes();
+
+} // namespace BinaryAnalyzer

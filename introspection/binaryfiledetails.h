@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sectioninfo.h"
+#include "symboldetails.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+
+#include <vector>
+
+// A symbol table the ELF reader found: where its entries and names lie.
+struct ElfSymbolTableRef
+{
+    quint64 tableOffset = 0;
+    quint64 stringTableOffset = 0;
+    quint64 entryCount = 0;
+    quint64 entrySize = 0;
+    quint32 sectionType = 0;
+};
+
+// The result of analysing one file, passed by value. A default record
+// stands for nothing analysed.
+struct BinaryFileDetails
+{
+    enum Format : quint32 { NoFormat = 0, MachO = 1, ELF = 2, PECOFF = 3 };
+    enum Arch : quint32 { UnknownArch = 0, ARM64 = 1, X86_64 = 2, X86 = 3, ARM32 = 4, RISCV = 5 };
+
+    quint32 format = NoFormat;
+    quint32 arch = UnknownArch;
+    bool valid = false;
+    bool is64 = false;
+    QString entrySymbol;
+    quint64 entryPoint = 0;
+    std::vector<SymbolDetails> symbols;
+    quint32 alignment = 4096;
+    QByteArray rawData;
+    QList<SectionInfo> sections;
+    QList<ElfSymbolTableRef> elfSymbolTables;
+    QMap<quint64, quint64> peVirtualSizes; // PE: section RVA -> virtual size
+    bool wholeSection = true;
+};
+
+Q_DECLARE_METATYPE(BinaryFileDetails)

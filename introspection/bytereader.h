@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <algorithm>
+
+#include <cstring>
+
+// Bounds-checked little-endian view of a file's bytes. Every range test is
+// written as `off <= size && len <= size - off` so that offsets and lengths
+// taken from a hostile file cannot wrap around.
+class ByteReader
+{
+public:
+    ByteReader(const uchar *data, quint64 size) : m_data(data), m_size(data ? size : 0) {}
+
+    quint64 size() const { return m_size; }
+    const uchar *data() const { return m_data; }
+
+    bool fits(quint64 off, quint64 len) const { return off <= m_size && len <= m_size - off; }
+
+    // The getters expect the caller to have checked fits(); outside the data they return 0.
+    quint8 u8(quint64 off) const { return fits(off, 1) ? m_data[off] : 0; }
+    quint16 u16(quint64 off) const { return read<quint16>(off); }
+    quint32 u32(quint64 off) const { return read<quint32>(off); }
+    quint64 u64(quint64 off) const { return read<quint64>(off); }
+
+    // Bytes from off up to the first NUL, the end of the data or maxLen bytes,
+    // whichever comes first. Empty when off is not inside the data.
+    QByteArray cString(quint64 off, quint64 maxLen) const
+    {
+        if (off >= m_size)
+            return {};
+        const quint64 avail = std::min(m_size - off, maxLen);
+        const void *nul = std::memchr(m_data + off, 0, avail);
+        const quint64 len = nul ? quint64(static_cast<const uchar *>(nul) - (m_data + off)) : avail;
+        return QByteArray(reinterpret_cast<const char *>(m_data + off), qsizetype(len));
+    }
+
+private:
+    template <typename T> T read(quint64 off) const
+    {
+        if (!fits(off, sizeof(T)))
+            return 0;
+        return qFromLittleEndian<T>(m_data + off);
+    }
+
+    const uchar *m_data;
+    quint64 m_size;
+};

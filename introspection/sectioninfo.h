@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+// One section of an analysed file with a copy of its bytes.
+struct SectionInfo
+{
+    QString name;
+    quint64 fileOffset = 0;
+    quint64 size = 0; // number of bytes in `bytes`
+    quint64 address = 0;
+    QByteArray bytes;
+};
+
+Q_DECLARE_METATYPE(SectionInfo)

@@ -1,0 +1,216 @@
+#include "projectfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+#include <cmath>
+#include <cstdio>
+
+#include "logmanager.h"
+
+namespace {
+
+const char *const fileName = ".quorlix_project";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ProjectController", text);
+}
+
+void logGeneral(LogLevel level, const QString &text)
+{
+    LogManager::instance()->log(LogChannel::General, level, text);
+}
+
+bool readBool(const QJsonObject &json, const char *key)
+{
+    return json.value(QLatin1String(key)).toBool(false);
+}
+
+QString readText(const QJsonObject &json, const char *key)
+{
+    return json.value(QLatin1String(key)).toString();
+}
+
+qint32 readInt32(const QJsonObject &json, const char *key)
+{
+    const QJsonValue value = json.value(QLatin1String(key));
+    if (!value.isDouble())
+        return 0;
+    const double d = value.toDouble();
+    if (std::floor(d) != d || d < double(INT32_MIN) || d > double(INT32_MAX))
+        return 0;
+    return qint32(d);
+}
+
+} // namespace
+
+QJsonObject ProjectFile::toJson(const ProjectConfig &cfg, const QString &projectId, const QString &storeId)
+{
+    QJsonObject target{{"arch", cfg.arch}, {"cpu", cfg.cpu}, {"format", cfg.format}, {"abi", cfg.abi},
+                       {"type", cfg.type}};
+    QJsonObject build{{"assembler", cfg.assembler},
+                      {"customPath", cfg.customPath},
+                      {"syntax", cfg.syntax},
+                      {"entryPoint", cfg.entryPoint},
+                      {"autoDetect", cfg.autoDetect},
+                      {"trampoline", cfg.trampoline},
+                      {"strictABI", cfg.strictABI},
+                      {"linkerEngine", cfg.linkerEngine},
+                      {"exportGlobal", cfg.exportGlobal},
+                      {"linkerPath", cfg.linkerPath},
+                      {"asmFlags", cfg.asmFlags},
+                      {"linkFlags", cfg.linkFlags},
+                      {"libraries", QJsonArray::fromStringList(cfg.libraries)},
+                      {"runnerMode", cfg.runnerMode},
+                      {"customRunnerPath", cfg.customRunnerPath},
+                      {"customRunnerArgs", cfg.customRunnerArgs},
+                      {"useSandbox", cfg.useSandbox}};
+    return QJsonObject{{"version", formatVersion},
+                       {"projectId", projectId},
+                       {"storeId", storeId},
+                       {"name", cfg.name},
+                       {"description", cfg.description},
+                       {"path", cfg.path},
+                       {"target", target},
+                       {"build", build}};
+}
+
+void ProjectFile::readConfig(const QJsonObject &json, ProjectConfig &cfg)
+{
+    cfg.name = readText(json, "name");
+    cfg.description = readText(json, "description");
+    cfg.path = readText(json, "path");
+
+    const QJsonObject target = json.value(QLatin1String("target")).toObject();
+    cfg.arch = readText(target, "arch");
+    cfg.cpu = readText(target, "cpu");
+    cfg.format = readText(target, "format");
+    cfg.abi = readText(target, "abi");
+    cfg.type = readText(target, "type");
+
+    const QJsonObject build = json.value(QLatin1String("build")).toObject();
+    cfg.assembler = readText(build, "assembler");
+    cfg.customPath = readText(build, "customPath");
+    cfg.syntax = readText(build, "syntax");
+    cfg.entryPoint = readText(build, "entryPoint");
+    cfg.autoDetect = readBool(build, "autoDetect");
+    cfg.trampoline = readBool(build, "trampoline");
+    cfg.strictABI = readBool(build, "strictABI");
+    cfg.linkerEngine = readText(build, "linkerEngine");
+    cfg.exportGlobal = readBool(build, "exportGlobal");
+    cfg.linkerPath = readText(build, "linkerPath");
+    cfg.asmFlags = readText(build, "asmFlags");
+    cfg.linkFlags = readText(build, "linkFlags");
+    cfg.libraries.clear();
+    const QJsonArray libraries = build.value(QLatin1String("libraries")).toArray();
+    for (const QJsonValue &library : libraries)
+        cfg.libraries.append(library.toString());
+    cfg.runnerMode = readInt32(build, "runnerMode");
+    cfg.customRunnerPath = readText(build, "customRunnerPath");
+    cfg.customRunnerArgs = readText(build, "customRunnerArgs");
+    cfg.useSandbox = readBool(build, "useSandbox");
+}
+
+bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, QString &projectId,
+                       QString &storeId, const QString &buildDirName)
+{
+    if (projectFolder.isEmpty())
+        return false;
+    if (projectId.isEmpty())
+        projectId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (storeId.isEmpty())
+        storeId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    const QByteArray bytes = QJsonDocument(toJson(cfg, projectId, storeId)).toJson(QJsonDocument::Indented);
+
+    const QDir dir(projectFolder);
+    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(QStringLiteral("Work")),
+                              dir.filePath(QStringLiteral(".memo")), dir.filePath(QStringLiteral(".quorlix_chronos"))};
+    for (const QString &folder : folders) {
+        if (!QDir().mkpath(folder)) {
+            logGeneral(LogLevel::ERR, tr("Impossible de créer les dossiers du projet sur le disque."));
+            return false;
+        }
+    }
+
+    const QString target = dir.filePath(QLatin1String(fileName));
+    const QString tmp = target + QStringLiteral(".tmp");
+    const QString backup = target + QStringLiteral(".backup");
+
+    QFile out(tmp);
+    // Unbuffered, so that a short write (full disk) shows in write()'s result.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered)) {
+        logGeneral(LogLevel::ERR, tr("Échec écriture : impossible de créer le fichier temporaire .project.tmp"));
+        return false;
+    }
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        logGeneral(LogLevel::ERR, tr("Échec écriture : le fichier temporaire .project.tmp est incomplet."));
+        QFile::remove(tmp);
+        return false;
+    }
+
+    bool backedUp = true;
+    if (QFileInfo::exists(target)) {
+        if (QFileInfo::exists(backup))
+            QFile::remove(backup);
+        if (!QFile::rename(target, backup)) {
+            backedUp = false;
+            logGeneral(LogLevel::WRN,
+                       tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
+        }
+    }
+
+    bool placed = QFile::rename(tmp, target);
+    if (!placed && !backedUp) {
+        // QFile::rename never replaces; a direct replacement goes through
+        // the system's rename, which swaps the file in one step.
+        placed = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0;
+    }
+    if (!placed) {
+        logGeneral(LogLevel::ERR, tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
+        return false;
+    }
+    return true;
+}
+
+bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString &projectId, QString &storeId)
+{
+    QFile in(QDir(projectFolder).filePath(QLatin1String(fileName)));
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_project"));
+        return false;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
+    in.close();
+    if (!doc.isObject()) {
+        logGeneral(LogLevel::ERR, tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
+        return false;
+    }
+    const QJsonObject json = doc.object();
+
+    // A file from a newer release may hold settings this one would drop at
+    // the next save; it is refused rather than rewritten.
+    const QJsonValue version = json.value(QLatin1String("version"));
+    if (version.isDouble() && version.toDouble() > formatVersion) {
+        logGeneral(LogLevel::ERR, tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
+                                     "que celui que cette version sait lire (%2).")
+                                      .arg(version.toDouble())
+                                      .arg(formatVersion));
+        return false;
+    }
+
+    projectId = json.value(QLatin1String("projectId")).toString();
+    storeId = json.value(QLatin1String("storeId")).toString();
+    if (projectId.isEmpty() || storeId.isEmpty()) {
+        logGeneral(LogLevel::ERR, tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
+        return false;
+    }
+    readConfig(json, cfg);
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "projectstore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+const QRegularExpression &uuidPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return re;
+}
+
+// Anything after the identifier: a dot, then no separator, wildcard,
+// control character or second dot run that could read as a parent folder.
+const QRegularExpression &keyPattern()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?$"));
+    return re;
+}
+
+void warnRefused(const QString &key)
+{
+    qWarning().noquote() << QStringLiteral("[Store] Identifiant de stockage refusé : \"%1\"").arg(key);
+}
+
+bool refused(const QString &key)
+{
+    if (ProjectStore::isValidStoreKey(key))
+        return false;
+    warnRefused(key);
+    return true;
+}
+
+} // namespace
+
+ProjectStore::ProjectStore(const QString &projectPath)
+    : projectPath(projectPath), storePath(projectPath + QStringLiteral("/.store"))
+{
+    QDir().mkpath(storePath);
+}
+
+bool ProjectStore::isValidStoreId(const QString &storeId)
+{
+    return uuidPattern().match(storeId).hasMatch();
+}
+
+bool ProjectStore::isValidStoreKey(const QString &key)
+{
+    return keyPattern().match(key).hasMatch() && !key.contains(QLatin1String(".."));
+}
+
+QString ProjectStore::getPhysicalPath(const QString &storeId) const
+{
+    if (refused(storeId))
+        return QString();
+    const QDir dir(storePath);
+    const QString exact = dir.absoluteFilePath(storeId);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QFileInfoList matches =
+        dir.entryInfoList({storeId + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+                          QDir::Unsorted);
+    if (!matches.isEmpty())
+        return matches.first().absoluteFilePath();
+    return storePath + QLatin1Char('/') + storeId;
+}
+
+QString ProjectStore::readFile(const QString &storeId) const
+{
+    const QString path = getPhysicalPath(storeId);
+    if (path.isEmpty())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Written to a temporary file and renamed over the old one, so a failed
+// write leaves the previous content in place.
+bool ProjectStore::write(const QString &path, const QString &content) const
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (full disk) shows in write()'s
+    // result instead of being lost in a buffered flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
+        return false;
+    const QByteArray bytes = content.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool ProjectStore::saveFile(const QString &storeId, const QString &content)
+{
+    const QString path = getPhysicalPath(storeId);
+    return !path.isEmpty() && write(path, content);
+}
+
+QString ProjectStore::createFile(const QString &storeId, const QString &content)
+{
+    const QString path = getPhysicalPath(storeId);
+    if (!path.isEmpty())
+        write(path, content);
+    return path;
+}
+
+bool ProjectStore::importFile(const QString &storeId, const QString &sourcePath)
+{
+    const QString suffix = QFileInfo(sourcePath).suffix();
+    const QString key = suffix.isEmpty() ? storeId : storeId + QLatin1Char('.') + suffix;
+    if (!isValidStoreId(storeId) || !isValidStoreKey(key)) {
+        warnRefused(key);
+        return false;
+    }
+    const QString target = storePath + QLatin1Char('/') + key;
+    // An existing store file is never overwritten.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    return QFile::copy(sourcePath, target);
+}
+
+bool ProjectStore::updateExtension(const QString &storeId, const QString &newName)
+{
+    if (!isValidStoreId(storeId)) {
+        warnRefused(storeId);
+        return false;
+    }
+    const QString current = getPhysicalPath(storeId);
+    const int dot = newName.lastIndexOf('.');
+    const QString ext = dot >= 0 ? newName.mid(dot) : QStringLiteral(".s");
+    const QString targetKey = storeId + ext;
+    if (!isValidStoreKey(targetKey)) {
+        refused(targetKey);
+        return false;
+    }
+    const QString target = QDir(storePath).absoluteFilePath(targetKey);
+    if (current == target)
+        return true;
+    return QFile::rename(current, target);
+}
+
+bool ProjectStore::removeFile(const QString &storeId)
+{
+    const QString path = getPhysicalPath(storeId);
+    return !path.isEmpty() && QFileInfo(path).isFile() && QFile::remove(path);
+}
+
+QString ProjectStore::getSessionPath() const
+{
+    return storePath + QStringLiteral("/session.quorlix_session");
+}
