@@ -490,7 +490,8 @@ void EditorController::showEditorMenu(AsmCodeEditor *editor, const QPoint &pos)
         memoClear->setIconVisibleInMenu(true);
     }
 
-    QAction *chosen = menu->exec(editor->mapToGlobal(pos));
+    // A scroll area reports its context-menu position in viewport coordinates.
+    QAction *chosen = menu->exec(editor->viewport()->mapToGlobal(pos));
     if (chosen == find)
         editor->toggleSearchBar(false);
     else if (chosen == replace)

@@ -1,4 +1,5 @@
 #include "asmcodeeditor.h"
+#include "asmsearchpanel.h"
 #include "editorcontroller.h"
 #include "logmanager.h"
 #include "projectcontroller.h"
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -401,6 +403,33 @@ private slots:
         // Line past the end goes to the last line.
         editor->allerALaLigne(a->storeId, 1000);
         QCOMPARE(editorAt(0)->textCursor().blockNumber(), editorAt(0)->document()->blockCount() - 1);
+    }
+
+    void editorMenu()
+    {
+        ProjectNode *node = addFile("main.s", "ret");
+        editor->ouvrirFichier(node->storeId, node->name);
+        AsmCodeEditor *e = editorAt(0);
+        QCOMPARE(e->contextMenuPolicy(), Qt::CustomContextMenu);
+        QStringList entries;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction *replace = nullptr;
+            for (QAction *a : menu->actions()) {
+                if (!a->isSeparator())
+                    entries << a->text();
+                if (a->text() == "Remplacer...")
+                    replace = a;
+            }
+            menu->setActiveAction(replace);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        emit e->customContextMenuRequested(QPoint(5, 5));
+        const QStringList ours{"Rechercher...", "Remplacer...", "Formater le code", "Afficher le mémo", "Effacer le mémo"};
+        QCOMPARE(entries.mid(entries.size() - ours.size()), ours);
+        QVERIFY(e->searchPanel() && e->searchPanel()->isVisible());
+        QVERIFY(!e->searchPanel()->findChild<QWidget *>("replaceWidget")->isHidden());
     }
 
     void withoutProjectController()
