@@ -432,6 +432,16 @@ private slots:
         QVERIFY(!e->searchPanel()->findChild<QWidget *>("replaceWidget")->isHidden());
     }
 
+    void ctrlIFormatsTheFile()
+    {
+        ProjectNode *node = addFile("main.s", "loop: add x0, x0, #1 // step");
+        editor->ouvrirFichier(node->storeId, node->name);
+        tabs->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tabs.get()));
+        QTest::keyClick(editorAt(0), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(editorAt(0)->toPlainText(), QString("loop:\t\tadd\tx0, x0, #1\t\t// step"));
+    }
+
     void withoutProjectController()
     {
         QTabWidget t;
