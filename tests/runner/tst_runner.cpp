@@ -197,7 +197,7 @@ const char kCortexM0[] = R"(
 .word 0x20002000
 .word reset
 .text
-.globl reset, clean, clobber, unbalanced, misaligned, crash, forever, spam
+.globl reset, clean, clobber, unbalanced, misaligned, crash, forever, spam, scb
 .thumb_func
 reset:
     movs r0, #4
@@ -236,6 +236,15 @@ crash:
 .thumb_func
 forever:
     b forever
+.thumb_func
+scb:
+    ldr r0, =0xE000ED88
+    ldr r1, [r0]
+    ldr r2, =0xF00000
+    orrs r1, r2
+    str r1, [r0]
+    ldr r1, [r0]
+    bx lr
 .thumb_func
 spam:
     ldr r2, =1000
@@ -321,6 +330,61 @@ spam:
 out_msg: .ascii "out\n"
 err_msg: .ascii "err\n"
 forged: .ascii "REG:X0:1 forged by the program\n"
+)";
+
+// ARMv7-A Linux: ARM state with one Thumb function.
+const char kArmLinux[] = R"(
+.syntax unified
+.arch armv7-a
+.fpu vfpv3
+.arm
+.text
+.globl _start, clean, clobber, fpclobber, unbalanced, misaligned, crash, thumbret
+_start:
+    mov r0, #1
+    adr r1, out_msg
+    mov r2, #4
+    mov r7, #4
+    svc #0
+    mov r0, #2
+    adr r1, err_msg
+    mov r2, #4
+    mov r7, #4
+    svc #0
+    mov r0, #3
+    mov r7, #1
+    svc #0
+clean:
+    push {r4, lr}
+    mov r4, #1
+    pop {r4, pc}
+clobber:
+    mov r6, #1
+    bx lr
+fpclobber:
+    vmov.f64 d9, #2.0
+    bx lr
+unbalanced:
+    sub sp, sp, #8
+    bx lr
+misaligned:
+    push {lr}
+    bl inner
+    pop {lr}
+    bx lr
+inner:
+    bx lr
+crash:
+    mov r1, #0
+    ldr r0, [r1]
+    bx lr
+out_msg: .ascii "out\n"
+err_msg: .ascii "err\n"
+.thumb
+.thumb_func
+thumbret:
+    movs r0, #7
+    bx lr
 )";
 
 const char kMachOX86[] = R"(
@@ -533,6 +597,10 @@ private slots:
                    && exec(tool({"arm-none-eabi-ld"}),
                            {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
         });
+        build("arm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e)
+                   && exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
+        });
         build("rv64", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
             return exec(tool({"riscv64-linux-gnu-as"}), {"-march=rv64imafd", "-mabi=lp64d", "--defsym", "XLEN=64",
                                                          writeSource("rv.s", kRiscV), "-o", "rv64.o"}, e)
@@ -561,6 +629,7 @@ private slots:
         QTest::newRow("universal, arm64 slice") << "fat" << "" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("x86_64 elf") << "x64" << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
         QTest::newRow("cortex-m0 semihosting") << "m0" << "" << QStringList{"out"} << 0 << "REG:PC:";
+        QTest::newRow("arm linux") << "arm" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("riscv64") << "rv64" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("riscv32") << "rv32" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("static pie") << "a64pie" << "" << QStringList{} << 42 << "REG:PC:";
@@ -618,7 +687,8 @@ private slots:
         const quint64 bit21 = 1ull << 21, bit33 = 1ull << 33, bit60 = 1ull << 60;
         struct T { const char *fixture, *clobbered, *fp; };
         const T targets[] = {{"a64", "", ""},          {"macho", "", ""},         {"x64", "r12", nullptr},
-                             {"m0", "r6", nullptr},    {"rv64", "s2", "fs1"},     {"rv32", "s2", "fs1"}};
+                             {"m0", "r6", nullptr},    {"arm", "r6", "d9"},       {"rv64", "s2", "fs1"},
+                             {"rv32", "s2", "fs1"}};
         for (const T &t : targets) {
             const QString f = t.fixture;
             QTest::addRow("%s clean", t.fixture) << f << "clean" << 0ull << "0" << "";
@@ -648,6 +718,25 @@ private slots:
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
     }
 
+    // An odd symbol value means Thumb code, even inside an ARM-state program.
+    void callsThumbFunction()
+    {
+        REQUIRE_FIXTURE("arm");
+        const RunResult r = run({program("arm"), "thumbret", "--introspection"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.hexValue("REG:X0:"), 7ull);
+        QCOMPARE(r.hexValue("INF:ENTRY:") & 1, 0ull);
+    }
+
+    // Cortex-M start-up code writes the system control block (here CPACR).
+    void bareMetalReachesSystemControlSpace()
+    {
+        REQUIRE_FIXTURE("m0");
+        const RunResult r = run({program("m0"), "scb", "--introspection"});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.hexValue("REG:X1:"), 0xF00000ull);
+    }
+
     void withoutVerifyAbiMaskIsAllOnes()
     {
         REQUIRE_FIXTURE("a64");
@@ -668,6 +757,7 @@ private slots:
         QTest::newRow("mach-o unmapped read") << "macho" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("x86_64 unmapped read") << "x64" << "crash" << SIGSEGV << 2ull;
         QTest::newRow("cortex-m0 unmapped read") << "m0" << "crash" << SIGSEGV << 2ull;
+        QTest::newRow("arm unmapped read") << "arm" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("riscv64 unmapped read") << "rv64" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("riscv32 unmapped read") << "rv32" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("undefined instruction") << "a64x" << "undef" << SIGILL << 4ull;
