@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 
 // Drives the real runner_v2 binary on programs assembled and linked here
 // with the real toolchains, and reads its report lines and its end.
@@ -401,6 +402,106 @@ _main:
 msg: .ascii "mx\n"
 )";
 
+// A pointer in __DATA, loaded through: the exit code is what it points at.
+const char kMachOPointer[] = R"(
+.globl _main
+.p2align 2
+_main:
+    adrp x1, ptr@PAGE
+    add x1, x1, ptr@PAGEOFF
+    ldr x1, [x1]
+    ldr x0, [x1]
+    ret
+.data
+.p2align 3
+ptr: .quad _value
+.globl _value
+_value: .quad 42
+)";
+
+template<typename T>
+T get(const QByteArray &b, qsizetype at)
+{
+    T v{};
+    if (at >= 0 && at + qsizetype(sizeof v) <= b.size())
+        memcpy(&v, b.constData() + at, sizeof v);
+    return v;
+}
+
+template<typename T>
+void put(QByteArray &b, qsizetype at, T v)
+{
+    memcpy(b.data() + at, &v, sizeof v);
+}
+
+// Rewrites the one stored pointer of a linked Mach-O the way recent Apple
+// linkers store it: as a chained fixup (64-bit, offset format), described by
+// an LC_DYLD_CHAINED_FIXUPS command. bind makes it an import instead.
+QByteArray toChainedFixups(QByteArray b, quint64 target, bool bind)
+{
+    const quint64 base = 0x100000000ull;
+    QByteArray pattern(8, '\0');
+    memcpy(pattern.data(), &target, 8);
+    const quint32 ncmds = get<quint32>(b, 16), sizeofcmds = get<quint32>(b, 20);
+    if (b.mid(32 + sizeofcmds, 16) != QByteArray(16, '\0'))
+        return QByteArray();
+    // The __DATA segment, and the stored pointer inside it.
+    quint64 segVm = 0, segFile = 0, segSize = 0;
+    quint32 segIndex = 0, segCount = 0;
+    for (qsizetype p = 32, i = 0; i < ncmds; ++i) {
+        if (get<quint32>(b, p) == 0x19) {
+            if (b.mid(p + 8, 16) == QByteArray("__DATA").leftJustified(16, '\0')) {
+                segVm = get<quint64>(b, p + 24);
+                segFile = get<quint64>(b, p + 40);
+                segSize = get<quint64>(b, p + 48);
+                segIndex = segCount;
+            }
+            ++segCount;
+        }
+        p += get<quint32>(b, p + 4);
+    }
+    const qsizetype slot = b.indexOf(pattern, qsizetype(segFile));
+    if (!segVm || slot < 0 || quint64(slot) >= segFile + segSize)
+        return QByteArray();
+    const quint64 inSeg = quint64(slot) - segFile;
+    const quint16 pages = quint16(inSeg / 0x1000 + 1);
+
+    quint64 raw = (target - base) | (bind ? (1ull << 63) : 0);
+    put(b, slot, raw);
+
+    QByteArray blob(32, '\0');
+    put<quint32>(blob, 0, 0);  // version
+    put<quint32>(blob, 4, 32); // starts
+    QByteArray starts(4 + 4 * segCount, '\0');
+    put<quint32>(starts, 0, segCount);
+    put<quint32>(starts, 4 + 4 * segIndex, quint32(starts.size()));
+    QByteArray seg(22 + 2 * pages, '\0');
+    put<quint32>(seg, 0, quint32(seg.size()));
+    put<quint16>(seg, 4, 0x1000);
+    put<quint16>(seg, 6, 6); // DYLD_CHAINED_PTR_64_OFFSET
+    put<quint64>(seg, 8, segVm - base);
+    put<quint16>(seg, 20, pages);
+    for (quint16 i = 0; i < pages; ++i)
+        put<quint16>(seg, 22 + 2 * i, i == pages - 1 ? quint16(inSeg % 0x1000) : 0xffff);
+    blob += starts + seg;
+    put<quint32>(blob, 8, quint32(blob.size())); // imports: none
+    put<quint32>(blob, 12, quint32(blob.size()));
+    put<quint32>(blob, 20, 1);
+
+    while (b.size() % 8)
+        b.append('\0');
+    const quint32 dataoff = quint32(b.size());
+    b += blob;
+    const qsizetype cmd = 32 + sizeofcmds;
+    put<quint32>(b, cmd, 0x80000034);
+    put<quint32>(b, cmd + 4, 16);
+    put<quint32>(b, cmd + 8, dataoff);
+    put<quint32>(b, cmd + 12, quint32(blob.size()));
+    put<quint32>(b, 16, ncmds + 1);
+    put<quint32>(b, 20, sizeofcmds + 16);
+    return b;
+}
+
 struct RunResult
 {
     QStringList lines;
@@ -578,6 +679,15 @@ private slots:
                    && exec(darwinLinker, {"-arch", "x86_64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
                                           "-o", "machox86", "mx.o"}, e);
         });
+        build("machoptr", {"clang"}, [&](QString &e) {
+            if (darwinLinker.isEmpty()) {
+                e = "ld64.lld is not installed";
+                return false;
+            }
+            return exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("mp.s", kMachOPointer), "-o", "mp.o"}, e)
+                   && exec(darwinLinker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
+                                          "-o", "machoptr", "mp.o"}, e);
+        });
         build("fat", {}, [&](QString &e) {
             const QString lipo = tool({"llvm-lipo", "llvm-lipo-14", "llvm-lipo-15", "lipo"});
             if (lipo.isEmpty() || !m_programs.contains("macho") || !m_programs.contains("machox86")) {
@@ -652,6 +762,35 @@ private slots:
         QVERIFY(!r.value("REG:SP:").isEmpty());
         QCOMPARE(r.value("ERR:ABI:"), QString("FFFFFFFFFFFFFFFF"));
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
+    // Apple's linkers store data pointers as chained fixups, which only dyld
+    // would decode; the runner does it, and refuses a chain that binds.
+    void decodesChainedFixups()
+    {
+        REQUIRE_FIXTURE("machoptr");
+        QFile f(program("machoptr"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray linked = f.readAll();
+        const quint64 value = 0x100004008ull; // _value: first data page, after ptr
+        for (const bool bind : {false, true}) {
+            const QByteArray chained = toChainedFixups(linked, value, bind);
+            if (chained.isEmpty())
+                QSKIP("the linked layout differs from what the patch expects");
+            const QString path = m_dir.filePath(bind ? "chained-bind" : "chained");
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(chained);
+            out.close();
+            const RunResult r = run({path, "main"});
+            QCOMPARE(r.status, QProcess::NormalExit);
+            if (bind) {
+                QCOMPARE(r.exitCode, 2);
+                QVERIFY(r.terminal().first().contains("dynamically linked"));
+            } else {
+                QCOMPARE(r.exitCode, 42);
+            }
+        }
     }
 
     void reportsRegisterSlots()
