@@ -210,6 +210,8 @@ bool Emulation::prepare(QString &error)
         }
     }
 
+    m_entryThumb = m_thumb;
+
     // Memory layout: stack, a page for the return address we control, heap
     // and anonymous mappings, all clear of the program.
     const bool wide = m_image.is64Bit();

@@ -864,7 +864,7 @@ private slots:
         const RunResult r = run({program("arm"), "thumbret", "--introspection"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.hexValue("REG:X0:"), 7ull);
-        QCOMPARE(r.hexValue("INF:ENTRY:") & 1, 0ull);
+        QCOMPARE(r.hexValue("INF:ENTRY:") & 1, 1ull); // like the symbol's value
     }
 
     // Cortex-M start-up code writes the system control block (here CPACR).
@@ -919,7 +919,9 @@ private slots:
         const QString text = r.lines.at(crashLine);
         QCOMPARE(text.split(':').size(), 3); // the reader drops lines with more fields
         const QString pc = text.mid(text.indexOf("0x") + 2).section(' ', 0, 0);
-        QCOMPARE(pc.toULongLong(nullptr, 16), r.hexValue("INF:ENTRY:") + offset);
+        // A Thumb entry carries its low bit, as the symbol's value does.
+        const quint64 entry = r.hexValue("INF:ENTRY:") & (fixture == "m0" ? ~1ull : ~0ull);
+        QCOMPARE(pc.toULongLong(nullptr, 16), entry + offset);
     }
 
     void stopsAtTimeLimit_data()
