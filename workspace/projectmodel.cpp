@@ -38,6 +38,12 @@ bool isRootLevel(const ProjectNode *node)
     return node && node->parent && node->parent->id == QLatin1String("root");
 }
 
+bool isSystemFolderName(const QString &name)
+{
+    return name == QLatin1String("src") || name == QLatin1String("headers") || name == QLatin1String("chronos") ||
+           name == QLatin1String("build") || name == QLatin1String("templates");
+}
+
 // Beyond this many the console would only be flooded; the rest is counted.
 constexpr int maxReportedProblems = 20;
 
@@ -219,6 +225,113 @@ Qt::ItemFlags ProjectModel::flags(const QModelIndex &index) const
         if (isRootLevel(n) && n->name == QLatin1String("chronos"))
             return base;
     return base | Qt::ItemIsDropEnabled;
+}
+
+const QString ProjectModel::nodeIdMimeType = QStringLiteral("application/x-quorlix-nodeid");
+
+QByteArray ProjectModel::encodeNodeIds(const QStringList &ids)
+{
+    return ids.join(QLatin1Char(';')).toUtf8();
+}
+
+QStringList ProjectModel::decodeNodeIds(const QByteArray &data)
+{
+    return QString::fromUtf8(data).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+QStringList ProjectModel::mimeTypes() const
+{
+    return {nodeIdMimeType};
+}
+
+QMimeData *ProjectModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    QList<ProjectNode *> dragged;
+    for (const QModelIndex &index : indexes) {
+        if (!index.isValid() || index.model() != this)
+            continue;
+        auto *node = static_cast<ProjectNode *>(index.internalPointer());
+        if (!node || node == root || node->type == NodeType::Virtual)
+            continue;
+        dragged.append(node);
+    }
+    // A node travels with a dragged ancestor, so only the top-most ones are named.
+    QStringList ids;
+    for (ProjectNode *node : dragged) {
+        bool underDragged = false;
+        for (ProjectNode *p = node->parent; p && p != root && !underDragged; p = p->parent)
+            underDragged = dragged.contains(p);
+        if (!underDragged)
+            ids.append(node->id);
+    }
+    if (ids.isEmpty())
+        return nullptr;
+    auto *mime = new QMimeData;
+    mime->setData(nodeIdMimeType, encodeNodeIds(ids));
+    return mime;
+}
+
+Qt::DropActions ProjectModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+bool ProjectModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent)
+{
+    if (!data || action != Qt::MoveAction || !data->hasFormat(nodeIdMimeType))
+        return false;
+    const QStringList ids = decodeNodeIds(data->data(nodeIdMimeType));
+
+    ProjectNode *target = parent.isValid() && parent.model() == this && parent.internalPointer()
+                              ? static_cast<ProjectNode *>(parent.internalPointer())
+                              : root;
+    if (target->type != NodeType::Folder)
+        target = target->parent ? target->parent : root;
+    // Build outputs and the history are written by the system only.
+    for (ProjectNode *n = target; n && n != root; n = n->parent)
+        if (isRootLevel(n) && (n->name == QLatin1String("build") || n->name == QLatin1String("chronos")))
+            return false;
+
+    bool moved = false;
+    for (const QString &id : ids) {
+        // Ids that this tree does not hold (another project, crafted data) are skipped.
+        ProjectNode *node = findNodeById(id);
+        if (!node || node == root || !node->parent)
+            continue;
+        if (node->type == NodeType::Folder && isRootLevel(node) && isSystemFolderName(node->name))
+            continue;
+        if (target == node || isDescendant(target, node))
+            continue;
+        if (moveDroppedNode(node, target, row))
+            moved = true;
+    }
+    if (moved)
+        emit itemsDropped();
+    return moved;
+}
+
+bool ProjectModel::moveDroppedNode(ProjectNode *node, ProjectNode *target, int row)
+{
+    ProjectNode *from = node->parent;
+    const int fromRow = node->row();
+    const int count = int(target->children.size());
+    const int to = (row >= 0 && row <= count) ? row : count;
+    // Checked before the clash rename, so a node that stays keeps its name.
+    if (from == target && (to == fromRow || to == fromRow + 1))
+        return false;
+    if (nameExists(target, node->name, node))
+        node->name = generateUniqueName(target, node->name, node->type == NodeType::Folder, node);
+    if (!beginMoveRows(indexFromNode(from), fromRow, fromRow, indexFromNode(target), to))
+        return false;
+    from->children.removeAt(fromRow);
+    target->children.insert(from == target && to > fromRow ? to - 1 : to, node);
+    node->parent = target;
+    endMoveRows();
+    if (node->type == NodeType::File)
+        emit fileRenamed(node->storeId, node->name);
+    return true;
 }
 
 ProjectNode *ProjectModel::getRoot() const

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QPair>
 #include <QStringList>
 
@@ -25,6 +26,17 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Drag and drop inside the tree moves nodes; the data is their ids.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+
+    static const QString nodeIdMimeType;
+    static QByteArray encodeNodeIds(const QStringList &ids);
+    static QStringList decodeNodeIds(const QByteArray &data);
 
     ProjectNode *getRoot() const;
     ProjectNode *findNodeById(const QString &id, ProjectNode *from = nullptr) const;
@@ -74,6 +86,7 @@ signals:
     void fileRenamed(QString storeId, QString name);
 
 private:
+    bool moveDroppedNode(ProjectNode *node, ProjectNode *target, int row);
     QModelIndex insertNode(ProjectNode *folder, ProjectNode *node);
     ProjectNode *receivingFolder(const QModelIndex &index) const;
     static ProjectNode *newRoot();
