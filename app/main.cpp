@@ -79,6 +79,12 @@ int main(int argc, char *argv[])
             return 0;
     }
 
+    host.loadRegistries();
+    host.applyUpdates();
+    host.scanPlugins();
+    host.reconcileCatalogue();
+    host.syncRegistries();
+
     auto window = std::make_unique<MainWindow>(nullptr, &host);
     window->show();
     const int exitCode = QApplication::exec();

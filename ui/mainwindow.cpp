@@ -101,8 +101,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         settingsController->saveWindowGeometry(this);
         settingsController->saveSplitterState(QStringLiteral("workspace"), splitter);
     }
-    if (host)
+    if (host) {
+        host->sleepAll();
         QObject::disconnect(host, nullptr, nullptr, nullptr);
+    }
     event->accept();
 }
 

@@ -1,6 +1,7 @@
 #include "applicationstartup.h"
 #include "mainwindow.h"
 #include "testenv.h"
+#include "zumodule.h"
 #include "zuhost.h"
 
 #include <QApplication>
@@ -15,6 +16,25 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+
+// Counts its sleep in a place that outlives it: the host deletes modules
+// after putting them to sleep.
+class SleepyModule : public zumodule
+{
+    Q_OBJECT
+
+public:
+    SleepyModule(const QString &id, QStringList *log) : moduleId(id), log(log) {}
+    QString id() override { return moduleId; }
+    QString name() override { return moduleId; }
+    QIcon icon() override { return {}; }
+    bool wakeup(zubridge *) override { return true; }
+    void sleep() override { *log << moduleId; }
+    QWidget *widget() override { return nullptr; }
+
+    QString moduleId;
+    QStringList *log;
+};
 
 class TestMainWindow : public QObject
 {
@@ -167,12 +187,22 @@ private slots:
         QVERIFY2(shownText.startsWith(heading), qPrintable(shownText.left(60)));
     }
 
-    void closeSavesLayout()
+    void closeSavesLayoutAndPutsPluginsToSleep()
     {
         zuhost host;
+        QStringList slept;
+        QPointer<SleepyModule> a = new SleepyModule("com.quorlix.test.a", &slept);
+        QPointer<SleepyModule> b = new SleepyModule("com.quorlix.test.b", &slept);
+        host.modules.insert(a->id(), a);
+        host.modules.insert(b->id(), b);
+
         MainWindow window(nullptr, &host);
         window.show();
         QVERIFY(window.close());
+        QCOMPARE(slept, QStringList({"com.quorlix.test.a", "com.quorlix.test.b"}));
+        QVERIFY(host.modules.isEmpty());
+        QVERIFY(!a && !b);
+
         const QSettings env(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"));
         QVERIFY(env.contains("window/geometry"));
         QVERIFY(env.contains("splitter/workspace"));

@@ -155,7 +155,9 @@ private slots:
         write(bundle + "/PlugIns/com.quorlix.test.delivered.so", "delivered");
         QJsonObject record{{"id", "com.quorlix.test.delivered"}, {"version", "1.0.0"}, {"tag", "test"},
                            {"name", "Delivered"}, {"isActive", true}, {"type", "native"}, {"is_custom", false}};
-        QJsonObject core{{"plugins", QJsonArray{record}}, {"selected_default", ""}};
+        QJsonObject update = record;
+        update["id"] = "com.quorlix.test.update";
+        QJsonObject core{{"plugins", QJsonArray{record, update}}, {"selected_default", ""}};
         write(bundle + "/Resources/config/core.json",
               QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
         write(bundle + "/Resources/licenses/license_fr.txt", "licence");
@@ -299,6 +301,40 @@ private slots:
         terminate(second);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("edited"));
+    }
+    void signedUpdateInstalledAtNextStart()
+    {
+        Home home;
+        acceptAgreement(home);
+        QProcess first;
+        start(first, home);
+        QVERIFY(waitForWindow(first));
+        terminate(first);
+        QCOMPARE(first.exitCode(), 0);
+
+        const QString root = home.pluginRoot();
+        const QString fixture = QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so");
+        QDir().mkpath(root + "/update/core");
+        QVERIFY(QFile::copy(fixture, root + "/update/core/com.quorlix.test.update.2.1.0.so"));
+
+        QProcess second;
+        start(second, home);
+        QVERIFY(waitForWindow(second));
+        const QByteArray errors = terminate(second);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.1.0)"), errors.constData());
+        QCOMPARE(read(root + "/core/com.quorlix.test.update.so"), read(fixture));
+        QVERIFY(!QFileInfo::exists(root + "/update/core/com.quorlix.test.update.2.1.0.so"));
+        const QJsonObject core = QJsonDocument::fromJson(read(root + "/core.json")).object();
+        const QJsonArray plugins = core["families"]["core"]["plugins"].toArray();
+        bool found = false;
+        for (const QJsonValue &v : plugins) {
+            if (v["id"].toString() == "com.quorlix.test.update") {
+                QCOMPARE(v["version"].toString(), QString("2.1.0"));
+                found = true;
+            }
+        }
+        QVERIFY(found);
     }
 };
 
