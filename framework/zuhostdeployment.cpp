@@ -2,7 +2,6 @@
 
 #include "binaryanalyzer.h"
 #include "plugindeployment.h"
-
 #include "zubridgeimpl.h"
 
 #include <QCoreApplication>
@@ -32,17 +31,6 @@ QString bundleFolder(const char *name)
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + QLatin1String(name);
 }
 
-} // namespace
-
-void zuhost::deployDeliveredPlugins()
-{
-    const QString root = pluginRootFolder();
-    PluginDeployment::deploy(bundleFolder("PlugIns"), bundleFolder("Resources"), root);
-    PluginDeployment::deployMissingRunner(bundleFolder("PlugIns"), root);
-}
-
-namespace {
-
 int findRecord(const QJsonArray &plugins, const QString &id)
 {
     for (int i = 0; i < plugins.size(); ++i) {
@@ -68,12 +56,20 @@ void refuse(const Update &update, const QString &reason)
 
 } // namespace
 
+void zuhost::deployDeliveredPlugins()
+{
+    const QString root = pluginRootFolder();
+    PluginDeployment::deploy(bundleFolder("PlugIns"), bundleFolder("Resources"), root);
+    PluginDeployment::deployMissingRunner(bundleFolder("PlugIns"), root);
+}
+
 void zuhost::applyUpdates()
 {
     const QString root = appDataPath() + QStringLiteral("/Plugins");
     QJsonObject families = registry.value(QStringLiteral("families")).toObject();
 
-    for (const QString &family : {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
+    for (const QString &family :
+         {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
         const QDir folder(root + QStringLiteral("/update/") + family);
         if (!folder.exists())
             continue;
@@ -87,10 +83,12 @@ void zuhost::applyUpdates()
 
         QMap<QString, QList<Update>> byId;
         for (const QString &fileName : files) {
-            Update update{folder.filePath(fileName), fileName, PluginDeployment::splitUpdateFileName(fileName), {}};
+            Update update{
+                folder.filePath(fileName), fileName, PluginDeployment::splitUpdateFileName(fileName), {}};
             update.version = QVersionNumber::fromString(update.name.version);
             if (findRecord(plugins, update.name.id) < 0) {
-                qWarning().noquote() << QStringLiteral("[Security] Update rejetée : ID non présent dans la famille")
+                qWarning().noquote() << QStringLiteral(
+                                            "[Security] Update rejetée : ID non présent dans la famille")
                                      << family + QLatin1Char(':') + update.name.id;
                 QFile::remove(update.path);
                 continue;
@@ -116,7 +114,8 @@ void zuhost::applyUpdates()
                     continue;
                 }
                 if (update.version <= installed) {
-                    refuse(update, QStringLiteral("[Update] Version non supérieure à la version installée ignorée :"));
+                    refuse(update, QStringLiteral(
+                                       "[Update] Version non supérieure à la version installée ignorée :"));
                     continue;
                 }
                 const bool script =
@@ -136,7 +135,8 @@ void zuhost::applyUpdates()
                 QDir().mkpath(root + QLatin1Char('/') + family);
                 if (!PluginDeployment::replaceFile(update.path, target)) {
                     // The installed file is untouched and the update kept for the next start.
-                    qCritical().noquote() << QStringLiteral("[Update] Échec critique du remplacement pour :") << id;
+                    qCritical().noquote()
+                        << QStringLiteral("[Update] Échec critique du remplacement pour :") << id;
                     settled = true;
                     continue;
                 }
@@ -144,8 +144,8 @@ void zuhost::applyUpdates()
                 record.insert(QStringLiteral("version"), update.name.version);
                 plugins.replace(index, record);
                 registryDirty = true;
-                bridge->log(QStringLiteral("Patch ") + family + QStringLiteral(" appliqué avec succès : ") + id +
-                                QStringLiteral(" (") + update.name.version + QStringLiteral(")"),
+                bridge->log(QStringLiteral("Patch ") + family + QStringLiteral(" appliqué avec succès : ") +
+                                id + QStringLiteral(" (") + update.name.version + QStringLiteral(")"),
                             1);
                 settled = true;
             }

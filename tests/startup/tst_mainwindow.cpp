@@ -1,8 +1,8 @@
 #include "applicationstartup.h"
 #include "mainwindow.h"
 #include "testenv.h"
-#include "zumodule.h"
 #include "zuhost.h"
+#include "zumodule.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,7 +41,11 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     // What the next agreement dialog gets done to, from inside its event loop.
-    enum class Answer { Accept, Close };
+    enum class Answer
+    {
+        Accept,
+        Close
+    };
     QString shownText;
     bool dialogShown = false;
 
@@ -67,7 +71,10 @@ class TestMainWindow : public QObject
         answerer.start(10);
     }
 
-    static QSettings appStore() { return QSettings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App")); }
+    static QSettings appStore()
+    {
+        return QSettings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    }
 
 private slots:
     void initTestCase()
@@ -167,10 +174,14 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("fr") << "fr" << "CONTRAT DE LICENCE";
-        QTest::newRow("fr_CA") << "fr_CA" << "CONTRAT DE LICENCE";
-        QTest::newRow("de") << "de" << "QUORLIX END-USER LICENCE AGREEMENT";
-        QTest::newRow("en") << "en" << "QUORLIX END-USER LICENCE AGREEMENT";
+        QTest::newRow("fr") << "fr"
+                            << "CONTRAT DE LICENCE";
+        QTest::newRow("fr_CA") << "fr_CA"
+                               << "CONTRAT DE LICENCE";
+        QTest::newRow("de") << "de"
+                            << "QUORLIX END-USER LICENCE AGREEMENT";
+        QTest::newRow("en") << "en"
+                            << "QUORLIX END-USER LICENCE AGREEMENT";
     }
     void agreementLanguage()
     {

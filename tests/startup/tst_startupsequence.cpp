@@ -75,8 +75,8 @@ class TestStartupSequence : public QObject
     static void prepareHome(const Home &home)
     {
         QDir().mkpath(home.path("runtime"));
-        QFile::setPermissions(home.path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+        QFile::setPermissions(home.path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void start(QProcess &process, const Home &home, const QString &platform = "offscreen",
@@ -153,8 +153,13 @@ private slots:
         QDir().mkpath(bundle + "/bin");
         QVERIFY(QFile::copy(program, bundle + "/bin/QUORLIX"));
         write(bundle + "/PlugIns/com.quorlix.test.delivered.so", "delivered");
-        QJsonObject record{{"id", "com.quorlix.test.delivered"}, {"version", "1.0.0"}, {"tag", "test"},
-                           {"name", "Delivered"}, {"isActive", true}, {"type", "native"}, {"is_custom", false}};
+        QJsonObject record{{"id", "com.quorlix.test.delivered"},
+                           {"version", "1.0.0"},
+                           {"tag", "test"},
+                           {"name", "Delivered"},
+                           {"isActive", true},
+                           {"type", "native"},
+                           {"is_custom", false}};
         QJsonObject update = record;
         update["id"] = "com.quorlix.test.update";
         QJsonObject core{{"plugins", QJsonArray{record, update}}, {"selected_default", ""}};
@@ -203,8 +208,9 @@ private slots:
         if (platform == "offscreen")
             found.removeAll("warning: This plugin does not support propagateSizeHints()");
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
-        QVERIFY2(errors.contains("debug: StyleManager initialisé avec UI: \"Inter\" et Mono: \"JetBrains Mono\""),
-                 errors.constData());
+        QVERIFY2(
+            errors.contains("debug: StyleManager initialisé avec UI: \"Inter\" et Mono: \"JetBrains Mono\""),
+            errors.constData());
         // The close went through the window: its geometry was saved.
         const QSettings env(home.path(".config/org.quorlix/quorlixEnv.conf"), QSettings::IniFormat);
         QVERIFY(env.contains("window/geometry"));
@@ -290,7 +296,8 @@ private slots:
 
         const QString root = home.pluginRoot();
         QCOMPARE(read(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
-        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() & QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() &
+                QFileDevice::ExeOwner);
         QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("licence"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
 
@@ -322,7 +329,8 @@ private slots:
         QVERIFY(waitForWindow(second));
         const QByteArray errors = terminate(second);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.1.0)"), errors.constData());
+        QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.1.0)"),
+                 errors.constData());
         QCOMPARE(read(root + "/core/com.quorlix.test.update.so"), read(fixture));
         QVERIFY(!QFileInfo::exists(root + "/update/core/com.quorlix.test.update.2.1.0.so"));
         const QJsonObject core = QJsonDocument::fromJson(read(root + "/core.json")).object();

@@ -1,14 +1,14 @@
-#include "testenv.h"
 #include "pluginsignature.h"
+#include "testenv.h"
 #include "zuhost.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QJsonArray>
-#include <QStandardPaths>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 class TestZuhostDeployment : public QObject
@@ -42,7 +42,10 @@ class TestZuhostDeployment : public QObject
         return object;
     }
 
-    QString root() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Plugins"; }
+    QString root() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Plugins";
+    }
 
     static QByteArray read(const QString &path)
     {
@@ -50,15 +53,12 @@ class TestZuhostDeployment : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static QByteArray signingKey()
-    {
-        return read(QStringLiteral(SIGNING_KEY_FILE));
-    }
+    static QByteArray signingKey() { return read(QStringLiteral(SIGNING_KEY_FILE)); }
 
     static QJsonObject record(const QString &id, const QString &version, const QString &type = "native")
     {
-        return {{"id", id}, {"version", version}, {"tag", "test"}, {"name", id},
-                {"isActive", true}, {"type", type}, {"is_custom", false}};
+        return {{"id", id},         {"version", version}, {"tag", "test"},     {"name", id},
+                {"isActive", true}, {"type", type},       {"is_custom", false}};
     }
 
     // Registry files of the data folder, one family each.
@@ -94,7 +94,8 @@ class TestZuhostDeployment : public QObject
                 write(path, bytes);
             }
         } else if (kind == "unsigned") {
-            QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), path));
+            QVERIFY(
+                QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), path));
         } else if (kind == "script" || kind == "signedScript") {
             write(path, "return { id = 'com.quorlix.test.update' }\n");
             if (kind == "signedScript") {
@@ -122,13 +123,16 @@ private slots:
         QTest::addColumn<QByteArray>("marker");
         QTest::addColumn<bool>("binary");
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray json =
-            "{\"id\":\"com.quorlix.core.network\",\"name\":\"Network Engine\",\"origin\":\"core\",\"tag\":\"network.http\",\"type\":\"native\",\"version\":\"3.5.1002\"}";
+        const QByteArray json = "{\"id\":\"com.quorlix.core.network\",\"name\":\"Network "
+                                "Engine\",\"origin\":\"core\",\"tag\":\"network.http\",\"type\":\"native\","
+                                "\"version\":\"3.5.1002\"}";
         QTest::newRow("object file") << "@METADATA:" + json + "@" << true << json;
         QTest::newRow("no marker") << QByteArray("plain data") << true << QByteArray();
-        QTest::newRow("}@ inside the object") << QByteArray("@METADATA:{\"id\":\"a}@b\"}@") << true << QByteArray();
+        QTest::newRow("}@ inside the object")
+            << QByteArray("@METADATA:{\"id\":\"a}@b\"}@") << true << QByteArray();
         QTest::newRow("unterminated") << QByteArray("@METADATA:{\"id\":\"x\"}") << true << QByteArray();
-        QTest::newRow("script") << "-- @METADATA:" + json + "@\n" + QByteArray(80, '-') << false << QByteArray();
+        QTest::newRow("script") << "-- @METADATA:" + json + "@\n" + QByteArray(80, '-') << false
+                                << QByteArray();
     }
     void readPluginMetadata()
     {
@@ -145,7 +149,8 @@ private slots:
         }
         zuhost host;
         const QJsonObject object = host.readPluginMetadata(path);
-        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact), expected);
+        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact),
+                 expected);
     }
 
     void signedUpdateInstalledWithRegistry()
@@ -159,8 +164,10 @@ private slots:
 
         zuhost host;
         host.loadRegistries();
-        QTest::ignoreMessage(QtWarningMsg, "[Update] Version dépassée ignorée : com.quorlix.test.update.1.5.0.so");
-        QTest::ignoreMessage(QtDebugMsg, "\"Patch core appliqué avec succès : com.quorlix.test.update (2.0.0)\" 1");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[Update] Version dépassée ignorée : com.quorlix.test.update.1.5.0.so");
+        QTest::ignoreMessage(QtDebugMsg,
+                             "\"Patch core appliqué avec succès : com.quorlix.test.update (2.0.0)\" 1");
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         host.applyUpdates();
 
@@ -191,31 +198,75 @@ private slots:
         QTest::addColumn<QString>("installedVersion");
         QTest::addColumn<QString>("message"); // empty: installed
         const QString id = "com.quorlix.test.update";
-        QTest::newRow("unknown id") << "core" << "com.quorlix.test.other.2.0.0.so" << "signed" << "1.0.0"
-                                    << "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.other";
-        QTest::newRow("id of another family") << "core" << "com.quorlix.test.extraonly.2.0.0.so" << "signed" << "1.0.0"
-                                              << "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.extraonly";
-        QTest::newRow("no dot") << "core" << "update" << "signed" << "1.0.0"
+        QTest::newRow("unknown id")
+            << "core"
+            << "com.quorlix.test.other.2.0.0.so"
+            << "signed"
+            << "1.0.0"
+            << "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.other";
+        QTest::newRow("id of another family")
+            << "core"
+            << "com.quorlix.test.extraonly.2.0.0.so"
+            << "signed"
+            << "1.0.0"
+            << "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.extraonly";
+        QTest::newRow("no dot") << "core"
+                                << "update"
+                                << "signed"
+                                << "1.0.0"
                                 << "[Security] Update rejetée : ID non présent dans la famille core:";
-        QTest::newRow("same version") << "core" << id + ".1.0.0.so" << "signed" << "1.0.0"
-                                      << "[Update] Version non supérieure à la version installée ignorée : " + id + ".1.0.0.so";
-        QTest::newRow("older version") << "core" << id + ".0.9.so" << "signed" << "1.0.0"
-                                       << "[Update] Version non supérieure à la version installée ignorée : " + id + ".0.9.so";
-        QTest::newRow("no version") << "core" << id + ".so" << "signed" << "1.0.0"
-                                    << "[Update] Version non supérieure à la version installée ignorée : " + id + ".so";
-        QTest::newRow("unsigned") << "core" << id + ".2.0.0.so" << "unsigned" << "1.0.0"
-                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
-        QTest::newRow("tampered") << "extra" << id + ".2.0.0.so" << "tampered" << "1.0.0"
-                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
-        QTest::newRow("native in custom") << "custom" << id + ".2.0.0.so" << "signed" << "1.0.0"
-                                          << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
-        QTest::newRow("unsigned script, core") << "core" << id + ".2.0.0.lua" << "script" << "1.0.0"
-                                               << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.lua";
-        QTest::newRow("unsigned script, extra") << "extra" << id + ".2.0.0.py" << "script" << "1.0.0"
-                                                << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.py";
-        QTest::newRow("signed script, core") << "core" << id + ".2.0.0.lua" << "signedScript" << "1.0.0" << "";
-        QTest::newRow("unsigned script, custom") << "custom" << id + ".2.0.0.lua" << "script" << "1.0.0" << "";
-        QTest::newRow("signed native, core") << "core" << id + ".2.0.0.so" << "signed" << "" << "";
+        QTest::newRow("same version")
+            << "core" << id + ".1.0.0.so"
+            << "signed"
+            << "1.0.0"
+            << "[Update] Version non supérieure à la version installée ignorée : " + id + ".1.0.0.so";
+        QTest::newRow("older version")
+            << "core" << id + ".0.9.so"
+            << "signed"
+            << "1.0.0"
+            << "[Update] Version non supérieure à la version installée ignorée : " + id + ".0.9.so";
+        QTest::newRow("no version") << "core" << id + ".so"
+                                    << "signed"
+                                    << "1.0.0"
+                                    << "[Update] Version non supérieure à la version installée ignorée : " +
+                                           id + ".so";
+        QTest::newRow("unsigned") << "core" << id + ".2.0.0.so"
+                                  << "unsigned"
+                                  << "1.0.0"
+                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id +
+                                         ".2.0.0.so";
+        QTest::newRow("tampered") << "extra" << id + ".2.0.0.so"
+                                  << "tampered"
+                                  << "1.0.0"
+                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id +
+                                         ".2.0.0.so";
+        QTest::newRow("native in custom")
+            << "custom" << id + ".2.0.0.so"
+            << "signed"
+            << "1.0.0"
+            << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
+        QTest::newRow("unsigned script, core")
+            << "core" << id + ".2.0.0.lua"
+            << "script"
+            << "1.0.0"
+            << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.lua";
+        QTest::newRow("unsigned script, extra")
+            << "extra" << id + ".2.0.0.py"
+            << "script"
+            << "1.0.0"
+            << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.py";
+        QTest::newRow("signed script, core") << "core" << id + ".2.0.0.lua"
+                                             << "signedScript"
+                                             << "1.0.0"
+                                             << "";
+        QTest::newRow("unsigned script, custom") << "custom" << id + ".2.0.0.lua"
+                                                 << "script"
+                                                 << "1.0.0"
+                                                 << "";
+        QTest::newRow("signed native, core") << "core" << id + ".2.0.0.so"
+                                             << "signed"
+                                             << ""
+                                             << "";
     }
     void refusedUpdates()
     {
@@ -226,9 +277,12 @@ private slots:
         QFETCH(QString, message);
         cleanData();
         const QString id = "com.quorlix.test.update";
-        writeRegistry("core", {record(family == "core" ? id : "com.quorlix.test.coreonly", installedVersion)});
-        writeRegistry("extra", {record(family == "extra" ? id : "com.quorlix.test.extraonly", installedVersion)});
-        writeRegistry("custom", {record(family == "custom" ? id : "com.quorlix.test.customonly", installedVersion)});
+        writeRegistry("core",
+                      {record(family == "core" ? id : "com.quorlix.test.coreonly", installedVersion)});
+        writeRegistry("extra",
+                      {record(family == "extra" ? id : "com.quorlix.test.extraonly", installedVersion)});
+        writeRegistry("custom",
+                      {record(family == "custom" ? id : "com.quorlix.test.customonly", installedVersion)});
         putUpdate(family, fileName, kind);
         const QString updateFile = root() + "/update/" + family + "/" + fileName;
         const QByteArray updateBytes = read(updateFile);
@@ -263,7 +317,8 @@ private slots:
 
         zuhost host;
         host.loadRegistries();
-        QTest::ignoreMessage(QtCriticalMsg, "[Update] Échec critique du remplacement pour : com.quorlix.test.update");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "[Update] Échec critique du remplacement pour : com.quorlix.test.update");
         host.applyUpdates();
         QVERIFY(QFileInfo::exists(root() + "/update/core/" + id + ".2.0.0.so"));
         QVERIFY(QFileInfo::exists(root() + "/core/" + id + ".so/blocker"));
