@@ -23,6 +23,7 @@ class TestStartupSequence : public QObject
 
     QTemporaryDir work;
     QString bundle;
+    QString bundleDir; // another bundle for one case, empty: the usual one
     QString tmpDir;
 
     struct Home
@@ -84,7 +85,7 @@ class TestStartupSequence : public QObject
     {
         prepareHome(home);
         process.setProcessEnvironment(environment(home, platform, display));
-        process.start(bundle + "/bin/QUORLIX", {});
+        process.start((bundleDir.isEmpty() ? bundle : bundleDir) + "/bin/QUORLIX", {});
         QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
     }
 
@@ -309,6 +310,24 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("edited"));
     }
+    void startsWithoutCoreRegistry()
+    {
+        // A bundle that delivers no registry at all.
+        bundleDir = work.filePath("bare");
+        QDir().mkpath(bundleDir + "/bin");
+        QVERIFY(QFile::copy(bundle + "/bin/QUORLIX", bundleDir + "/bin/QUORLIX"));
+        Home home;
+        acceptAgreement(home);
+        QProcess app;
+        start(app, home);
+        bundleDir.clear();
+        QVERIFY(waitForWindow(app));
+        QByteArray errors = terminate(app);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY2(errors.contains("Registre Core introuvable"), errors.constData());
+        QVERIFY(!QFileInfo::exists(home.pluginRoot() + "/core.json"));
+    }
+
     void signedUpdateInstalledAtNextStart()
     {
         Home home;
