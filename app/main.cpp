@@ -1,9 +1,87 @@
+#include "applicationstartup.h"
+#include "mainwindow.h"
+#include "quitsignalhandler.h"
+#include "zuhost.h"
+
 #include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+QString preferredLanguage(const QSettings &store)
+{
+    return ApplicationStartup::chooseLanguage(store.value(QStringLiteral("preferredLanguage")),
+                                              QLocale::system().name());
+}
+
+int refuseSecondInstance(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QuitSignalHandler signalHandler;
+    const QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    QTranslator translator;
+    if (translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + preferredLanguage(store)))
+        QCoreApplication::installTranslator(&translator);
+
+    QMessageBox box;
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(QObject::tr("QUORLIX - Erreur"));
+    box.setText(QObject::tr("QUORLIX est deja en cours d'execution."));
+    box.setInformativeText(QObject::tr("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle."));
+    box.setStyleSheet(QStringLiteral("QPushButton { background-color: #FF5F56; color: white; border: none; "
+                                     "padding: 5px 15px; border-radius: 4px; font-weight: bold; }"));
+    box.exec();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setOrganizationName("quorlix");
-    QCoreApplication::setApplicationName("Core");
+    QuitSignalHandler::install();
+    QCoreApplication::setOrganizationName(QStringLiteral("quorlix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Core"));
+
+    if (ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey))
+        return refuseSecondInstance(argc, argv);
+
     QApplication app(argc, argv);
-    return 0;
+    QuitSignalHandler signalHandler;
+
+    ApplicationStartup::applyFonts(ApplicationStartup::registerFonts());
+
+    QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    const QString language = preferredLanguage(store);
+    QTranslator appTranslator;
+    if (!ApplicationStartup::loadApplicationCatalogue(appTranslator, language).isEmpty())
+        QCoreApplication::installTranslator(&appTranslator);
+    QTranslator qtTranslator;
+    if (ApplicationStartup::loadToolkitCatalogue(qtTranslator, language))
+        QCoreApplication::installTranslator(&qtTranslator);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    zuhost host(nullptr);
+    zuhost::deployDeliveredPlugins();
+
+    if (!store.value(QStringLiteral("license_v3_accepted"), false).toBool()) {
+        bool accepted = false;
+        {
+            MainWindow agreementWindow(nullptr, &host);
+            accepted = agreementWindow.showEndUserAgreement();
+        }
+        if (!accepted)
+            return 0;
+    }
+
+    auto window = std::make_unique<MainWindow>(nullptr, &host);
+    window->show();
+    const int exitCode = QApplication::exec();
+    window.reset();
+    return exitCode;
 }

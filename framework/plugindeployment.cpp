@@ -59,11 +59,6 @@ QJsonObject PluginDeployment::extractMetadata(const QByteArray &bytes)
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 
-QString PluginDeployment::signaturePath(const QString &file)
-{
-    return file + QStringLiteral(".sig");
-}
-
 bool PluginDeployment::replaceFile(const QString &source, const QString &target,
                                    QFileDevice::Permissions addedPermissions)
 {
@@ -125,15 +120,7 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
         {QStringLiteral("com.quorlix.*.dylib"), QStringLiteral("com.quorlix.*.dll"), QStringLiteral("com.quorlix.*.so")},
         QDir::Files, QDir::Unsorted);
     for (const QString &name : delivered) {
-        const QString target = core + QLatin1Char('/') + name;
-        // The signature goes first: a plug-in never sits without its own.
-        const QString signature = signaturePath(plugins.filePath(name));
-        if (QFileInfo::exists(signature) && !replaceFile(signature, signaturePath(target))) {
-            qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << signature;
-            ok = false;
-            continue;
-        }
-        if (!replaceFile(plugins.filePath(name), target, ownerExecute)) {
+        if (!replaceFile(plugins.filePath(name), core + QLatin1Char('/') + name, ownerExecute)) {
             qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << plugins.filePath(name);
             ok = false;
         }

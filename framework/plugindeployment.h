@@ -28,9 +28,6 @@ public:
     static bool replaceFile(const QString &source, const QString &target,
                             QFileDevice::Permissions addedPermissions = {});
 
-    // Signature sidecar kept beside a plug-in file.
-    static QString signaturePath(const QString &file);
-
     // Runner program delivered beside the plug-ins.
     static const QString runnerFileName;
 

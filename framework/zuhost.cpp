@@ -1,11 +1,76 @@
 #include "zuhost.h"
 
+#include "binaryanalyzer.h"
+#include "pluginsignature.h"
+#include "pluginsigningkey.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
 
+
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLibrary>
+#include <QPluginLoader>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QVersionNumber>
+#include <QLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <exception>
+
+#include <unistd.h>
+
+namespace {
+
+const QStringList familyFolders{QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")};
+
+// Architecture code of the machine the application runs on.
+constexpr quint32 hostArch()
+{
+#if defined(__aarch64__)
+    return 1;
+#elif defined(__x86_64__)
+    return 2;
+#elif defined(__i386__)
+    return 3;
+#elif defined(__arm__)
+    return 4;
+#elif defined(__riscv)
+    return 5;
+#else
+    return 0;
+#endif
+}
+
+constexpr quint32 elfFormat = 2;
+
+} // namespace
+
+QByteArray pluginSigningRequirement()
+{
+    QSettings settings{QString::fromLatin1(pluginSigningOrganisation), QString::fromLatin1(pluginSigningApplication)};
+    return settings.value(QLatin1String(pluginSigningSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
+        .toString()
+        .toUtf8();
+}
+
+bool verifyCodeSignature(const QString &path)
+{
+    const QByteArray key = pluginSigningRequirement();
+    if (key.trimmed().isEmpty())
+        return false;
+    QFile file(QFileInfo(path).absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return PluginSignature::verify(file.readAll(), key);
+}
 
 zuhost::zuhost(QObject *parent)
     : QObject(parent)
@@ -70,16 +135,332 @@ zumodule *zuhost::getModule(const QString &id)
     return nullptr;
 }
 
+QString zuhost::pluginRoot() const
+{
+    return appDataPath() + QStringLiteral("/Plugins/");
+}
+
+void zuhost::loadRegistries()
+{
+    registry = QJsonObject();
+    familyFiles.clear();
+    const QString root = pluginRoot();
+    if (!mergeRegistryFile(root + QStringLiteral("core.json"))) {
+        if (bridge)
+            bridge->log(QStringLiteral("Erreur fatale : Registre Core introuvable. Système instable."), 2);
+        return;
+    }
+    mergeRegistryFile(root + QStringLiteral("extra.json"));
+    mergeRegistryFile(root + QStringLiteral("custom.json"));
+    registryDirty = false;
+}
+
+bool zuhost::mergeRegistryFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "[Info] Registre optionnel non chargé :" << path;
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (document.isEmpty() || !document.isObject())
+        return true;
+    const QJsonObject object = document.object();
+    const QJsonObject fileFamilies = object.value(QStringLiteral("families")).toObject();
+    QJsonObject families = registry.value(QStringLiteral("families")).toObject();
+    const QString fileName = QFileInfo(path).fileName();
+    for (auto it = fileFamilies.begin(); it != fileFamilies.end(); ++it) {
+        families.insert(it.key(), it.value());
+        familyFiles.insert(it.key(), fileName);
+    }
+    registry.insert(QStringLiteral("families"), families);
+    if (object.contains(QStringLiteral("last_scan")))
+        registry.insert(QStringLiteral("last_scan"), object.value(QStringLiteral("last_scan")));
+    return true;
+}
+
+void zuhost::scanPlugins()
+{
+    const QString root = pluginRoot();
+    for (const QString &family : familyFolders) {
+        QDir folder(root + family);
+        if (!folder.exists())
+            continue;
+        const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QFileInfo &info : files) {
+            if (!info.fileName().contains(QLatin1String(".quorlix.")))
+                continue;
+            PluginEntry entry;
+            entry.id = info.completeBaseName();
+            entry.path = info.absoluteFilePath();
+            entry.name = entry.id;
+            entry.tag = QStringLiteral("Unknown");
+            entry.version = QStringLiteral("0.0.0");
+            if (QLibrary::isLibrary(entry.path)) {
+                entry.type = QStringLiteral("native");
+            } else {
+                const QString suffix = info.suffix().toLower();
+                if (suffix == QLatin1String("py"))
+                    entry.type = QStringLiteral("python");
+                else if (suffix == QLatin1String("lua"))
+                    entry.type = QStringLiteral("lua");
+                if (!entry.type.isEmpty()) {
+                    entry.loaderId = QStringLiteral("com.quorlix.core.loader.%1").arg(entry.type);
+                    entry.fileName = info.fileName();
+                }
+            }
+            entries.insert(entry.id, entry);
+        }
+    }
+}
+
+void zuhost::reconcileCatalogue()
+{
+    if (!registry.contains(QStringLiteral("families")))
+        return;
+    QJsonObject families = registry.value(QStringLiteral("families")).toObject();
+    bool changed = false;
+    const QStringList names = families.keys();
+    for (const QString &familyName : names) {
+        QJsonObject family = families.value(familyName).toObject();
+        QJsonArray plugins = family.value(QStringLiteral("plugins")).toArray();
+        bool familyChanged = false;
+        for (qsizetype i = 0; i < plugins.size(); ++i) {
+            QJsonObject record = plugins.at(i).toObject();
+            const QString id = record.value(QStringLiteral("id")).toString();
+            const auto found = entries.find(id);
+            if (found == entries.end())
+                continue;
+            PluginEntry &entry = found.value();
+            const QString recordVersion = record.value(QStringLiteral("version")).toString();
+            if (QVersionNumber::fromString(entry.version) <= QVersionNumber::fromString(recordVersion)) {
+                entry.version = recordVersion;
+            } else {
+                registryDirty = true;
+                record.insert(QStringLiteral("version"), entry.version);
+                plugins.replace(i, record);
+                familyChanged = true;
+                changed = true;
+            }
+            entry.tag = record.value(QStringLiteral("tag")).toString();
+            entry.name = record.value(QStringLiteral("name")).toString();
+            entry.type = record.value(QStringLiteral("type")).toString();
+            entry.isActive = record.value(QStringLiteral("isActive")) == QJsonValue(true);
+            entry.is_custom = record.value(QStringLiteral("is_custom")) == QJsonValue(true);
+            const QJsonValue context = record.value(QStringLiteral("context"));
+            if (context.isObject()) {
+                const QJsonObject c = context.toObject();
+                entry.tree_menu = c.value(QStringLiteral("tree_menu")).toVariant().toBool();
+                entry.main_menu = c.value(QStringLiteral("main_menu")).toVariant().toBool();
+                entry.toolbar = c.value(QStringLiteral("toolbar")).toVariant().toBool();
+                entry.build_toolbar = c.value(QStringLiteral("build_toolbar")).toVariant().toBool();
+                entry.dock_target = c.value(QStringLiteral("dock_target")).toString();
+                entry.icon = c.value(QStringLiteral("icon")).toString();
+            } else {
+                entry.tree_menu = entry.main_menu = entry.toolbar = entry.build_toolbar = false;
+                entry.dock_target.clear();
+                entry.icon.clear();
+            }
+        }
+        if (familyChanged) {
+            family.insert(QStringLiteral("plugins"), plugins);
+            families.insert(familyName, family);
+        }
+    }
+    if (changed)
+        registry.insert(QStringLiteral("families"), families);
+}
+
+bool zuhost::writeRegistryFile(const QString &target, const QJsonObject &object)
+{
+    // Written beside the target, flushed to disk, then renamed over it in one
+    // step: a crash or a full disk leaves the previous registry whole.
+    const QString temporary = target + QStringLiteral(".tmp");
+    QFile file(temporary);
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+              && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    if (ok)
+        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok) {
+        if (QFileInfo(temporary).isFile())
+            QFile::remove(temporary);
+        qWarning() << "[HOST] Échec de l'écriture du registre, ancien fichier conservé :" << target;
+    }
+    return ok;
+}
+
+void zuhost::syncRegistries()
+{
+    if (!registryDirty)
+        return;
+    const QJsonObject families = registry.value(QStringLiteral("families")).toObject();
+    // Each family goes back to the file it came from; a family no file held
+    // goes to the file of its name, or to "core.json".
+    QMap<QString, QJsonObject> files;
+    for (auto it = families.begin(); it != families.end(); ++it) {
+        QString fileName = familyFiles.value(it.key());
+        if (fileName.isEmpty())
+            fileName = familyFolders.contains(it.key()) ? it.key() + QStringLiteral(".json") : QStringLiteral("core.json");
+        files[fileName].insert(it.key(), it.value());
+    }
+    QStringList order{QStringLiteral("core.json"), QStringLiteral("custom.json"), QStringLiteral("extra.json")};
+    for (const QString &fileName : files.keys())
+        if (!order.contains(fileName))
+            order.append(fileName);
+
+    bool failed = false;
+    for (const QString &fileName : order) {
+        if (!files.contains(fileName))
+            continue;
+        QJsonObject object;
+        object.insert(QStringLiteral("families"), files.value(fileName));
+        if (registry.contains(QStringLiteral("last_scan")))
+            object.insert(QStringLiteral("last_scan"), registry.value(QStringLiteral("last_scan")));
+        if (!writeRegistryFile(pluginRoot() + fileName, object)) {
+            failed = true;
+            continue;
+        }
+        for (const QString &family : files.value(fileName).keys())
+            familyFiles.insert(family, fileName);
+        if (bridge)
+            bridge->log(QStringLiteral("Registre %1 (%2) synchronisé.")
+                            .arg(files.value(fileName).keys().join(QStringLiteral(", ")), fileName),
+                        1);
+    }
+    // A failed write keeps the registry dirty so that the next sync retries.
+    registryDirty = failed;
+}
+
+void zuhost::setSelectedDefault(const QString &family, const QString &id)
+{
+    QJsonObject families = registry.value(QStringLiteral("families")).toObject();
+    QJsonObject object = families.value(family).toObject();
+    object.insert(QStringLiteral("selected_default"), id);
+    families.insert(family, object);
+    registry.insert(QStringLiteral("families"), families);
+    registry.insert(QStringLiteral("last_scan"), QDateTime::currentDateTime().toString(Qt::ISODate));
+    registryDirty = true;
+    syncRegistries();
+}
+
+zumodule *zuhost::defaultModule(const QString &family)
+{
+    QString id;
+    if (!registry.isEmpty())
+        id = registry.value(QStringLiteral("families"))
+                 .toObject()
+                 .value(family)
+                 .toObject()
+                 .value(QStringLiteral("selected_default"))
+                 .toString();
+    if (id.isEmpty() && family == QLatin1String("Motor"))
+        id = QStringLiteral("com.quorlix.motor.capstone");
+    return getModule(id);
+}
+
 zumodule *zuhost::loadModule(const QString &id, QWidget *container)
 {
-    // Loading from files comes with the plug-in loader.
-    Q_UNUSED(id);
-    Q_UNUSED(container);
-    return nullptr;
+    const auto found = entries.constFind(id);
+    if (found == entries.cend())
+        return nullptr;
+    if (!validatePluginBinary(found->path, QStringLiteral("wakeup")))
+        return nullptr;
+    if (!loadNative(id, container))
+        return nullptr;
+    return modules.value(id, nullptr);
 }
 
 zumodule *zuhost::loadNative(const QString &id, QWidget *container)
 {
-    Q_UNUSED(container);
-    return modules.value(id, nullptr);
+    if (zumodule *module = modules.value(id, nullptr))
+        return module;
+    const auto found = entries.find(id);
+    if (found == entries.end()) {
+        qDebug() << "ID inconnu dans le catalogue :" << id;
+        return nullptr;
+    }
+    auto *loader = new QPluginLoader(found->path, this);
+    QObject *instance = loader->instance();
+    zumodule *module = instance ? qobject_cast<zumodule *>(instance) : nullptr;
+    if (module && module->wakeup(bridge)) {
+        modules.insert(id, module);
+        found->isActive = true;
+        if (container) {
+            if (QWidget *view = module->widget()) {
+                view->setParent(container);
+                if (container->layout()) {
+                    container->layout()->addWidget(view);
+                } else {
+                    view->setGeometry(container->contentsRect());
+                    view->show();
+                }
+            }
+        }
+        return module;
+    }
+    qDebug().noquote() << "[HOST] Chargement refusé :" << found->path << loader->errorString();
+    loader->unload();
+    delete loader;
+    return nullptr;
+}
+
+bool zuhost::validatePluginBinary(const QString &path, const QString &symbol)
+{
+    const auto refuse = [&path](const char *reason) {
+        qWarning() << "[Security] Plugin refusé :" << reason << path;
+        return false;
+    };
+    BinaryFileDetails details;
+    try {
+        details = BinaryAnalyzer::analyze(path);
+    } catch (const std::exception &e) {
+        qWarning() << "[Security] Analyse impossible :" << path << e.what();
+        return false;
+    } catch (...) {
+        qWarning() << "[Security] Analyse impossible :" << path;
+        return false;
+    }
+    if (!details.valid)
+        return refuse("fichier non reconnu");
+
+    // Cleaned first (as written), then resolved to the real folder.
+    const QString folder = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).canonicalPath();
+    const QString root = QDir(pluginRoot()).canonicalPath();
+    const auto is = [&](const QString &sub) {
+        const QString real = QDir(root + QLatin1Char('/') + sub).canonicalPath();
+        return !root.isEmpty() && !real.isEmpty() && folder == real;
+    };
+    if (is(QStringLiteral("core")) || is(QStringLiteral("extra")) || is(QStringLiteral("update/core"))
+        || is(QStringLiteral("update/extra"))) {
+        if (!verifyCodeSignature(path))
+            return refuse("signature absente ou invalide");
+    } else if (!is(QStringLiteral("custom"))) {
+        return refuse("dossier non autorisé");
+    }
+
+    if (details.format != elfFormat || details.arch != hostArch())
+        return refuse("format ou architecture incompatible");
+    const QByteArray wanted = symbol.toUtf8();
+    const quint64 fileSize = quint64(details.rawData.size());
+    for (const SymbolDetails &s : details.symbols) {
+        const QByteArray section = s.section.toLower();
+        if (s.name.contains(wanted) && !s.hidden && s.address != 0 && s.address < fileSize
+            && (section.contains(".text") || section == "__text"))
+            return true;
+    }
+    return refuse("symbole d'entrée absent");
+}
+
+void zuhost::sleepAll()
+{
+    for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
+        qDebug() << "Sleep: " << it.value()->id();
+        it.value()->sleep();
+    }
+    const QList<zumodule *> loaded = modules.values();
+    modules.clear();
+    qDeleteAll(loaded);
+    qDebug() << "[HOST] Tous les plugins actifs ont été mis en sommeil et libérés.";
 }

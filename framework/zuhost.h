@@ -32,12 +32,44 @@ public:
     // The catalogue entry serving a tag; an empty entry when none does.
     PluginEntry resolveService(const QString &tag) const;
 
+    // Registries under Plugins/: "core.json" (required), "extra.json", "custom.json".
+    void loadRegistries();
+    bool mergeRegistryFile(const QString &path);
+    void scanPlugins();
+    void reconcileCatalogue();
+    void syncRegistries();
+    void setSelectedDefault(const QString &family, const QString &id);
+    zumodule *defaultModule(const QString &family);
+
     // Already loaded module, never loads; null when not loaded.
     zumodule *loadedModule(const QString &id) const;
     // Loaded module, loading (and validating) it on demand; null on failure.
     zumodule *getModule(const QString &id);
     zumodule *loadModule(const QString &id, QWidget *container);
     zumodule *loadNative(const QString &id, QWidget *container);
+
+    // The gate every native plug-in file passes before it is loaded or
+    // installed. The folder decides the trust: the file must lie directly in
+    // Plugins/core, Plugins/extra, Plugins/update/core or Plugins/update/extra
+    // (signature required) or in Plugins/custom (no signature), judged on the
+    // real folder under appDataPath(). It must then be an ELF file for the
+    // machine the application runs on that defines a symbol containing
+    // `symbol` in an executable (".text") section. Refusals are logged with
+    // "[Security]"; a malformed file never throws.
+    //
+    // Signature: an Ed25519 signature of the file's bytes, appended to the
+    // file as a trailer (see pluginsignature.h), verified against the PEM
+    // public key in the setting "pluginSigningRequirement" of the store
+    // ("quorlix", "quorlix-App"); when unset, the public key of the build's
+    // signing key is used. An empty or unreadable key, a missing or bad
+    // signature refuse the file. Copying a signed file copies its signature.
+    bool validatePluginBinary(const QString &path, const QString &symbol);
+
+    // Puts every loaded module to sleep, then deletes them all.
+    void sleepAll();
+
+    // appDataPath() + "/Plugins/".
+    QString pluginRoot() const;
 
     // First-run deployment, update installation and metadata marker reader
     // (defined in zuhostdeployment.cpp).
@@ -54,5 +86,21 @@ public:
     bool registryDirty = false;
 
 private:
+    bool writeRegistryFile(const QString &target, const QJsonObject &object);
+
     QMap<QString, PluginEntry> entries;
+    // Registry file each family was read from, so that it is written back there.
+    QMap<QString, QString> familyFiles;
 };
+
+// Settings store and key holding the public key plug-in signatures are checked against.
+inline constexpr char pluginSigningOrganisation[] = "quorlix";
+inline constexpr char pluginSigningApplication[] = "quorlix-App";
+inline constexpr char pluginSigningSettingKey[] = "pluginSigningRequirement";
+
+// The public key (PEM) that signed plug-ins must satisfy: the setting, or the
+// build's own key when the setting is absent.
+QByteArray pluginSigningRequirement();
+
+// Whether the file carries a valid signature for pluginSigningRequirement().
+bool verifyCodeSignature(const QString &path);

@@ -31,10 +31,14 @@ quint32 archFromMachine(quint16 machine, quint32 current)
     }
 }
 
+// Arm and AArch64 "$x", "$d", "$a", "$t" (optionally ".n"), and RISC-V's
+// "$x" followed by its ISA string.
 bool isMappingSymbol(const QByteArray &name)
 {
     if (name.size() < 2 || name.at(0) != '$')
         return false;
+    if (name.startsWith("$xrv"))
+        return true;
     const char c = name.at(1);
     if (c != 'x' && c != 'd' && c != 'a' && c != 't')
         return false;
@@ -258,11 +262,12 @@ bool ElfReader::readTable(const ElfSymbolTableRef &table)
         else
             symbol.binding = dynamic ? QByteArrayLiteral("DYN Global") : QByteArrayLiteral("SYM Global");
 
+        const bool mapping = symbolType == 0 && isMappingSymbol(symbol.name);
         if (symbolType == 1)
             symbol.kind = QByteArrayLiteral("Object");
         else if (symbolType == 2)
             symbol.kind = QByteArrayLiteral("Function");
-        else if (isMappingSymbol(symbol.name))
+        else if (mapping)
             symbol.kind = QByteArrayLiteral("Label");
         else
             symbol.kind = isCodeSection(symbol.section) ? QByteArrayLiteral("Function") : QByteArrayLiteral("Label");
@@ -271,7 +276,11 @@ bool ElfReader::readTable(const ElfSymbolTableRef &table)
             // Only short names can be one of the start names.
             const QByteArray lower = symbol.name.size() <= 6 ? symbol.name.toLower() : QByteArray();
             int score;
-            if (value != 0 && value == d.entryPoint)
+            // A mapping symbol sits at every code start, the entry included: it
+            // marks an instruction set, it is never the entry symbol.
+            if (mapping)
+                score = 1;
+            else if (value != 0 && value == d.entryPoint)
                 score = 1000;
             else if (lower == "_start" || lower == "start")
                 score = 200;

@@ -28,8 +28,21 @@ QVariantMap serviceRequest(const QString &tag, const QVariantMap &data = {}, con
     return {{"tag", tag}, {"origin", "{origin}"}, {"data", data}, {"context", context}};
 }
 
+// Records the bus's broadcasts on the test's own thread: posts made from a
+// pool thread arrive queued, as they do for the application's receivers, so
+// the list is never appended to while the test reads it.
+class BusSpy : public QObject, public QList<QList<QVariant>>
+{
+public:
+    explicit BusSpy(zubridgeimpl *bus)
+    {
+        connect(bus, &zubridgeimpl::dataPosted, this,
+                [this](const QString &channel, const QVariant &data) { append({channel, data}); });
+    }
+};
+
 // Replies on "core.request.finished" that carry the given transaction id.
-QList<QVariantMap> repliesFor(const QSignalSpy &spy, const QString &id)
+QList<QVariantMap> repliesFor(const BusSpy &spy, const QString &id)
 {
     QList<QVariantMap> out;
     for (const QList<QVariant> &args : spy)
@@ -161,7 +174,7 @@ private slots:
         QFETCH(bool, success);
         TestModule *module = addModule("com.quorlix.echo", "echo", TestModule::Finish(finish));
         module->extraReply = extra;
-        QSignalSpy spy(bus, &zubridgeimpl::dataPosted);
+        BusSpy spy(bus);
 
         const QVariantMap context{{"who", "me"}};
         const QVariant tx = bus->request("core.execute.plugin", serviceRequest("echo", {{"x", 7}}, context));
@@ -187,7 +200,7 @@ private slots:
     void finishedOnlyOnce()
     {
         TestModule *module = addModule("com.quorlix.echo", "echo", TestModule::Never);
-        QSignalSpy spy(bus, &zubridgeimpl::dataPosted);
+        BusSpy spy(bus);
         const QString tx = bus->request("core.execute.plugin", serviceRequest("echo")).toString();
         const QString job = module->lastPayload.value("uuid").toString();
 
@@ -219,7 +232,7 @@ private slots:
         qint64 clock = 1'000'000;
         bus->setClock([&clock] { return clock; });
         addModule("com.quorlix.echo", "echo", TestModule::Never);
-        QSignalSpy spy(bus, &zubridgeimpl::dataPosted);
+        BusSpy spy(bus);
         const QString tx = bus->request("core.execute.plugin", serviceRequest("echo", {}, {{"c", 1}})).toString();
         const QString kept =
             bus->request("core.execute.plugin", serviceRequest("echo", {{"isPersistent", true}})).toString();
@@ -247,7 +260,7 @@ private slots:
         qint64 clock = 0;
         bus->setClock([&clock] { return clock; });
         addModule("com.quorlix.echo", "echo", TestModule::Never);
-        QSignalSpy spy(bus, &zubridgeimpl::dataPosted);
+        BusSpy spy(bus);
         const QString tx = bus->request("core.execute.plugin", serviceRequest("echo")).toString();
         clock = 40000;
         QTRY_COMPARE_WITH_TIMEOUT(repliesFor(spy, tx).size(), 1, zubridgeimpl::sweepIntervalMs + 1500);
@@ -293,7 +306,7 @@ private slots:
     void workerThreadsMayOnlyBroadcast()
     {
         TestModule *module = addModule("com.quorlix.echo", "echo", TestModule::Never);
-        QSignalSpy spy(bus, &zubridgeimpl::dataPosted);
+        BusSpy spy(bus);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Bus\\] .*core\\.execute\\.plugin"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Bus\\] .*core\\.system\\.version"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Bus\\] .*com\\.quorlix\\.echo\\.start"));
@@ -360,7 +373,7 @@ private slots:
 
     void reportProcessAndNative()
     {
-        QSignalSpy spy(bus, &zubridgeimpl::dataPosted);
+        BusSpy spy(bus);
         const QVariantMap engine{{"id", "com.quorlix.engine.capstone"}, {"time_ns", 5}};
         QCOMPARE(bus->request("core.report.process", engine), QVariant(true));
         QCOMPARE(bus->request("core.report.process", QVariantMap{{"id", "com.quorlix.core.network"}}), QVariant(true));

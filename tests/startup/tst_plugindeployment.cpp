@@ -29,7 +29,6 @@ class TestPluginDeployment : public QObject
     static void makeBundle(const QString &bundle)
     {
         write(bundle + "/PlugIns/com.quorlix.core.network.so", "network v1");
-        write(bundle + "/PlugIns/com.quorlix.core.network.so.sig", "sig v1");
         write(bundle + "/PlugIns/com.quorlix.core.update.so", "update v1");
         write(bundle + "/PlugIns/libhelper.so", "not ours");
         write(bundle + "/PlugIns/runner_v2", "runner");
@@ -121,7 +120,6 @@ private slots:
         for (const char *folder : {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
             QVERIFY2(QFileInfo(root + "/" + folder).isDir(), folder);
         QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
-        QCOMPARE(read(root + "/core/com.quorlix.core.network.so.sig"), QByteArray("sig v1"));
         QCOMPARE(read(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
         QVERIFY(!QFileInfo::exists(root + "/core/libhelper.so"));
         QCOMPARE(read(root + "/core/runner_v2"), QByteArray("runner"));
@@ -135,7 +133,6 @@ private slots:
         // Only the delivered programs gain the owner-execute bit.
         QVERIFY(QFileInfo(root + "/core/com.quorlix.core.network.so").permissions() & QFileDevice::ExeOwner);
         QVERIFY(QFileInfo(root + "/core/runner_v2").permissions() & QFileDevice::ExeOwner);
-        QVERIFY(!(QFileInfo(root + "/core/com.quorlix.core.network.so.sig").permissions() & QFileDevice::ExeOwner));
         QVERIFY(!(QFileInfo(root + "/core.json").permissions() & QFileDevice::ExeOwner));
         QVERIFY(!(QFileInfo(root + "/custom/com.quorlix.user.tool.lua").permissions() & QFileDevice::ExeOwner));
 

@@ -1,0 +1,796 @@
+#include "emulation.h"
+
+#include "reportwriter.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr uint64_t kPage = 4096;
+constexpr uint64_t kStackSize = 8u << 20;
+constexpr uint64_t kBareStackSize = 64u << 10;
+
+// Distinct values in the callee-saved registers on entry, so that a function
+// that overwrites one with zero is caught too.
+constexpr uint64_t kGprPattern = 0xC5C5C5C500001900ull;
+constexpr uint64_t kFpPattern = 0x3FF0C5C500000800ull;
+
+uint64_t pageDown(uint64_t v) { return v & ~(kPage - 1); }
+uint64_t pageUp(uint64_t v) { return (v + kPage - 1) & ~(kPage - 1); }
+
+QString hex(uint64_t v)
+{
+    return QStringLiteral("0x%1").arg(v, 0, 16);
+}
+
+QByteArray hex16(uint64_t v)
+{
+    return QByteArray::number(qulonglong(v), 16).toUpper().rightJustified(16, '0');
+}
+
+int ucProt(int prot)
+{
+    return ((prot & ProgramImage::Read) ? UC_PROT_READ : 0) | ((prot & ProgramImage::Write) ? UC_PROT_WRITE : 0)
+           | ((prot & ProgramImage::Exec) ? UC_PROT_EXEC : 0);
+}
+
+} // namespace
+
+Emulation::Emulation(const ProgramImage &image, const RunnerOptions &options, ReportWriter &out)
+    : m_image(image), m_options(options), m_out(out), m_cpu(CpuProfile::forImage(image))
+{
+}
+
+Emulation::~Emulation()
+{
+    m_sys.reset();
+    if (m_uc)
+        uc_close(m_uc);
+}
+
+bool Emulation::findSymbol(const ProgramImage &image, const QString &name, uint64_t &address)
+{
+    for (const QString &candidate : {name, QLatin1Char('_') + name}) {
+        const auto it = image.symbols.constFind(candidate);
+        if (it != image.symbols.constEnd()) {
+            address = it.value();
+            return true;
+        }
+    }
+    return false;
+}
+
+uint64_t Emulation::reg(int id) const
+{
+    uint64_t v = 0;
+    uc_reg_read(m_uc, id, &v);
+    return v;
+}
+
+void Emulation::setReg(int id, uint64_t value)
+{
+    uc_reg_write(m_uc, id, &value);
+}
+
+void Emulation::setPc(uint64_t pc)
+{
+    // Unicorn takes the ARM state from the low bit of the new PC.
+    setReg(m_cpu.pc, m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (pc | 1) : pc);
+}
+
+bool Emulation::writeWord(uint64_t address, uint64_t value)
+{
+    return uc_mem_write(m_uc, address, &value, size_t(m_cpu.pointerBytes)) == UC_ERR_OK;
+}
+
+bool Emulation::isMapped(uint64_t address) const
+{
+    uc_mem_region *regions = nullptr;
+    uint32_t count = 0;
+    if (uc_mem_regions(m_uc, &regions, &count) != UC_ERR_OK)
+        return false;
+    bool found = false;
+    for (uint32_t i = 0; i < count && !found; ++i)
+        found = address >= regions[i].begin && address <= regions[i].end;
+    uc_free(regions);
+    return found;
+}
+
+// Maps the pages of [begin, end) that are not mapped yet.
+bool Emulation::mapRange(uint64_t begin, uint64_t end, int prot)
+{
+    begin = pageDown(begin);
+    end = pageUp(end);
+    uint64_t run = begin;
+    for (uint64_t p = begin; p <= end; p += kPage) {
+        const bool stop = p == end || isMapped(p);
+        if (stop) {
+            if (p > run && uc_mem_map(m_uc, run, p - run, uint32_t(prot)) != UC_ERR_OK)
+                return false;
+            run = p + kPage;
+        }
+        if (p == end)
+            break;
+    }
+    return true;
+}
+
+bool Emulation::mapImage(QString &error)
+{
+    // Pages shared by two segments get the union of their rights.
+    std::vector<std::pair<uint64_t, int>> pages;
+    {
+        std::map<uint64_t, int> byPage;
+        for (const ProgramImage::Segment &s : m_image.segments)
+            for (uint64_t p = pageDown(s.address); p < s.address + s.memSize; p += kPage)
+                byPage[p] |= ucProt(s.prot);
+        pages.assign(byPage.begin(), byPage.end());
+    }
+    for (size_t i = 0; i < pages.size();) {
+        size_t j = i + 1;
+        while (j < pages.size() && pages[j].first == pages[j - 1].first + kPage && pages[j].second == pages[i].second)
+            ++j;
+        const uint64_t begin = pages[i].first, size = pages[j - 1].first + kPage - begin;
+        if (uc_mem_map(m_uc, begin, size, uint32_t(pages[i].second)) != UC_ERR_OK) {
+            error = QStringLiteral("cannot map the program at %1").arg(hex(begin));
+            return false;
+        }
+        i = j;
+    }
+    for (const ProgramImage::Segment &s : m_image.segments)
+        if (!s.data.isEmpty() && uc_mem_write(m_uc, s.address, s.data.constData(), size_t(s.data.size())) != UC_ERR_OK) {
+            error = QStringLiteral("cannot write the program at %1").arg(hex(s.address));
+            return false;
+        }
+    return true;
+}
+
+void Emulation::enableFloatingPoint()
+{
+    switch (m_image.arch) {
+    case ProgramImage::Arch::AArch64:
+        setReg(UC_ARM64_REG_CPACR_EL1, reg(UC_ARM64_REG_CPACR_EL1) | (3u << 20));
+        break;
+    case ProgramImage::Arch::Arm:
+        if (!m_image.mProfile) {
+            setReg(UC_ARM_REG_C1_C0_2, reg(UC_ARM_REG_C1_C0_2) | (0xfu << 20));
+            setReg(UC_ARM_REG_FPEXC, 0x40000000);
+        }
+        break;
+    case ProgramImage::Arch::RiscV32:
+    case ProgramImage::Arch::RiscV64:
+        setReg(UC_RISCV_REG_MSTATUS, reg(UC_RISCV_REG_MSTATUS) | 0x6000);
+        break;
+    case ProgramImage::Arch::X86_64:
+        break;
+    }
+}
+
+bool Emulation::prepare(QString &error)
+{
+    if (uc_open(m_cpu.arch, uc_mode(m_cpu.mode), &m_uc) != UC_ERR_OK) {
+        m_uc = nullptr;
+        error = QStringLiteral("the emulator cannot be started for %1").arg(ProgramImage::archName(m_image.arch));
+        return false;
+    }
+    if (m_image.arch == ProgramImage::Arch::Arm)
+        uc_ctl_set_cpu_model(m_uc, m_image.mProfile ? m_image.cpuModel : int(UC_CPU_ARM_MAX));
+    else if (m_image.arch == ProgramImage::Arch::AArch64)
+        uc_ctl_set_cpu_model(m_uc, int(UC_CPU_ARM64_MAX));
+
+    if (!mapImage(error))
+        return false;
+
+    // Entry: the symbol when one is named, else where the program starts.
+    m_entry = m_image.entry;
+    m_thumb = m_image.entryThumb;
+    if (!m_options.entrySymbol.isEmpty()) {
+        uint64_t address = 0;
+        if (findSymbol(m_image, m_options.entrySymbol, address)) {
+            m_entry = address;
+            if (m_image.arch == ProgramImage::Arch::Arm) {
+                m_thumb = m_image.mProfile || (address & 1);
+                m_entry &= ~1ull;
+            }
+        } else if (m_options.introspection) {
+            error = QStringLiteral("entry symbol '%1' not found in the program").arg(m_options.entrySymbol);
+            return false;
+        } else {
+            m_out.note(QStringLiteral("entry symbol '%1' not found: the program runs from its entry point %2")
+                           .arg(m_options.entrySymbol, hex(m_entry)));
+        }
+    }
+
+    // Memory layout: stack, a page for the return address we control, heap
+    // and anonymous mappings, all clear of the program.
+    const bool wide = m_image.is64Bit();
+    const bool bare = m_image.os == ProgramImage::Os::BareMetal;
+    uint64_t stackTop = wide ? 0x7ffff0000000ull : 0xbf000000ull;
+    uint64_t stackSize = kStackSize;
+    m_trampoline = wide ? 0x7ffff8000000ull : 0xbff00000ull;
+    uint64_t mmapBase = wide ? 0x7e0000000000ull : 0x80000000ull;
+    uint64_t mmapLimit = wide ? 0x7f0000000000ull : 0xb0000000ull;
+    if (bare) {
+        // Code region for the return page (execution is allowed there), SRAM
+        // for a stack when the vector table gives none.
+        m_trampoline = 0x1fff0000;
+        stackTop = m_image.hasInitialSp ? m_image.initialSp : 0x20100000;
+        stackSize = kBareStackSize;
+        mmapBase = mmapLimit = 0;
+    }
+    if (m_image.overlaps(m_trampoline, kPage)) {
+        for (uint64_t t = pageUp(m_image.highestAddress()) + 0x100000;; t += 0x100000)
+            if (!m_image.overlaps(t, kPage)) {
+                m_trampoline = t;
+                break;
+            }
+    }
+    if (!bare && m_image.overlaps(stackTop - stackSize, stackSize)) {
+        error = QStringLiteral("the program lies where the stack must go");
+        return false;
+    }
+    if (!mapRange(stackTop - stackSize, stackTop, UC_PROT_READ | UC_PROT_WRITE)
+        || !mapRange(m_trampoline, m_trampoline + kPage, UC_PROT_READ | UC_PROT_EXEC)) {
+        error = QStringLiteral("cannot map the stack");
+        return false;
+    }
+    m_stackTop = stackTop;
+
+    m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, m_out);
+    m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
+
+    uc_hook h = 0;
+    if (uc_hook_add(m_uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(&Emulation::onInterrupt), this, 1, 0) == UC_ERR_OK)
+        m_hooks.push_back(h);
+    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_INVALID, reinterpret_cast<void *>(&Emulation::onInvalidMemory), this, 1, 0)
+        == UC_ERR_OK)
+        m_hooks.push_back(h);
+    if (m_image.arch == ProgramImage::Arch::X86_64
+        && uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onSyscall), this, 1, 0,
+                       UC_X86_INS_SYSCALL)
+               == UC_ERR_OK)
+        m_hooks.push_back(h);
+    // Checking the stack alignment needs a look at every instruction; only
+    // the short function calls of --verify-abi pay for it.
+    if (m_options.introspection && m_options.verifyAbi
+        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK) {
+        m_hooks.push_back(h);
+        m_everyInstructionHooked = true;
+    } else if (m_preciseEnd > m_preciseBegin
+               && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCodeInRange), this,
+                              m_preciseBegin, m_preciseEnd - 1)
+                      == UC_ERR_OK) {
+        // A code hook makes Unicorn keep the PC exact, but only where it applies.
+        m_hooks.push_back(h);
+    }
+
+    enableFloatingPoint();
+    // Flags start clear, as a new process's do.
+    if (m_image.arch == ProgramImage::Arch::AArch64)
+        setReg(UC_ARM64_REG_NZCV, 0);
+    else if (m_image.arch == ProgramImage::Arch::Arm && !m_image.mProfile)
+        setReg(UC_ARM_REG_CPSR, reg(UC_ARM_REG_CPSR) & 0x0fffffffu);
+
+    m_callsFunction = m_options.introspection || m_image.entryIsFunction || bare;
+    if (m_options.introspection) {
+        setupIntrospection();
+    } else if (bare) {
+        m_start = m_entry;
+        const uint64_t sp = (stackTop & ~7ull);
+        setReg(m_cpu.sp, sp);
+        setReg(m_cpu.lr, m_trampoline | 1);
+    } else {
+        if (!setupProcessStack(error))
+            return false;
+    }
+    m_spAtEntry = reg(m_cpu.sp);
+    if (m_options.verbose)
+        m_out.note(QStringLiteral("%1 %2 program, entry %3, stack %4, return page %5")
+                       .arg(ProgramImage::archName(m_image.arch), m_image.format, hex(m_start), hex(m_spAtEntry),
+                            hex(m_trampoline)));
+    return true;
+}
+
+bool Emulation::setupProcessStack(QString &error)
+{
+    const uint64_t w = uint64_t(m_cpu.pointerBytes);
+    uint64_t top = m_stackTop - 64;
+    // Strings and random bytes above the vectors, as the kernel lays them out.
+    const QByteArray argv0 = m_options.programPath.toUtf8() + '\0';
+    top -= uint64_t(argv0.size());
+    const uint64_t argv0At = top;
+    top &= ~15ull;
+    top -= 16;
+    const uint64_t randomAt = top;
+    const unsigned char random[16] = {0x51, 0x7a, 0x03, 0xc4, 0x9e, 0x21, 0x6b, 0xd8,
+                                      0x12, 0xf0, 0x4d, 0x87, 0x3c, 0xa9, 0x65, 0x0e};
+    bool ok = uc_mem_write(m_uc, argv0At, argv0.constData(), size_t(argv0.size())) == UC_ERR_OK
+              && uc_mem_write(m_uc, randomAt, random, sizeof random) == UC_ERR_OK;
+
+    std::vector<uint64_t> words;
+    const bool mac = m_image.os == ProgramImage::Os::MacOS;
+    if (mac && m_image.entryIsFunction) {
+        // main(argc, argv, envp, apple) called by us; its return is the exit code.
+        words = {argv0At, 0, 0, argv0At, 0};
+    } else {
+        words = {1, argv0At, 0, 0};
+        if (mac) {
+            words.push_back(argv0At);
+            words.push_back(0);
+        } else {
+            const uint64_t aux[][2] = {{3, m_image.phdrAddress}, {4, m_image.phdrEntrySize}, {5, m_image.phdrCount},
+                                       {6, kPage},           {9, m_image.entry},         {25, randomAt},
+                                       {0, 0}};
+            for (const auto &a : aux) {
+                words.push_back(a[0]);
+                words.push_back(a[1]);
+            }
+        }
+    }
+    uint64_t sp = (top - words.size() * w) & ~15ull;
+    for (size_t i = 0; i < words.size() && ok; ++i)
+        ok = writeWord(sp + i * w, words[i]);
+    if (!ok) {
+        error = QStringLiteral("cannot prepare the program's stack");
+        return false;
+    }
+
+    // The program starts at its own entry; the entry symbol only serves the crash mapping.
+    m_start = m_image.entry;
+    m_thumb = m_image.entryThumb;
+    if (mac && m_image.entryIsFunction) {
+        const uint64_t argv = sp, envp = sp + 2 * w, apple = sp + 3 * w;
+        const uint64_t args[4] = {1, argv, envp, apple};
+        if (m_image.arch == ProgramImage::Arch::X86_64) {
+            const int regs[4] = {UC_X86_REG_RDI, UC_X86_REG_RSI, UC_X86_REG_RDX, UC_X86_REG_RCX};
+            for (int i = 0; i < 4; ++i)
+                setReg(regs[i], args[i]);
+            sp -= 8;
+            writeWord(sp, m_trampoline);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                setReg(m_cpu.syscallArgs[i], args[i]);
+            setReg(m_cpu.lr, m_trampoline);
+        }
+    }
+    setReg(m_cpu.sp, sp);
+    return true;
+}
+
+void Emulation::setupIntrospection()
+{
+    m_start = m_entry;
+    uint64_t sp = m_image.os == ProgramImage::Os::BareMetal ? (m_stackTop & ~15ull) : ((m_stackTop - 256) & ~15ull);
+    if (m_cpu.lr >= 0) {
+        setReg(m_cpu.lr, m_trampoline | (m_image.mProfile ? 1 : 0));
+    } else {
+        sp -= 8; // x86_64: the call pushed its return address
+        writeWord(sp, m_trampoline);
+    }
+    setReg(m_cpu.sp, sp);
+    for (size_t i = 0; i < m_cpu.calleeSaved.size(); ++i) {
+        const uint64_t v = m_cpu.pointerBytes == 4 ? uint32_t(0xC5C50019u + uint32_t(i)) : kGprPattern + i;
+        setReg(m_cpu.calleeSaved[i].id, v);
+        m_savedGpr.push_back(reg(m_cpu.calleeSaved[i].id));
+    }
+    for (size_t i = 0; i < m_cpu.calleeSavedFp.size(); ++i) {
+        unsigned char buf[16] = {};
+        const uint64_t v = kFpPattern + i;
+        memcpy(buf, &v, 8);
+        uc_reg_write(m_uc, m_cpu.calleeSavedFp[i].id, buf);
+        memset(buf, 0, sizeof buf);
+        uc_reg_read(m_uc, m_cpu.calleeSavedFp[i].id, buf);
+        uint64_t back = 0;
+        memcpy(&back, buf, 8);
+        m_savedFp.push_back(back);
+    }
+}
+
+Emulation::Outcome Emulation::run()
+{
+    // The time limit: a thread that stops the CPU, so the hot path carries no check.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::milliseconds(m_options.timeLimitMs), [&] { return finished; })) {
+            m_timedOut = true;
+            uc_emu_stop(m_uc);
+        }
+    });
+
+    const uint64_t begin = m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (m_start | 1) : m_start;
+    const uc_err err = uc_emu_start(m_uc, begin, m_trampoline, 0, size_t(m_options.maxInstructions));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+    }
+    wake.notify_all();
+    watchdog.join();
+
+    Outcome o;
+    o.pc = reg(m_cpu.pc);
+    if (m_crashed) {
+        o.kind = Outcome::Crashed;
+        o.signal = m_crashSignal;
+        o.pc = m_crashPcPending ? reg(m_cpu.pc) : m_crashPc;
+        o.pcExact = !m_crashPcPending || m_everyInstructionHooked
+                    || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
+        o.text = m_crashText;
+    } else if (m_sys->exitRequested()) {
+        o.kind = Outcome::Exited;
+        o.exitCode = m_sys->exitCode();
+    } else if (err != UC_ERR_OK) {
+        o.kind = Outcome::Crashed;
+        switch (err) {
+        case UC_ERR_READ_UNMAPPED:
+        case UC_ERR_WRITE_UNMAPPED:
+        case UC_ERR_FETCH_UNMAPPED:
+        case UC_ERR_READ_PROT:
+        case UC_ERR_WRITE_PROT:
+        case UC_ERR_FETCH_PROT:
+            o.signal = SIGSEGV;
+            o.text = QStringLiteral("invalid memory access");
+            break;
+        case UC_ERR_READ_UNALIGNED:
+        case UC_ERR_WRITE_UNALIGNED:
+        case UC_ERR_FETCH_UNALIGNED:
+            o.signal = SIGBUS;
+            o.text = QStringLiteral("misaligned memory access");
+            break;
+        case UC_ERR_INSN_INVALID:
+        case UC_ERR_EXCEPTION:
+            o.signal = SIGILL;
+            o.text = QStringLiteral("undefined instruction");
+            break;
+        default:
+            o.kind = Outcome::Failed;
+            o.text = QString::fromUtf8(uc_strerror(err));
+            break;
+        }
+    } else if (m_callsFunction && o.pc == m_trampoline) {
+        o.kind = Outcome::Returned;
+        // main()'s result is the exit code; a bare-metal reset handler has none.
+        if (!m_options.introspection && m_image.entryIsFunction)
+            o.exitCode = int(reg(m_cpu.syscallResult) & 0xff);
+    } else if (m_timedOut) {
+        o.kind = Outcome::TimedOut;
+    } else if (m_options.maxInstructions) {
+        o.kind = Outcome::BudgetSpent;
+    } else {
+        o.kind = Outcome::Failed;
+        o.text = QStringLiteral("emulation stopped at %1").arg(hex(o.pc));
+    }
+    if (o.kind == Outcome::Crashed && o.text.isEmpty())
+        o.text = QStringLiteral("crash");
+    return o;
+}
+
+void Emulation::crash(int signal, uint64_t pc, const QString &text)
+{
+    if (!m_crashed) {
+        m_crashed = true;
+        m_crashSignal = signal;
+        m_crashPc = pc;
+        m_crashText = text;
+    }
+    uc_emu_stop(m_uc);
+}
+
+void Emulation::onInterrupt(uc_engine *, uint32_t intno, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    switch (e->m_image.arch) {
+    case ProgramImage::Arch::AArch64: e->interruptAArch64(intno); break;
+    case ProgramImage::Arch::Arm: e->interruptArm(intno); break;
+    case ProgramImage::Arch::X86_64: e->interruptX86(intno); break;
+    case ProgramImage::Arch::RiscV32:
+    case ProgramImage::Arch::RiscV64: e->interruptRiscV(intno); break;
+    }
+}
+
+void Emulation::syscall(bool mac)
+{
+    uint64_t args[6];
+    for (int i = 0; i < 6; ++i)
+        args[i] = reg(m_cpu.syscallArgs[i]);
+    if (!mac) {
+        const int64_t r = m_sys->linuxCall(reg(m_cpu.syscallNumber), args);
+        if (!m_sys->exitRequested())
+            setReg(m_cpu.syscallResult, uint64_t(r));
+        return;
+    }
+    uint64_t number = 0;
+    if (m_image.arch == ProgramImage::Arch::X86_64) {
+        const uint64_t rax = reg(UC_X86_REG_RAX);
+        // Class 2 in the top byte is the BSD system call table.
+        number = (rax >> 24) == 2 ? (rax & 0xffffff) : ~0ull;
+    } else {
+        number = reg(m_cpu.macSyscallNumber);
+    }
+    bool failed = false;
+    const uint64_t r = m_sys->macCall(number, args, failed);
+    if (m_sys->exitRequested())
+        return;
+    setReg(m_cpu.syscallResult, r);
+    if (m_image.arch == ProgramImage::Arch::X86_64) {
+        const uint64_t f = reg(UC_X86_REG_RFLAGS);
+        setReg(UC_X86_REG_RFLAGS, failed ? (f | 1) : (f & ~1ull));
+    } else {
+        const uint64_t f = reg(UC_ARM64_REG_NZCV);
+        setReg(UC_ARM64_REG_NZCV, failed ? (f | (1u << 29)) : (f & ~uint64_t(1u << 29)));
+    }
+}
+
+void Emulation::interruptAArch64(uint32_t intno)
+{
+    const uint64_t pc = reg(UC_ARM64_REG_PC);
+    uint32_t insn = 0;
+    switch (intno) {
+    case 2: // svc: the PC is already past it
+        syscall(m_image.os == ProgramImage::Os::MacOS);
+        return;
+    case 1: // undefined, or the semihosting trap "hlt #0xf000"
+        if (uc_mem_read(m_uc, pc, &insn, 4) == UC_ERR_OK && insn == 0xd45e0000) {
+            setReg(UC_ARM64_REG_X0, m_sys->semihosting(reg(UC_ARM64_REG_X0) & 0xffffffff, reg(UC_ARM64_REG_X1)));
+            if (!m_sys->exitRequested())
+                setReg(UC_ARM64_REG_PC, pc + 4);
+            return;
+        }
+        crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        return;
+    case 7:
+        crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        return;
+    case 3:
+        crash(SIGSEGV, pc, QStringLiteral("memory abort"));
+        return;
+    case 4:
+        // Unmapped and protected pages arrive as Unicorn errors, and there is
+        // no MMU: a data abort here is an alignment fault.
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
+        return;
+    default:
+        crash(SIGILL, pc, QStringLiteral("CPU exception %1").arg(intno));
+    }
+}
+
+void Emulation::interruptArm(uint32_t intno)
+{
+    const uint64_t pc = reg(UC_ARM_REG_PC);
+    const bool thumb = m_image.mProfile || (reg(UC_ARM_REG_CPSR) & 0x20);
+    switch (intno) {
+    case 2: { // svc: the PC is already past it
+        uint32_t imm = 0;
+        if (thumb) {
+            uint16_t h = 0;
+            uc_mem_read(m_uc, pc - 2, &h, 2);
+            imm = h & 0xff;
+        } else {
+            uint32_t w = 0;
+            uc_mem_read(m_uc, pc - 4, &w, 4);
+            imm = w & 0xffffff;
+        }
+        if ((thumb && imm == 0xab) || (!thumb && imm == 0x123456)) {
+            setReg(UC_ARM_REG_R0, uint32_t(m_sys->semihosting(reg(UC_ARM_REG_R0), reg(UC_ARM_REG_R1))));
+            return;
+        }
+        syscall(false);
+        return;
+    }
+    case 7: { // bkpt: "bkpt 0xab" is the M-profile semihosting call
+        uint16_t h = 0;
+        if (thumb && uc_mem_read(m_uc, pc, &h, 2) == UC_ERR_OK && h == 0xbeab) {
+            setReg(UC_ARM_REG_R0, uint32_t(m_sys->semihosting(reg(UC_ARM_REG_R0), reg(UC_ARM_REG_R1))));
+            if (!m_sys->exitRequested())
+                setPc(pc + 2);
+            return;
+        }
+        crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        return;
+    }
+    case 3:
+    case 19:
+        crash(SIGSEGV, pc, QStringLiteral("memory abort"));
+        return;
+    case 4: // as on AArch64: an alignment fault
+    case 22:
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
+        return;
+    case 23:
+        crash(SIGFPE, pc, QStringLiteral("division by zero"));
+        return;
+    default:
+        crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+    }
+}
+
+void Emulation::interruptX86(uint32_t intno)
+{
+    const uint64_t pc = reg(UC_X86_REG_RIP);
+    switch (intno) {
+    case 0: crash(SIGFPE, pc, QStringLiteral("division error")); return;
+    case 3: crash(SIGTRAP, pc, QStringLiteral("breakpoint")); return;
+    case 6: crash(SIGILL, pc, QStringLiteral("undefined instruction")); return;
+    case 17: crash(SIGBUS, pc, QStringLiteral("misaligned memory access")); return;
+    default: crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno)); return;
+    }
+}
+
+void Emulation::onSyscall(uc_engine *, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    e->syscall(e->m_image.os == ProgramImage::Os::MacOS);
+}
+
+void Emulation::interruptRiscV(uint32_t intno)
+{
+    const uint64_t pc = reg(UC_RISCV_REG_PC);
+    switch (intno) {
+    case 8:
+    case 9:
+    case 11: // ecall: Unicorn has already moved the PC past it
+        syscall(false);
+        return;
+    case 0:
+    case 4:
+    case 6: crash(SIGBUS, pc, QStringLiteral("misaligned memory access")); return;
+    case 1:
+    case 5:
+    case 7: crash(SIGSEGV, pc, QStringLiteral("memory access fault")); return;
+    case 3: crash(SIGTRAP, pc, QStringLiteral("breakpoint")); return;
+    default: crash(SIGILL, pc, QStringLiteral("undefined instruction")); return;
+    }
+}
+
+bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address, int, int64_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    QString what;
+    switch (type) {
+    case UC_MEM_READ_UNMAPPED: what = QStringLiteral("read of unmapped address"); break;
+    case UC_MEM_WRITE_UNMAPPED: what = QStringLiteral("write to unmapped address"); break;
+    case UC_MEM_FETCH_UNMAPPED: what = QStringLiteral("execution of unmapped address"); break;
+    case UC_MEM_WRITE_PROT: what = QStringLiteral("write to read-only address"); break;
+    case UC_MEM_READ_PROT: what = QStringLiteral("read of protected address"); break;
+    case UC_MEM_FETCH_PROT: what = QStringLiteral("execution of non-executable address"); break;
+    default: what = QStringLiteral("invalid access to"); break;
+    }
+    // The PC is exact only once the fault has unwound the translated block;
+    // run() reads it then, except for a fetch, where it is the address.
+    const bool fetch = type == UC_MEM_FETCH_UNMAPPED || type == UC_MEM_FETCH_PROT;
+    e->crash(SIGSEGV, fetch ? address : 0, QStringLiteral("%1 %2").arg(what, hex(address)));
+    e->m_crashPcPending = !fetch;
+    return false;
+}
+
+void Emulation::onCodeInRange(uc_engine *, uint64_t, uint32_t, void *) {}
+
+void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (e->m_misaligned)
+        return;
+    const uint64_t sp = e->reg(e->m_cpu.sp);
+    bool bad = false;
+    if (e->m_image.arch == ProgramImage::Arch::X86_64) {
+        // The convention holds at calls: RSP is a multiple of 16 before "call".
+        unsigned char b[3] = {};
+        uc_mem_read(e->m_uc, address, b, 3);
+        const int i = (b[0] >= 0x40 && b[0] <= 0x4f) ? 1 : 0;
+        const bool call = b[i] == 0xe8 || (b[i] == 0xff && ((b[i + 1] >> 3) & 7) == 2);
+        bad = call && (sp & 15);
+    } else if (e->m_cpu.alignAtAllTimes) {
+        bad = sp & uint64_t(e->m_cpu.stackAlign - 1);
+    } else {
+        // ARM: word aligned always, 8 bytes at calls (BL, BLX) and on return.
+        bool call = false;
+        unsigned char b[4] = {};
+        uc_mem_read(e->m_uc, address, b, 4);
+        if (e->m_image.mProfile || (e->reg(UC_ARM_REG_CPSR) & 0x20)) {
+            const uint16_t h1 = uint16_t(b[0] | (b[1] << 8)), h2 = uint16_t(b[2] | (b[3] << 8));
+            call = ((h1 & 0xf800) == 0xf000 && (h2 & 0xc000) == 0xc000) || (h1 & 0xff87) == 0x4780;
+        } else {
+            const uint32_t w = uint32_t(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
+            call = ((w & 0x0f000000) == 0x0b000000 && (w >> 28) != 0xf) || (w & 0xfe000000) == 0xfa000000
+                   || (w & 0x0ffffff0) == 0x012fff30;
+        }
+        bad = (sp & 3) || (call && (sp & 7));
+    }
+    if (bad) {
+        e->m_misaligned = true;
+        e->m_misalignedPc = address;
+    }
+}
+
+void Emulation::writeReport(const Outcome &outcome)
+{
+    const bool x86 = m_image.arch == ProgramImage::Arch::X86_64;
+    for (const CpuProfile::Reg &r : m_cpu.reported)
+        m_out.report(QByteArray("REG:") + r.name + ':' + hex16(reg(r.id)));
+    const uint64_t sp = reg(m_cpu.sp);
+    m_out.report("REG:SP:" + hex16(sp));
+    m_out.report(QByteArray(x86 ? "REG:RIP:" : "REG:PC:") + hex16(reg(m_cpu.pc)));
+    if (m_cpu.flags >= 0)
+        m_out.report(QByteArray(x86 ? "REG:RFLAGS:" : "REG:NZCV:") + hex16(reg(m_cpu.flags)));
+
+    for (size_t i = 0; i < m_cpu.simd.size(); ++i) {
+        unsigned char buf[16] = {};
+        if (uc_reg_read(m_uc, m_cpu.simd[i], buf) != UC_ERR_OK)
+            continue;
+        uint64_t lo = 0, hi = 0;
+        memcpy(&lo, buf, 8);
+        if (m_cpu.simdBytes == 16)
+            memcpy(&hi, buf + 8, 8);
+        m_out.report("SIMD:" + QByteArray::number(qulonglong(i)) + ':' + hex16(hi) + hex16(lo));
+    }
+    if (m_cpu.fpStatus >= 0)
+        m_out.report("SPE:0:" + hex16(reg(m_cpu.fpStatus)));
+    if (m_cpu.fpControl >= 0)
+        m_out.report("SPE:1:" + hex16(reg(m_cpu.fpControl)));
+    for (int k = 0; k < 8; ++k) {
+        uint64_t word = 0;
+        uc_mem_read(m_uc, sp + 8 * uint64_t(k), &word, 8);
+        m_out.report("STK:" + QByteArray::number(k) + ':' + hex16(word));
+    }
+
+    // x31 has no report slot of its own.
+    if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) && reg(UC_RISCV_REG_X31))
+        m_out.note(QStringLiteral("t6 (x31) = %1").arg(hex(reg(UC_RISCV_REG_X31))));
+
+    // Verdicts exist only for a function that was called and came back.
+    const bool returned = outcome.kind == Outcome::Returned && m_options.introspection;
+    uint64_t mask = ~0ull;
+    bool imbalanced = false;
+    if (returned) {
+        const uint64_t expected = x86 ? m_spAtEntry + 8 : m_spAtEntry;
+        imbalanced = sp != expected;
+        if (m_options.verifyAbi) {
+            mask = 0;
+            QStringList names;
+            for (size_t i = 0; i < m_savedGpr.size(); ++i)
+                if (reg(m_cpu.calleeSaved[i].id) != m_savedGpr[i]) {
+                    mask |= 1ull << (19 + std::min<size_t>(i, 9));
+                    names << QString::fromLatin1(m_cpu.calleeSaved[i].name);
+                }
+            for (size_t i = 0; i < m_savedFp.size(); ++i) {
+                unsigned char buf[16] = {};
+                uc_reg_read(m_uc, m_cpu.calleeSavedFp[i].id, buf);
+                uint64_t lo = 0;
+                memcpy(&lo, buf, 8);
+                if (lo != m_savedFp[i]) {
+                    mask |= 1ull << (32 + std::min<size_t>(i, 7));
+                    names << QString::fromLatin1(m_cpu.calleeSavedFp[i].name);
+                }
+            }
+            if (sp & uint64_t(m_cpu.stackAlign - 1)) {
+                m_misaligned = true;
+                if (!m_misalignedPc)
+                    m_misalignedPc = reg(m_cpu.pc);
+            }
+            if (m_misaligned)
+                mask |= 1ull << 60;
+            // The report's names are AArch64's; say which registers they stand for.
+            if (m_image.arch != ProgramImage::Arch::AArch64) {
+                if (!names.isEmpty())
+                    m_out.note(QStringLiteral("ABI: %1 not restored").arg(names.join(QStringLiteral(", "))));
+                if (m_misaligned)
+                    m_out.note(QStringLiteral("ABI: stack pointer not aligned on %1 bytes (at %2)")
+                                   .arg(m_cpu.stackAlign)
+                                   .arg(hex(m_misalignedPc)));
+            }
+        }
+    }
+    m_out.report("ERR:ABI:" + hex16(mask));
+    m_out.report(QByteArray("ERR:STK:") + (imbalanced ? "1" : "0"));
+}

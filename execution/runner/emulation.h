@@ -1,0 +1,112 @@
+#pragma once
+
+#include "cpuprofile.h"
+#include "programimage.h"
+#include "runneroptions.h"
+#include "syscalllayer.h"
+
+#include <unicorn/unicorn.h>
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class ReportWriter;
+
+// One run of a loaded program under Unicorn: memory layout, registers at
+// the start, the hooks for system calls and faults, the time limit, and the
+// report of what the CPU holds at the end.
+class Emulation
+{
+public:
+    struct Outcome
+    {
+        enum Kind { Exited, Returned, Crashed, TimedOut, BudgetSpent, Failed };
+        Kind kind = Failed;
+        int exitCode = 0;
+        int signal = 0;
+        uint64_t pc = 0;
+        QString text; // crash description or failure reason
+        bool pcExact = true; // false: pc is the start of the faulting block
+    };
+
+    Emulation(const ProgramImage &image, const RunnerOptions &options, ReportWriter &out);
+    ~Emulation();
+    Emulation(const Emulation &) = delete;
+    Emulation &operator=(const Emulation &) = delete;
+
+    // Maps the program, finds the entry symbol and sets the CPU up. False
+    // with a one-line reason when the run cannot start.
+    bool prepare(QString &error);
+    // Before prepare(): makes the PC exact at every instruction of
+    // [begin, end), for replaying a run up to a memory fault.
+    void setPreciseRange(uint64_t begin, uint64_t end)
+    {
+        m_preciseBegin = begin;
+        m_preciseEnd = end;
+    }
+    // Run-time address of the entry symbol, for the crash mapping.
+    uint64_t entryAddress() const { return m_entry; }
+    Outcome run();
+    // Register, vector, stack and verdict lines for a run that did not crash.
+    void writeReport(const Outcome &outcome);
+
+    // Looks a symbol up as given, then with the leading underscore that the
+    // run controller strips and Mach-O adds.
+    static bool findSymbol(const ProgramImage &image, const QString &name, uint64_t &address);
+
+private:
+    static void onInterrupt(uc_engine *uc, uint32_t intno, void *self);
+    static void onSyscall(uc_engine *uc, void *self);
+    static bool onInvalidMemory(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
+    static void onCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+    static void onCodeInRange(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+
+    void interruptAArch64(uint32_t intno);
+    void interruptArm(uint32_t intno);
+    void interruptX86(uint32_t intno);
+    void interruptRiscV(uint32_t intno);
+    void syscall(bool mac);
+    void crash(int signal, uint64_t pc, const QString &text);
+
+    bool mapImage(QString &error);
+    bool mapRange(uint64_t begin, uint64_t end, int prot);
+    bool isMapped(uint64_t address) const;
+    bool setupProcessStack(QString &error);
+    void setupIntrospection();
+    void enableFloatingPoint();
+
+    uint64_t reg(int id) const;
+    void setReg(int id, uint64_t value);
+    void setPc(uint64_t pc);
+    bool writeWord(uint64_t address, uint64_t value);
+
+    const ProgramImage &m_image;
+    const RunnerOptions &m_options;
+    ReportWriter &m_out;
+    CpuProfile m_cpu;
+    uc_engine *m_uc = nullptr;
+    std::unique_ptr<SyscallLayer> m_sys;
+    std::vector<uc_hook> m_hooks;
+
+    uint64_t m_entry = 0;      // entry symbol (or program entry)
+    uint64_t m_start = 0;      // where emulation begins
+    bool m_thumb = false;
+    uint64_t m_trampoline = 0; // return address we control
+    uint64_t m_stackTop = 0;
+    uint64_t m_spAtEntry = 0;
+    bool m_callsFunction = false; // the entry is called and its return ends the run
+    std::vector<uint64_t> m_savedGpr, m_savedFp;
+
+    bool m_crashed = false;
+    int m_crashSignal = 0;
+    uint64_t m_crashPc = 0;
+    bool m_crashPcPending = false;
+    bool m_everyInstructionHooked = false;
+    uint64_t m_preciseBegin = 0, m_preciseEnd = 0;
+    QString m_crashText;
+    bool m_misaligned = false;
+    uint64_t m_misalignedPc = 0;
+    std::atomic<bool> m_timedOut{false};
+};

@@ -1,0 +1,214 @@
+#include "macholoader.h"
+
+#include "bytereader.h"
+
+namespace {
+
+constexpr uint32_t MH_MAGIC_64 = 0xfeedfacf, MH_MAGIC = 0xfeedface, FAT_MAGIC = 0xcafebabe, FAT_MAGIC_64 = 0xcafebabf;
+constexpr uint32_t CPU_ARM64 = 0x0100000c, CPU_X86_64 = 0x01000007;
+constexpr uint32_t MH_EXECUTE = 2;
+constexpr uint32_t LC_SYMTAB = 0x2, LC_UNIXTHREAD = 0x5, LC_SEGMENT_64 = 0x19, LC_MAIN = 0x80000028;
+constexpr uint64_t kMaxImageBytes = 1ull << 30;
+
+uint32_t beMagic(const QByteArray &f)
+{
+    uint32_t m = 0;
+    ByteReader(f, true).u32(0, m);
+    return m;
+}
+
+uint32_t leMagic(const QByteArray &f)
+{
+    uint32_t m = 0;
+    ByteReader(f).u32(0, m);
+    return m;
+}
+
+} // namespace
+
+bool MachOLoader::isMachO(const QByteArray &file)
+{
+    const uint32_t le = leMagic(file), be = beMagic(file);
+    return le == MH_MAGIC_64 || le == MH_MAGIC || be == FAT_MAGIC || be == FAT_MAGIC_64;
+}
+
+bool MachOLoader::load(const QByteArray &file, ProgramImage &img, QString &error)
+{
+    const uint32_t be = beMagic(file);
+    if (be != FAT_MAGIC && be != FAT_MAGIC_64)
+        return loadThin(file, img, error);
+
+    const ByteReader r(file, true);
+    const bool fat64 = be == FAT_MAGIC_64;
+    uint32_t count = 0;
+    if (!r.u32(4, count) || count == 0 || count > 64) {
+        error = QStringLiteral("malformed universal Mach-O header");
+        return false;
+    }
+    // arm64 is the system's main target, so its slice wins over x86_64.
+    uint64_t best = 0, bestSize = 0;
+    int bestRank = 0;
+    const uint64_t entSize = fat64 ? 32 : 20;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t p = 8 + i * entSize;
+        uint32_t cpu = 0;
+        uint64_t off = 0, size = 0;
+        bool ok = r.u32(p, cpu);
+        if (fat64) {
+            ok = ok && r.u64(p + 8, off) && r.u64(p + 16, size);
+        } else {
+            uint32_t o32 = 0, s32 = 0;
+            ok = ok && r.u32(p + 8, o32) && r.u32(p + 12, s32);
+            off = o32;
+            size = s32;
+        }
+        if (!ok) {
+            error = QStringLiteral("malformed universal Mach-O header");
+            return false;
+        }
+        const int rank = cpu == CPU_ARM64 ? 2 : cpu == CPU_X86_64 ? 1 : 0;
+        if (rank > bestRank && r.has(off, size)) {
+            bestRank = rank;
+            best = off;
+            bestSize = size;
+        }
+    }
+    if (!bestRank) {
+        error = QStringLiteral("the universal file has no arm64 or x86_64 slice");
+        return false;
+    }
+    return loadThin(r.slice(best, bestSize), img, error);
+}
+
+bool MachOLoader::loadThin(const QByteArray &file, ProgramImage &img, QString &error)
+{
+    const ByteReader r(file);
+    uint32_t magic = 0, cpu = 0, filetype = 0, ncmds = 0, sizeofcmds = 0;
+    if (!r.u32(0, magic) || !r.u32(4, cpu) || !r.u32(12, filetype) || !r.u32(16, ncmds) || !r.u32(20, sizeofcmds)) {
+        error = QStringLiteral("truncated Mach-O header");
+        return false;
+    }
+    if (magic == MH_MAGIC) {
+        error = QStringLiteral("32-bit Mach-O programs are not supported");
+        return false;
+    }
+    if (magic != MH_MAGIC_64) {
+        error = QStringLiteral("not a valid Mach-O file");
+        return false;
+    }
+    if (cpu == CPU_ARM64)
+        img.arch = ProgramImage::Arch::AArch64;
+    else if (cpu == CPU_X86_64)
+        img.arch = ProgramImage::Arch::X86_64;
+    else {
+        error = QStringLiteral("unknown or unsupported machine (Mach-O CPU type 0x%1)").arg(cpu, 0, 16);
+        return false;
+    }
+    if (filetype != MH_EXECUTE) {
+        error = QStringLiteral("this Mach-O file is not an executable (file type %1)").arg(filetype);
+        return false;
+    }
+    img.format = QStringLiteral("Mach-O");
+    img.os = ProgramImage::Os::MacOS;
+
+    struct Seg { uint64_t vmaddr, vmsize, fileoff, filesize; };
+    std::vector<Seg> segs;
+    uint64_t mainOffset = 0, threadPc = 0, total = 0;
+    bool haveMain = false, haveThread = false;
+    uint32_t symoff = 0, nsyms = 0, stroff = 0, strsize = 0;
+
+    uint64_t p = 32;
+    const uint64_t cmdsEnd = 32 + uint64_t(sizeofcmds);
+    for (uint32_t i = 0; i < ncmds; ++i) {
+        uint32_t cmd = 0, size = 0;
+        if (!r.u32(p, cmd) || !r.u32(p + 4, size) || size < 8 || p + size > cmdsEnd || !r.has(p, size)) {
+            error = QStringLiteral("malformed Mach-O load commands");
+            return false;
+        }
+        if (cmd == LC_SEGMENT_64) {
+            uint64_t vmaddr = 0, vmsize = 0, fileoff = 0, filesize = 0;
+            uint32_t initprot = 0;
+            if (size < 72 || !r.u64(p + 24, vmaddr) || !r.u64(p + 32, vmsize) || !r.u64(p + 40, fileoff)
+                || !r.u64(p + 48, filesize) || !r.u32(p + 60, initprot)) {
+                error = QStringLiteral("malformed Mach-O segment");
+                return false;
+            }
+            if (initprot != 0 && (filesize > vmsize || !r.has(fileoff, filesize) || vmsize > kMaxImageBytes || vmaddr + vmsize < vmaddr)) {
+                error = QStringLiteral("malformed Mach-O segment");
+                return false;
+            }
+            segs.push_back({vmaddr, vmsize, fileoff, filesize});
+            // __PAGEZERO (no access) stays unmapped so that null pointers fault.
+            if (initprot != 0 && vmsize) {
+                total += vmsize;
+                ProgramImage::Segment s;
+                s.address = vmaddr;
+                s.memSize = vmsize;
+                s.data = r.slice(fileoff, filesize);
+                s.prot = int(initprot & 7);
+                img.segments.push_back(s);
+            }
+        } else if (cmd == LC_MAIN) {
+            haveMain = size >= 24 && r.u64(p + 8, mainOffset);
+        } else if (cmd == LC_UNIXTHREAD) {
+            const uint64_t pcAt = img.arch == ProgramImage::Arch::AArch64 ? 16 + 32 * 8 : 16 + 16 * 8;
+            haveThread = size >= pcAt + 8 && r.u64(p + pcAt, threadPc);
+        } else if (cmd == LC_SYMTAB && size >= 24) {
+            r.u32(p + 8, symoff);
+            r.u32(p + 12, nsyms);
+            r.u32(p + 16, stroff);
+            r.u32(p + 20, strsize);
+        }
+        p += size;
+    }
+    if (total > kMaxImageBytes) {
+        error = QStringLiteral("the program's segments are too large");
+        return false;
+    }
+    if (img.segments.empty()) {
+        error = QStringLiteral("the Mach-O file has no loadable segment");
+        return false;
+    }
+
+    for (uint32_t i = 0; i < nsyms; ++i) {
+        const uint64_t s = uint64_t(symoff) + uint64_t(i) * 16;
+        uint32_t strx = 0;
+        uint8_t type = 0;
+        uint64_t value = 0;
+        if (!r.u32(s, strx) || !r.u8(s + 4, type) || !r.u64(s + 8, value))
+            break;
+        if (type & 0xe0) // debugging entries
+            continue;
+        const QByteArray name = r.cString(uint64_t(stroff) + strx, uint64_t(stroff) + strsize);
+        if ((type & 0x0e) == 0 && (type & 0x01)) {
+            error = QStringLiteral("dynamically linked program (it imports %1)").arg(QString::fromUtf8(name));
+            return false;
+        }
+        if ((type & 0x0e) == 0x0e && !name.isEmpty()) {
+            const QString n = QString::fromUtf8(name);
+            if ((type & 0x01) || !img.symbols.contains(n))
+                img.symbols.insert(n, value);
+        }
+    }
+
+    if (haveMain) {
+        bool found = false;
+        for (const Seg &s : segs)
+            if (mainOffset >= s.fileoff && mainOffset - s.fileoff < s.filesize) {
+                img.entry = s.vmaddr + (mainOffset - s.fileoff);
+                found = true;
+                break;
+            }
+        if (!found) {
+            error = QStringLiteral("the Mach-O entry point lies outside the program");
+            return false;
+        }
+        img.entryIsFunction = true;
+    } else if (haveThread) {
+        img.entry = threadPc;
+    } else {
+        error = QStringLiteral("the Mach-O file has no entry point");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "programimage.h"
+
+#include <unicorn/unicorn.h>
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+
+class ReportWriter;
+
+// The few system calls small assembly programs make, for Linux and macOS,
+// and the ARM semihosting exit and write calls of bare-metal programs.
+// Anything else fails with ENOSYS and is named once on the terminal.
+class SyscallLayer
+{
+public:
+    SyscallLayer(uc_engine *uc, const ProgramImage &image, ReportWriter &out);
+
+    // Memory the program may grow into: brk starts after the image, anonymous
+    // mappings are placed from mmapBase up to mmapLimit.
+    void setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit);
+
+    // Linux: returns the value for the result register (a negative errno on failure).
+    int64_t linuxCall(uint64_t number, const uint64_t args[6]);
+    // macOS (BSD numbers): returns the value, failed tells the caller to set the carry flag.
+    uint64_t macCall(uint64_t number, const uint64_t args[6], bool &failed);
+    // ARM semihosting: operation and parameter register; returns the result register.
+    uint64_t semihosting(uint64_t op, uint64_t param);
+
+    bool exitRequested() const { return m_exit; }
+    int exitCode() const { return m_exitCode; }
+
+private:
+    enum class Op { Read, Write, Exit, ExitGroup, Brk, Mmap, Munmap, Unknown };
+
+    Op linuxOp(uint64_t number) const;
+    int64_t write(uint64_t fd, uint64_t buf, uint64_t len);
+    int64_t read(uint64_t fd, uint64_t buf, uint64_t len);
+    int64_t brk(uint64_t addr);
+    int64_t mmap(uint64_t addr, uint64_t len, uint64_t flags, uint64_t fd, bool mac);
+    int64_t munmap(uint64_t addr, uint64_t len);
+    void requestExit(int code);
+    void unsupported(const QString &what);
+    uint64_t wordAt(uint64_t addr, bool &ok) const;
+
+    uc_engine *m_uc;
+    const ProgramImage &m_image;
+    ReportWriter &m_out;
+    uint64_t m_brkStart = 0, m_brk = 0, m_brkMapped = 0;
+    uint64_t m_mmapNext = 0, m_mmapLimit = 0;
+    bool m_exit = false;
+    int m_exitCode = 0;
+    QSet<QString> m_named;
+};

@@ -1,0 +1,166 @@
+#include "pluginengine.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QMetaMethod>
+#include <QtConcurrent>
+
+PluginEngine::PluginEngine(const PluginIdentity &identity, QObject *parent)
+    : zumodule(parent)
+    , identity(identity)
+{
+    connect(this, &PluginEngine::internalRequest, this, &PluginEngine::forwardInternalRequest, Qt::QueuedConnection);
+}
+
+PluginEngine::~PluginEngine()
+{
+    // A job still running would call into a destroyed object.
+    for (QFuture<void> &job : jobs)
+        job.waitForFinished();
+}
+
+QString PluginEngine::id()
+{
+    return identity.id;
+}
+
+QString PluginEngine::name()
+{
+    return QStringLiteral("%1 [PLG/v%2]").arg(identity.name, identity.version);
+}
+
+QIcon PluginEngine::icon()
+{
+    return {};
+}
+
+bool PluginEngine::isReady()
+{
+    return true;
+}
+
+QWidget *PluginEngine::widget()
+{
+    return view;
+}
+
+QStringList PluginEngine::about()
+{
+    return {aboutFields.join(QStringLiteral(" | "))};
+}
+
+bool PluginEngine::wakeup(zubridge *bus)
+{
+    setObjectName(id());
+    bridge = bus;
+    if (!bridge)
+        return true;
+    if (!bridge->request(QStringLiteral("core.system.version"), QVariant(int(sdkVersion))).toBool()) {
+        bridge->log(QStringLiteral("[SDK] %1 : Abort loading. Incompatible binary (SDK %2).").arg(id(), "3.5.0"), 2);
+        return false;
+    }
+    bridge->subscribe(this);
+    return true;
+}
+
+void PluginEngine::sleep()
+{
+    if (!bridge)
+        return;
+    for (QFuture<void> &job : jobs)
+        job.waitForFinished();
+    jobs.clear();
+}
+
+QVariant PluginEngine::execute(const QString &action, const QVariant &data)
+{
+    if (action.isEmpty())
+        return {};
+    return zumodule::execute(action, data);
+}
+
+QVariant PluginEngine::start(const QVariant &data)
+{
+    const QVariantMap m = data.toMap();
+    const QString request = m.value(QStringLiteral("data")).toMap().value(QStringLiteral("request")).toString();
+    const QString uuid = m.value(QStringLiteral("uuid")).toString();
+    if (uuid.isEmpty())
+        return {};
+    jobs.removeIf([](const QFuture<void> &job) { return job.isFinished(); });
+    QElapsedTimer timer;
+    timer.start();
+    jobs.append(QtConcurrent::run(&PluginEngine::runJob, this, m, uuid, request, timer));
+    return {};
+}
+
+bool PluginEngine::isJobMethod(const QString &name) const
+{
+    if (name.isEmpty() || name == QLatin1String("start"))
+        return false;
+    const QMetaObject *meta = metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Method && method.name() == name.toLatin1()
+            && method.returnMetaType() == QMetaType::fromType<QVariant>() && method.parameterCount() == 1
+            && method.parameterMetaType(0) == QMetaType::fromType<QVariant>())
+            return true;
+    }
+    return false;
+}
+
+void PluginEngine::runJob(PluginEngine *engine, QVariantMap m, QString uuid, QString request, QElapsedTimer timer)
+{
+    QVariant result;
+    if (engine->isJobMethod(request))
+        QMetaObject::invokeMethod(engine, request.toLatin1().constData(), Qt::DirectConnection,
+                                  Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, QVariant(m)));
+    if (!engine->bridge || result.isNull())
+        return;
+    const QVariantMap finished{{QStringLiteral("uuid"), uuid}, {QStringLiteral("payload"), result}};
+    const qint64 elapsed = timer.nsecsElapsed();
+    const QVariantMap metrics{{QStringLiteral("id"), engine->id()},
+                              {QStringLiteral("action"), request},
+                              {QStringLiteral("time_ns"), elapsed},
+                              {QStringLiteral("timestamp"), QDateTime::currentMSecsSinceEpoch()}};
+    engine->bridge->request(QStringLiteral("core.report.process"), metrics);
+    engine->bridge->request(QStringLiteral("core.job.finished"), finished);
+}
+
+void PluginEngine::forwardInternalRequest(const QVariant &message)
+{
+    if (!bridge)
+        return;
+    const QString id = bridge->request(QStringLiteral("core.execute.plugin"), message).toString();
+    if (id.isEmpty())
+        return;
+    const QVariantMap context = message.toMap().value(QStringLiteral("context")).toMap();
+    pending.insert(id, {context.value(QStringLiteral("callbackReceiver")).value<QObject *>(),
+                        context.value(QStringLiteral("callbackSlot")).toString(), context});
+    qDebug() << "internalRequest reçu " << id;
+}
+
+void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
+{
+    if (channel != QLatin1String("core.request.finished"))
+        return;
+    const QVariantMap m = data.toMap();
+    const QString uuid = m.value(QStringLiteral("uuid")).toString();
+    const auto it = pending.find(uuid);
+    if (it == pending.end())
+        return;
+    const Callback callback = it.value();
+    pending.erase(it);
+
+    if (!m.value(QStringLiteral("success"), true).toBool())
+        qCritical() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
+                    << m.value(QStringLiteral("error")).toString();
+    // A time-out reply carries no context and ends the chain of requests.
+    if (!m.contains(QStringLiteral("context")) || callback.slot.isEmpty())
+        return;
+    if (!callback.receiver) {
+        qWarning() << "[Dispatcher] Cible perdue (receiver null) pour :" << callback.slot;
+        return;
+    }
+    QMetaObject::invokeMethod(callback.receiver.data(), callback.slot.toLatin1().constData(), Qt::AutoConnection,
+                              Q_ARG(QVariant, QVariant(m)), Q_ARG(QVariant, QVariant(callback.context)));
+}

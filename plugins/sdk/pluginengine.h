@@ -1,0 +1,83 @@
+#pragma once
+
+#include "zubridge.h"
+#include "zumodule.h"
+
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+// Identity a plug-in is built with; quorlix_add_plugin() generates it as
+// quorlixPluginIdentity() in "quorlixplugin.h".
+struct PluginIdentity
+{
+    QString id;
+    QString name;
+    QString version;
+    QString origin;
+    QString tag;
+};
+
+// What every plug-in of ours shares: version handshake, jobs on the global
+// thread pool, requests of its own and replies to named callbacks.
+// A plug-in's `engine` class derives from it and adds its job methods:
+// Q_INVOKABLE QVariant <name>(QVariant data), selected by data["data"]["request"].
+class PluginEngine : public zumodule
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint32 sdkVersion = 0x030500;
+
+    explicit PluginEngine(const PluginIdentity &identity, QObject *parent = nullptr);
+    ~PluginEngine() override;
+
+    QString id() override;
+    QString name() override;
+    QIcon icon() override;
+    bool isReady() override;
+    bool wakeup(zubridge *bus) override;
+    void sleep() override;
+    QWidget *widget() override;
+    QStringList about() override;
+    QVariant execute(const QString &action, const QVariant &data) override;
+
+    // Starts one job on the global pool; the reply goes out from there.
+    Q_INVOKABLE QVariant start(const QVariant &data);
+
+signals:
+    // A request map to post on "core.execute.plugin"; may be emitted from any thread.
+    void internalRequest(const QVariant &data);
+
+protected:
+    // The about line: the two fields and the notice, joined by " | ".
+    QStringList aboutFields;
+
+    zubridge *bridge = nullptr;
+    QWidget *view = nullptr;
+    QList<QFuture<void>> jobs;
+
+private slots:
+    void onDataPosted(const QString &channel, const QVariant &data);
+
+private:
+    // Requests this plug-in posted, by transaction id, with the callback
+    // they named: a reply only selects one of these, it never names its target.
+    struct Callback
+    {
+        QPointer<QObject> receiver;
+        QString slot;
+        QVariantMap context;
+    };
+
+    void forwardInternalRequest(const QVariant &message);
+    static void runJob(PluginEngine *engine, QVariantMap m, QString uuid, QString request, QElapsedTimer timer);
+    bool isJobMethod(const QString &name) const;
+
+    PluginIdentity identity;
+    QMap<QString, Callback> pending;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "toolinfo.h"
+
+// Finds the assemblers, linkers, archivers and library trees the build
+// knows by name, on the folders of a search path. Every known name gets an
+// entry; the ones not found are marked unavailable.
+class ToolchainScanner
+{
+public:
+    // One registry name and the programs that may answer to it, in order of
+    // preference.
+    struct Candidate
+    {
+        QString name;
+        QString kind; // "assembler", "linker", "archiver" or "library"
+        QStringList programs;
+        QStringList libraryRoots; // library trees: the first existing one
+    };
+
+    static QList<Candidate> knownTools();
+
+    // Folders of the PATH variable, in order.
+    static QStringList systemSearchPath();
+    static QList<toolInfo> scan(const QStringList &searchPath = systemSearchPath());
+};

@@ -1,0 +1,306 @@
+// Runs the real QUORLIX program, from a bundle laid out by the test, with a
+// private home and temporary folder per case.
+#include "applicationstartup.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+class TestStartupSequence : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QString bundle;
+    QString tmpDir;
+
+    struct Home
+    {
+        QTemporaryDir dir;
+        QString path(const QString &sub = QString()) const { return dir.path() + "/" + sub; }
+        QString pluginRoot() const { return path(".local/share/quorlix/Core/Plugins"); }
+    };
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void acceptAgreement(const Home &home)
+    {
+        QSettings store(home.path(".config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
+        store.setValue("license_v3_accepted", true);
+    }
+
+    QProcessEnvironment environment(const Home &home, const QString &platform = "offscreen",
+                                    const QString &display = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path(".config"));
+        env.insert("XDG_DATA_HOME", home.path(".local/share"));
+        env.insert("XDG_CACHE_HOME", home.path(".cache"));
+        env.insert("XDG_STATE_HOME", home.path(".local/state"));
+        env.insert("XDG_RUNTIME_DIR", home.path("runtime"));
+        // The single-instance key file lives in the temporary folder.
+        env.insert("TMPDIR", tmpDir);
+        env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("QT_MESSAGE_PATTERN", "%{type}: %{message}");
+        env.insert("LANG", "fr_FR.UTF-8");
+        env.remove("LC_ALL");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        return env;
+    }
+
+    static void prepareHome(const Home &home)
+    {
+        QDir().mkpath(home.path("runtime"));
+        QFile::setPermissions(home.path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+    }
+
+    void start(QProcess &process, const Home &home, const QString &platform = "offscreen",
+               const QString &display = QString())
+    {
+        prepareHome(home);
+        process.setProcessEnvironment(environment(home, platform, display));
+        process.start(bundle + "/bin/QUORLIX", {});
+        QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
+    }
+
+    // A window of the instance exists once a live process holds the segment.
+    static bool waitForWindow(QProcess &process, int timeout = 15000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeout) {
+            if (process.state() != QProcess::Running)
+                return false;
+            if (ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    static bool waitForOutput(QProcess &process, const QByteArray &text, QByteArray &collected,
+                              int timeout = 15000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeout && !collected.contains(text)) {
+            if (!process.waitForReadyRead(100) && process.state() != QProcess::Running)
+                break;
+            collected += process.readAllStandardError();
+        }
+        collected += process.readAllStandardError();
+        return collected.contains(text);
+    }
+
+    // Ends the instance the way a desktop session does and returns its
+    // standard error.
+    static QByteArray terminate(QProcess &process, QByteArray collected = QByteArray())
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        return collected + process.readAllStandardError();
+    }
+
+    static QStringList warnings(const QByteArray &stderrText)
+    {
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(stderrText).split('\n')) {
+            if (line.startsWith("warning:") || line.startsWith("critical:") || line.startsWith("fatal:"))
+                found << line;
+        }
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString program = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/bin/QUORLIX";
+        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+        bundle = work.filePath("bundle");
+        tmpDir = work.filePath("tmp");
+        QDir().mkpath(tmpDir);
+        // This process probes the instances' segment under the same key file.
+        qputenv("TMPDIR", tmpDir.toLocal8Bit());
+
+        QDir().mkpath(bundle + "/bin");
+        QVERIFY(QFile::copy(program, bundle + "/bin/QUORLIX"));
+        write(bundle + "/PlugIns/com.quorlix.test.delivered.so", "delivered");
+        QJsonObject record{{"id", "com.quorlix.test.delivered"}, {"version", "1.0.0"}, {"tag", "test"},
+                           {"name", "Delivered"}, {"isActive", true}, {"type", "native"}, {"is_custom", false}};
+        QJsonObject core{{"plugins", QJsonArray{record}}, {"selected_default", ""}};
+        write(bundle + "/Resources/config/core.json",
+              QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
+        write(bundle + "/Resources/licenses/license_fr.txt", "licence");
+    }
+
+    void startsAndClosesWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("offscreen") << "offscreen";
+        QTest::newRow("xvfb") << "xcb";
+    }
+    void startsAndClosesWithoutWarnings()
+    {
+        QFETCH(QString, platform);
+        QProcess xvfb;
+        QString display;
+        if (platform == "xcb") {
+            if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+                QSKIP("Xvfb is not installed");
+            xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            QVERIFY(xvfb.waitForStarted(5000));
+            QByteArray number;
+            while (!number.contains('\n') && xvfb.waitForReadyRead(5000))
+                number += xvfb.readAllStandardOutput();
+            QVERIFY2(!number.trimmed().isEmpty(), "Xvfb gave no display");
+            display = ":" + QString::fromLatin1(number.trimmed());
+        }
+
+        Home home;
+        acceptAgreement(home);
+        QProcess app;
+        start(app, home, platform, display);
+        QVERIFY(waitForWindow(app));
+        const QByteArray errors = terminate(app);
+        if (xvfb.state() == QProcess::Running) {
+            xvfb.terminate();
+            xvfb.waitForFinished(5000);
+        }
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QStringList found = warnings(errors);
+        // The offscreen platform cannot pass size hints on and says so.
+        if (platform == "offscreen")
+            found.removeAll("warning: This plugin does not support propagateSizeHints()");
+        QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+        QVERIFY2(errors.contains("debug: StyleManager initialisé avec UI: \"Inter\" et Mono: \"JetBrains Mono\""),
+                 errors.constData());
+        // The close went through the window: its geometry was saved.
+        const QSettings env(home.path(".config/org.quorlix/quorlixEnv.conf"), QSettings::IniFormat);
+        QVERIFY(env.contains("window/geometry"));
+        QVERIFY(env.contains("splitter/workspace"));
+        QVERIFY(!ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey));
+    }
+
+    void secondInstanceIsRefused()
+    {
+        Home home;
+        acceptAgreement(home);
+        QProcess first;
+        start(first, home);
+        QVERIFY(waitForWindow(first));
+
+        QProcess second;
+        start(second, home);
+        // The second one sits on its message box instead of starting.
+        QVERIFY(!second.waitForFinished(1500));
+        const QByteArray errors = terminate(second);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(!errors.contains("StyleManager"), errors.constData());
+        QVERIFY(ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey));
+
+        terminate(first);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    void crashedInstanceDoesNotBlockTheNext()
+    {
+        Home home;
+        acceptAgreement(home);
+        QProcess crashed;
+        start(crashed, home);
+        QVERIFY(waitForWindow(crashed));
+        crashed.kill(); // SIGKILL leaves the segment behind
+        QVERIFY(crashed.waitForFinished(5000));
+
+        QProcess next;
+        start(next, home);
+        // Watch the output rather than the segment: probing from here would
+        // clear the stale segment before the new instance meets it.
+        QByteArray errors;
+        QVERIFY2(waitForOutput(next, "StyleManager initialisé", errors), errors.constData());
+        QVERIFY(waitForWindow(next));
+        errors = terminate(next, errors);
+        QCOMPARE(next.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(next.exitCode(), 0);
+    }
+
+    void refusedAgreementEndsBeforeLoading()
+    {
+        Home home;
+        // A pending update with an unknown id would be deleted by a full start.
+        const QString update = home.pluginRoot() + "/update/core/com.quorlix.test.unknown.2.0.0.so";
+        write(update, "update");
+        QProcess app;
+        start(app, home);
+        QVERIFY(waitForWindow(app)); // the agreement's temporary window
+        QVERIFY(!app.waitForFinished(500));
+        terminate(app); // closes the agreement dialog: a refusal
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+
+        QVERIFY2(QFileInfo::exists(update), "the catalogue must not be prepared after a refusal");
+        QVERIFY(QFileInfo::exists(home.pluginRoot() + "/core.json")); // deployment comes first
+        const QSettings store(home.path(".config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
+        QVERIFY(!store.value("license_v3_accepted").toBool());
+        const QSettings env(home.path(".config/org.quorlix/quorlixEnv.conf"), QSettings::IniFormat);
+        QVERIFY(!env.contains("window/geometry"));
+    }
+
+    void firstStartDeploysSecondDoesNot()
+    {
+        Home home;
+        acceptAgreement(home);
+        QProcess first;
+        start(first, home);
+        QVERIFY(waitForWindow(first));
+        terminate(first);
+        QCOMPARE(first.exitCode(), 0);
+
+        const QString root = home.pluginRoot();
+        QCOMPARE(read(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
+        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() & QFileDevice::ExeOwner);
+        QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("licence"));
+        QVERIFY(QFileInfo::exists(root + "/core.json"));
+
+        write(root + "/licenses/license_fr.txt", "edited");
+        QProcess second;
+        start(second, home);
+        QVERIFY(waitForWindow(second));
+        terminate(second);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("edited"));
+    }
+};
+
+QUORLIX_TEST_MAIN(TestStartupSequence)
+#include "tst_startupsequence.moc"

@@ -1,0 +1,242 @@
+#include "gitcontroller.h"
+#include "projectcontroller.h"
+#include "projectmodel.h"
+#include "projectstore.h"
+#include "settingscontroller.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// git run by the test itself, in a folder, with the isolated configuration.
+QString git(const QString &folder, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start("git", args);
+    p.waitForFinished(10000);
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int commitCount(const QString &folder)
+{
+    int code = 0;
+    const QString out = git(folder, {"rev-list", "--count", "HEAD"}, &code);
+    return code == 0 ? out.toInt() : 0;
+}
+
+ProjectConfig configFor(const QString &location)
+{
+    ProjectConfig cfg;
+    cfg.name = "P";
+    cfg.path = location;
+    return cfg;
+}
+
+} // namespace
+
+class TestGitController : public QObject
+{
+    Q_OBJECT
+
+    SettingsController settings;
+
+    ProjectNode *addFile(ProjectController &pc, const QString &folder, const QString &name, const QString &text)
+    {
+        ProjectModel *m = pc.getModel();
+        ProjectNode *dir = folder.isEmpty() ? m->getRoot() : m->findFolderChild(m->getRoot(), folder);
+        ProjectNode *node = m->nodeFromIndex(m->addFile(m->indexFromNode(dir), name));
+        pc.getStore()->saveFile(node->storeId, text);
+        return node;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProjectController pc(&settings, nullptr);
+        if (!pc.getGitController()->isGitAvailable())
+            QSKIP("git is not installed");
+    }
+
+    void nothingWithoutProject()
+    {
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.getGitController()->getGitPath().isEmpty());
+        QVERIFY(!pc.getGitController()->initRepository());
+        QVERIFY(!pc.getGitController()->createSnapshot("x"));
+        gitController orphan(nullptr);
+        QVERIFY(orphan.getGitPath().isEmpty());
+        QVERIFY(!orphan.initRepository());
+    }
+
+    // The project lives inside another repository: snapshots go to the
+    // snapshot folder's own repository only.
+    void snapshotsCommitIntoTheirOwnRepositoryOnly()
+    {
+        QTemporaryDir dir;
+        QVERIFY(git(dir.path(), {"init", "-q"}).isEmpty());
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        QVERIFY(QFileInfo(snap + "/.git").isDir());
+        QCOMPARE(git(snap, {"config", "user.name"}), QString("QUORLIX User"));
+        QCOMPARE(git(snap, {"config", "user.email"}), gitController::userEmail());
+
+        ProjectNode *mainS = addFile(pc, "src", "main.s", "v1\n");
+        addFile(pc, "headers", "defs.inc", "h\n");
+        ProjectNode *kept = addFile(pc, "templates", "t.tpl", "t\n");
+        addFile(pc, "", "notes.txt", "n\n");
+        writeAll(pc.getMemoPath(mainS->storeId), "memo");
+
+        const QString message = "first \"snapshot\"; with 'quotes' && $(spaces)";
+        QVERIFY(pc.getGitController()->createSnapshot(message));
+        QCOMPARE(commitCount(snap), 1);
+        QCOMPARE(git(snap, {"log", "-1", "--format=%B"}), message);
+        QCOMPARE(readAll(snap + "/src/main.s"), QByteArray("v1\n"));
+        QCOMPARE(readAll(snap + "/.memo/src/main.s.txt"), QByteArray("memo"));
+        QVERIFY(git(snap, {"ls-files"}).split('\n').contains("templates/t.tpl"));
+
+        // No change: staged, nothing to commit, still a success.
+        QVERIFY(pc.getGitController()->createSnapshot("again"));
+        QCOMPARE(commitCount(snap), 1);
+
+        pc.getStore()->saveFile(mainS->storeId, "v2\n");
+        // Deleted from the tree: gone under src (rebuilt), kept elsewhere.
+        pc.getModel()->removeNode(pc.getModel()->indexFromNode(kept));
+        ProjectNode *gone = addFile(pc, "src", "gone.s", "g\n");
+        QVERIFY(pc.getGitController()->createSnapshot("second"));
+        pc.getModel()->removeNode(pc.getModel()->indexFromNode(gone));
+        QVERIFY(pc.getGitController()->createSnapshot("third"));
+        QCOMPARE(commitCount(snap), 3);
+        QCOMPARE(readAll(snap + "/src/main.s"), QByteArray("v2\n"));
+        QVERIFY(!QFileInfo::exists(snap + "/src/gone.s"));
+        QVERIFY(QFileInfo::exists(snap + "/templates/t.tpl"));
+
+        // The enclosing repository saw nothing.
+        QCOMPARE(commitCount(dir.path()), 0);
+        int code = 0;
+        git(dir.path(), {"rev-parse", "--verify", "HEAD"}, &code);
+        QVERIFY(code != 0);
+        QVERIFY(git(dir.path(), {"diff", "--cached", "--name-only"}).isEmpty());
+    }
+
+    // Without a repository of its own the snapshot folder gets one first;
+    // git is never allowed to fall back on the enclosing repository.
+    void missingRepositoryIsCreatedNotBorrowed()
+    {
+        QTemporaryDir dir;
+        git(dir.path(), {"init", "-q"});
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        QVERIFY(QDir(pc.getGitPath() + "/.git").removeRecursively());
+        addFile(pc, "src", "main.s", "x\n");
+        QVERIFY(pc.getGitController()->createSnapshot("after git came back"));
+        QCOMPARE(commitCount(pc.getGitPath()), 1);
+        QCOMPARE(commitCount(dir.path()), 0);
+        QVERIFY(git(dir.path(), {"diff", "--cached", "--name-only"}).isEmpty());
+    }
+
+    void existingRepositoryIsUsedUnchanged()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        git(pc.getGitPath(), {"config", "user.name", "Someone Else"});
+        QVERIFY(pc.closeProject());
+        QVERIFY(pc.openProject(dir.filePath("P")));
+        QCOMPARE(git(pc.getGitPath(), {"config", "user.name"}), QString("Someone Else"));
+    }
+
+    void foreignGitEntryIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file") << "file";
+        QTest::newRow("link to a repository") << "link";
+        QTest::newRow("snapshot folder is a link") << "folder link";
+    }
+    void foreignGitEntryIsRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other");
+        QDir().mkpath(other);
+        git(other, {"init", "-q"});
+        writeAll(other + "/src/precious.s", "precious");
+
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        addFile(pc, "src", "main.s", "x\n");
+        QVERIFY(QDir(snap).removeRecursively());
+        if (kind == "file") {
+            QDir().mkpath(snap);
+            writeAll(snap + "/.git", "gitdir: " + other.toUtf8() + "/.git\n");
+        } else if (kind == "link") {
+            QDir().mkpath(snap);
+            QVERIFY(QFile::link(other + "/.git", snap + "/.git"));
+        } else {
+            QVERIFY(QFile::link(other, snap));
+        }
+        QVERIFY(!pc.getGitController()->initRepository());
+        QVERIFY(!pc.getGitController()->createSnapshot("x"));
+        QCOMPARE(commitCount(other), 0);
+        QCOMPARE(readAll(other + "/src/precious.s"), QByteArray("precious"));
+        QVERIFY(git(other, {"diff", "--cached", "--name-only"}).isEmpty());
+    }
+
+    void cleaningNeverFollowsLinks()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        writeAll(dir.filePath("outside/keep.s"), "keep");
+        writeAll(dir.filePath("outside2/keep.txt"), "keep");
+        QVERIFY(QFile::link(dir.filePath("outside"), snap + "/src"));
+        writeAll(snap + "/headers/real.inc", "h");
+        QVERIFY(QFile::link(dir.filePath("outside2"), snap + "/headers/linked"));
+        pc.getGitController()->cleanSnapshotFolders();
+        QVERIFY(!QFileInfo::exists(snap + "/src") && !QFileInfo(snap + "/src").isSymLink());
+        QVERIFY(!QFileInfo::exists(snap + "/headers"));
+        QCOMPARE(readAll(dir.filePath("outside/keep.s")), QByteArray("keep"));
+        QCOMPARE(readAll(dir.filePath("outside2/keep.txt")), QByteArray("keep"));
+    }
+
+    // A repository received with a project must not run its own commands.
+    void repositoryHooksDoNotRun()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString marker = dir.filePath("hook-ran");
+        const QString hook = pc.getGitPath() + "/.git/hooks/pre-commit";
+        writeAll(hook, "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+        QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        addFile(pc, "src", "main.s", "x\n");
+        QVERIFY(pc.getGitController()->createSnapshot("hooked"));
+        QCOMPARE(commitCount(pc.getGitPath()), 1);
+        QVERIFY(!QFileInfo::exists(marker));
+    }
+};
+
+QUORLIX_TEST_MAIN(TestGitController)
+#include "tst_gitcontroller.moc"

@@ -1,0 +1,596 @@
+#include "gitcontroller.h"
+#include "logmanager.h"
+#include "projectcontroller.h"
+#include "projectmodel.h"
+#include "projectstore.h"
+#include "settingscontroller.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList rootNames(ProjectModel *model)
+{
+    QStringList names;
+    for (ProjectNode *n : model->getRoot()->children)
+        names << n->name;
+    return names;
+}
+
+ProjectConfig configFor(const QString &location, const QString &name)
+{
+    ProjectConfig cfg;
+    cfg.name = name;
+    cfg.path = location;
+    cfg.arch = "AArch64";
+    return cfg;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    return QJsonDocument::fromJson(readAll(path)).object();
+}
+
+} // namespace
+
+class TestProjectController : public QObject
+{
+    Q_OBJECT
+
+    QPlainTextEdit console;
+    SettingsController settings;
+
+    QStringList lines() const
+    {
+        return console.toPlainText().split('\n', Qt::SkipEmptyParts);
+    }
+    bool logged(const QString &text) const
+    {
+        return console.toPlainText().contains(text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LogManager::instance()->registerConsole(LogChannel::General, &console);
+    }
+    void init()
+    {
+        console.clear();
+        QSettings("org.quorlix", "quorlixEnv").clear();
+    }
+
+    void createCloseAndReopen()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(!pc.isProjectOpen());
+        QSignalSpy opened(&pc, &ProjectController::projectOpened);
+        QSignalSpy closed(&pc, &ProjectController::projectClosed);
+        QSignalSpy stats(&pc, &ProjectController::vfsStatsChanged);
+
+        QVERIFY(pc.createProject(configFor(dir.path(), "Demo")));
+        const QString p = dir.filePath("Demo");
+        QVERIFY(pc.isProjectOpen());
+        QCOMPARE(pc.getProjectPath(), p);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().at(0).toString(), p);
+        QCOMPARE(rootNames(pc.getModel()), QStringList({"src", "headers", "templates", "build", "chronos"}));
+        QVERIFY(logged("Structure du projet sauvegardée."));
+        QVERIFY(logged("Nouveau projet créé : Demo"));
+        QCOMPARE(stats.first(), QVariantList({0, 5}));
+        for (const char *entry : {".quorlix_project", ".quorlix_store", ".store", ".memo", ".quorlix_git",
+                                  ".quorlix_chronos", "Work", ".quorlix_build"})
+            QVERIFY2(QFileInfo::exists(QDir(p).filePath(entry)), entry);
+        QVERIFY(!QFileInfo::exists(p + "/.quorlix_store.tmp"));
+        QCOMPARE(pc.getGitPath(), p + "/.quorlix_git");
+        if (pc.getGitController()->isGitAvailable())
+            QVERIFY(QFileInfo(p + "/.quorlix_git/.git").isDir());
+        const QJsonObject project = readJson(p + "/.quorlix_project");
+        const QJsonObject tree = readJson(p + "/.quorlix_store");
+        QCOMPARE(tree.value("storeId"), project.value("storeId"));
+        QCOMPARE(tree.value("version").toInt(), 1);
+
+        ProjectModel *model = pc.getModel();
+        const QModelIndex src = model->indexFromNode(model->getRoot()->children.first());
+        ProjectNode *file = model->nodeFromIndex(model->addFile(src, "main.s"));
+        QVERIFY(pc.getStore()->saveFile(file->storeId, "ret\n"));
+        const QString fileStoreId = file->storeId;
+        QVERIFY(pc.saveStore("Fichier ajouté"));
+        QVERIFY(lines().last().contains("Fichier ajouté"));
+
+        console.clear();
+        QVERIFY(pc.closeProject());
+        QVERIFY(!pc.isProjectOpen());
+        QVERIFY(!pc.getModel() && !pc.getStore());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().at(0).toString(), p);
+        QVERIFY(logged("Projet fermé."));
+        QCOMPARE(pc.getConfig().name, QString("Demo")); // the record stays across a close
+
+        QVERIFY(pc.openProject(p));
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(logged("Projet chargé : Demo"));
+        QCOMPARE(pc.getConfig().arch, QString("AArch64"));
+        ProjectNode *again = pc.getModel()->findNodeByStoreId(fileStoreId);
+        QVERIFY(again);
+        QCOMPARE(again->name, QString("main.s"));
+        QCOMPARE(pc.getStore()->readFile(again->storeId), QString("ret\n"));
+        QCOMPARE(stats.last(), QVariantList({1, 5}));
+
+        // Closing with nothing open says and emits nothing.
+        QVERIFY(pc.closeProject());
+        console.clear();
+        closed.clear();
+        QVERIFY(pc.closeProject());
+        QVERIFY(closed.isEmpty());
+        QVERIFY(console.toPlainText().isEmpty());
+    }
+
+    void pathWithTrailingBlanksIsKept()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "Spaced  ")));
+        QVERIFY(pc.closeProject());
+        QVERIFY(pc.openProject(dir.filePath("Spaced  ")));
+        QCOMPARE(pc.getProjectPath(), dir.filePath("Spaced  "));
+    }
+
+    void createRefusals()
+    {
+        QTemporaryDir dir;
+        ProjectController noSettings(nullptr, nullptr);
+        QVERIFY(!noSettings.createProject(configFor(dir.path(), "A")));
+        QVERIFY(logged("SettingsController non initialisé"));
+
+        ProjectController pc(&settings, nullptr);
+        writeAll(dir.filePath("Full/readme.txt"), "x");
+        QVERIFY(!pc.createProject(configFor(dir.path(), "Full")));
+        QVERIFY(logged("Le dossier de destination existe déjà et n'est pas vide."));
+
+        writeAll(dir.filePath("Old/.quorlix_store"), "{}");
+        QVERIFY(!pc.createProject(configFor(dir.path(), "Old")));
+        QVERIFY(logged("Un projet QUORLIX semble déjà exister dans ce dossier."));
+        QCOMPARE(readAll(dir.filePath("Old/.quorlix_store")), QByteArray("{}"));
+
+        // Hidden entries do not count.
+        writeAll(dir.filePath("Hidden/.keep"), "x");
+        QVERIFY(pc.createProject(configFor(dir.path(), "Hidden")));
+
+        // A failed refusal leaves the open project open.
+        QVERIFY(!pc.createProject(configFor(dir.path(), "Full")));
+        QVERIFY(pc.isProjectOpen());
+        QVERIFY(!pc.openProject(dir.filePath("Full")));
+        QVERIFY(logged("n'est pas un projet QUORLIX valide"));
+        QVERIFY(pc.isProjectOpen());
+        QVERIFY(!pc.openProject("   "));
+        QVERIFY(pc.isProjectOpen());
+    }
+
+    // A project whose two files disagree, or whose files are unreadable, is
+    // refused and every file stays as it was.
+    void refusedOpenLeavesFilesUntouched_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other storeId") << "storeId" << "storeId différent";
+        QTest::newRow("tree not an object") << "tree" << "pas un objet";
+        QTest::newRow("project not JSON") << "project" << "Format de fichier projet";
+        QTest::newRow("project of a newer version") << "version" << "plus récent";
+    }
+    void refusedOpenLeavesFilesUntouched()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString p = dir.filePath("P");
+        {
+            ProjectController creator(&settings, nullptr);
+            QVERIFY(creator.createProject(configFor(dir.path(), "P")));
+        }
+        QJsonObject project = readJson(p + "/.quorlix_project");
+        QJsonObject tree = readJson(p + "/.quorlix_store");
+        if (damage == "storeId") {
+            tree.insert("storeId", "another");
+            writeAll(p + "/.quorlix_store", QJsonDocument(tree).toJson());
+        } else if (damage == "tree") {
+            writeAll(p + "/.quorlix_store", "[]");
+        } else if (damage == "project") {
+            writeAll(p + "/.quorlix_project", "{ nope");
+        } else {
+            project.insert("version", 9);
+            writeAll(p + "/.quorlix_project", QJsonDocument(project).toJson());
+        }
+        const QByteArray projectBytes = readAll(p + "/.quorlix_project");
+        const QByteArray treeBytes = readAll(p + "/.quorlix_store");
+        const QByteArray backupBytes = readAll(p + "/.quorlix_store.backup");
+
+        ProjectController pc(&settings, nullptr);
+        QSignalSpy opened(&pc, &ProjectController::projectOpened);
+        QVERIFY(!pc.openProject(p));
+        QVERIFY2(logged(message), qPrintable(console.toPlainText()));
+        QVERIFY(!pc.isProjectOpen());
+        QVERIFY(pc.getProjectPath().isEmpty());
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(readAll(p + "/.quorlix_project"), projectBytes);
+        QCOMPARE(readAll(p + "/.quorlix_store"), treeBytes);
+        QCOMPARE(readAll(p + "/.quorlix_store.backup"), backupBytes);
+        QVERIFY(!QFileInfo::exists(p + "/.quorlix_store.tmp"));
+        QVERIFY(!QFileInfo::exists(p + "/.quorlix_project.tmp"));
+    }
+
+    void openMigratesIncludeAndAddsSystemFolders()
+    {
+        QTemporaryDir dir;
+        const QString p = dir.filePath("P");
+        QString storeId;
+        {
+            ProjectController pc(&settings, nullptr);
+            QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+            ProjectModel *m = pc.getModel();
+            // include at the root (migrated), Include and a nested include (kept);
+            // no templates folder (added without saving).
+            m->getRoot()->children.at(1)->name = "include";
+            m->addFolder(QModelIndex(), "Include");
+            m->addFolder(m->indexFromNode(m->getRoot()->children.at(0)), "include");
+            m->removeNode(m->indexFromNode(m->getRoot()->children.at(2)));
+            QVERIFY(pc.saveStore());
+        }
+        ProjectController pc(&settings, nullptr);
+        console.clear();
+        QVERIFY(pc.openProject(p));
+        QCOMPARE(console.toPlainText().count("Structure du projet sauvegardée."), 1);
+        QVERIFY(logged("Migration : Le dossier 'include' a été converti en 'headers'."));
+        QCOMPARE(rootNames(pc.getModel()), QStringList({"src", "headers", "build", "chronos", "Include", "templates"}));
+        QVERIFY(pc.getModel()->findChild("include", NodeType::Folder, pc.getModel()->getRoot()->children.first()));
+        // The migration was saved; the added templates folder was not yet.
+        QVERIFY(!readAll(p + "/.quorlix_store").contains("\"templates\""));
+        QVERIFY(readAll(p + "/.quorlix_store").contains("\"headers\""));
+        QVERIFY(pc.saveStore());
+        QVERIFY(readAll(p + "/.quorlix_store").contains("\"templates\""));
+    }
+
+    void saveKeepsBackupAndLeavesNoTemporary()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(!pc.saveStore());
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        const QString t = dir.filePath("P/.quorlix_store");
+        const QByteArray before = readAll(t);
+        pc.getModel()->addFolder(QModelIndex(), "extra");
+        QVERIFY(pc.saveStore());
+        QCOMPARE(readAll(t + ".backup"), before);
+        QVERIFY(!QFileInfo::exists(t + ".tmp"));
+        QVERIFY(readAll(t).contains("extra"));
+        QVERIFY(!QFileInfo::exists(t + ".damaged"));
+    }
+
+    // A tree file with problems is reported on opening, and the user's own
+    // file is kept before the repaired tree is saved over it.
+    void damagedTreeIsKeptBeforeSaving()
+    {
+        QTemporaryDir dir;
+        const QString p = dir.filePath("P");
+        {
+            ProjectController pc(&settings, nullptr);
+            QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        }
+        QJsonObject tree = readJson(p + "/.quorlix_store");
+        QJsonObject root = tree.value("root").toObject();
+        QJsonArray children = root.value("children").toArray();
+        children.append(QJsonObject{{"id", "x"}, {"name", "lost.s"}, {"type", "File"}, {"storeId", "abc"}});
+        root.insert("children", children);
+        tree.insert("root", root);
+        writeAll(p + "/.quorlix_store", QJsonDocument(tree).toJson());
+        const QByteArray original = readAll(p + "/.quorlix_store");
+
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.openProject(p));
+        QVERIFY(logged("type inconnu pour « lost.s »"));
+        QVERIFY(pc.closeProject());
+        QCOMPARE(readAll(p + "/.quorlix_store.damaged"), original);
+        QVERIFY(logged(".quorlix_store.damaged"));
+
+        // Once repaired, later saves do not replace the kept copy.
+        QVERIFY(pc.openProject(p));
+        pc.getModel()->addFolder(QModelIndex(), "more");
+        QVERIFY(pc.saveStore());
+        QVERIFY(pc.saveStore());
+        QCOMPARE(readAll(p + "/.quorlix_store.damaged"), original);
+    }
+
+    void updateProjectConfigKeepsNameAndPath()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(!pc.updateProjectConfig(ProjectConfig()));
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        QSignalSpy changed(&pc, &ProjectController::configChanged);
+        ProjectConfig edited = configFor("/elsewhere", "Renamed");
+        edited.description = "new";
+        edited.libraries = {"c"};
+        edited.watchdogMs = 1;
+        QVERIFY(pc.updateProjectConfig(edited));
+        QVERIFY(logged("Paramètres du projet mis à jour."));
+        QCOMPARE(changed.size(), 1);
+        const ProjectConfig sent = changed.first().at(0).value<ProjectConfig>();
+        QCOMPARE(sent.name, QString("P"));
+        QCOMPARE(sent.path, dir.path());
+        QCOMPARE(sent.description, QString("new"));
+        QCOMPARE(sent.watchdogMs, 4500);
+        const QJsonObject json = readJson(dir.filePath("P/.quorlix_project"));
+        QCOMPARE(json.value("name").toString(), QString("P"));
+        QCOMPARE(json.value("path").toString(), dir.path());
+        QCOMPARE(json.value("description").toString(), QString("new"));
+    }
+
+    void memosAndSession()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.getMemoPath("0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10").isEmpty());
+        QVERIFY(!pc.saveSession(QJsonObject{{"a", 1}}));
+        QVERIFY(pc.loadSession().isEmpty());
+        QVERIFY(pc.getSessionPath().isEmpty());
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        const QString id = "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10";
+        QCOMPARE(pc.getMemoPath(id), dir.filePath("P/.memo/" + id + ".txt"));
+        QVERIFY(pc.getMemoPath("").isEmpty());
+        // Identifiers from the tree file become file names.
+        for (const QString &bad : {QString("../../outside"), QString("/etc/passwd"), QString("*"), QString("..")}) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Project\\]"));
+            QVERIFY(pc.getMemoPath(bad).isEmpty());
+        }
+        writeAll(dir.filePath("P/outside.txt"), "keep");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Project\\]"));
+        pc.deleteMemo("../outside");
+        QCOMPARE(readAll(dir.filePath("P/outside.txt")), QByteArray("keep"));
+
+        console.clear();
+        pc.deleteMemo(id);
+        QVERIFY(console.toPlainText().isEmpty());
+        writeAll(dir.filePath("note.txt"), "memo text");
+        QVERIFY(pc.importMemo(id, dir.filePath("note.txt")));
+        writeAll(dir.filePath("note.txt"), "replaced");
+        QVERIFY(pc.importMemo(id, dir.filePath("note.txt")));
+        QCOMPARE(readAll(pc.getMemoPath(id)), QByteArray("replaced"));
+        QVERIFY(!pc.importMemo(id, dir.filePath("missing.txt")));
+        writeAll(pc.getMemoPath(id), "x");
+        pc.deleteMemo(id);
+        QVERIFY(logged("Mémo associé supprimé (" + id + ")"));
+        QVERIFY(!QFileInfo::exists(pc.getMemoPath(id)));
+
+        const QJsonObject session{{"tabs", QJsonArray{"a", "b"}}, {"height", 120}};
+        QVERIFY(pc.saveSession(session));
+        QCOMPARE(pc.getSessionPath(), dir.filePath("P/.store/session.quorlix_session"));
+        QCOMPARE(pc.loadSession(), session);
+        QCOMPARE(readAll(pc.getStore()->getSessionPath()), QJsonDocument(session).toJson(QJsonDocument::Indented));
+        writeAll(pc.getStore()->getSessionPath(), "not json");
+        QVERIFY(pc.loadSession().isEmpty());
+        writeAll(pc.getStore()->getSessionPath(), "[1]");
+        QVERIFY(pc.loadSession().isEmpty());
+    }
+
+    void nameRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("blank inside") << "my project" << true;
+        QTest::newRow("accents") << "Projet étéà" << true;
+        QTest::newRow("dot inside") << "v1.2 demo" << true;
+        QTest::newRow("surrounding blanks") << "  ok  " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks only") << "   " << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("colon") << "a:b" << false;
+        QTest::newRow("bar") << "a|b" << false;
+        QTest::newRow("star") << "a*" << false;
+        QTest::newRow("question") << "a?" << false;
+        QTest::newRow("quote") << "a\"b" << false;
+        QTest::newRow("angle") << "<a>" << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("nul") << QString("a") + QChar(0) + "b" << false;
+        QTest::newRow("ends with dot") << "name." << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+    }
+    void nameRule()
+    {
+        QFETCH(QString, name);
+        QTEST(ProjectController::isValidName(name), "valid");
+    }
+
+    void exportLayoutAndImportRoundTrip()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(!pc.exportProject(dir.filePath("nothing")));
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        ProjectModel *m = pc.getModel();
+        ProjectNode *src = m->findFolderChild(m->getRoot(), "src");
+        ProjectNode *mainS = m->nodeFromIndex(m->addFile(m->indexFromNode(src), "main.s"));
+        ProjectNode *libDir = m->nodeFromIndex(m->addFolder(m->indexFromNode(src), "lib"));
+        ProjectNode *util = m->nodeFromIndex(m->addFile(m->indexFromNode(libDir), "util.s"));
+        ProjectNode *notes = m->nodeFromIndex(m->addFile(QModelIndex(), "notes.txt"));
+        ProjectNode *thumbs = m->nodeFromIndex(m->addFile(QModelIndex(), "Thumbs.db"));
+        m->addVirtualNode(m->findFolderChild(m->getRoot(), "build"), "main.o", "v");
+        pc.getStore()->createFile(mainS->storeId + ".s", "main\n");
+        pc.getStore()->saveFile(util->storeId, "util\n");
+        pc.getStore()->saveFile(notes->storeId, "notes\n");
+        pc.getStore()->saveFile(thumbs->storeId, "thumbs");
+        writeAll(pc.getMemoPath(mainS->storeId), "memo main");
+        writeAll(pc.getMemoPath(notes->storeId), "memo notes");
+
+        const QString x = dir.filePath("X");
+        QVERIFY(pc.exportProject(x));
+        QCOMPARE(readAll(x + "/src/main.s"), QByteArray("main\n"));
+        QCOMPARE(readAll(x + "/src/lib/util.s"), QByteArray("util\n"));
+        QCOMPARE(readAll(x + "/.memo/src/main.s.txt"), QByteArray("memo main"));
+        QCOMPARE(readAll(x + "/notes.txt"), QByteArray("notes\n"));
+        QCOMPARE(readAll(x + "/.memo/notes.txt.txt"), QByteArray("memo notes"));
+        QVERIFY(QFileInfo(x + "/build").isDir());
+        QVERIFY(QDir(x + "/build").isEmpty());
+        QVERIFY(!QFileInfo::exists(x + "/Thumbs.db"));
+        QVERIFY(!QFileInfo::exists(x + "/src/lib/util.s.txt"));
+
+        // Exporting again replaces the files.
+        pc.getStore()->saveFile(util->storeId, "util 2\n");
+        QVERIFY(pc.exportProject(x));
+        QCOMPARE(readAll(x + "/src/lib/util.s"), QByteArray("util 2\n"));
+
+        // Import the export into a fresh folder of the tree: same layout back.
+        writeAll(x + "/Thumbs.db", "t");
+        writeAll(x + "/.DS_Store", "d");
+        writeAll(x + "/.git/config", "c");
+        QVERIFY(pc.closeProject());
+        QVERIFY(pc.createProject(configFor(dir.path(), "Q")));
+        m = pc.getModel();
+        const QModelIndex into = m->addFolder(QModelIndex(), "imported");
+        m->addFile(into, "notes.txt"); // taken: the import gets notes_01.txt
+        QVERIFY(pc.importDirectory(x, into));
+        ProjectNode *imported = m->nodeFromIndex(into);
+        QStringList names;
+        for (ProjectNode *c : imported->children)
+            names << c->name;
+        names.sort();
+        QCOMPARE(names, QStringList({"Thumbs.db", "build", "chronos", "headers", "notes.txt", "notes_01.txt", "src", "templates"}));
+        ProjectNode *iMain = m->findChild("main.s", NodeType::File, imported, true);
+        ProjectNode *iUtil = m->findChild("util.s", NodeType::File, imported, true);
+        ProjectNode *iNotes = m->findChild("notes_01.txt", NodeType::File, imported);
+        QVERIFY(iMain && iUtil && iNotes);
+        QCOMPARE(iUtil->parent->name, QString("lib"));
+        QCOMPARE(pc.getStore()->readFile(iMain->storeId), QString("main\n"));
+        QCOMPARE(pc.getStore()->readFile(iUtil->storeId), QString("util 2\n"));
+        QCOMPARE(readAll(pc.getMemoPath(iMain->storeId)), QByteArray("memo main"));
+        QCOMPARE(readAll(pc.getMemoPath(iNotes->storeId)), QByteArray("memo notes"));
+        QVERIFY(!QFileInfo::exists(pc.getMemoPath(iUtil->storeId)));
+        QVERIFY(!m->findChild(".git", NodeType::Folder, imported, true));
+        QVERIFY(!m->findChild(".memo", NodeType::Folder, imported, true));
+        QVERIFY(!m->findChild(".DS_Store", NodeType::File, imported, true));
+    }
+
+    // Names from the tree file become path components of the export.
+    void exportSkipsUnsafeNamesAndReportsFailures()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        ProjectModel *m = pc.getModel();
+        ProjectNode *src = m->findFolderChild(m->getRoot(), "src");
+        ProjectNode *good = m->nodeFromIndex(m->addFile(m->indexFromNode(src), "good.s"));
+        pc.getStore()->saveFile(good->storeId, "good");
+        const QStringList badNames{"..", ".", "", "../escape.s", "a\\b.s"};
+        for (const QString &bad : badNames) {
+            ProjectNode *n = m->nodeFromIndex(m->addFile(m->indexFromNode(src), "tmp.s"));
+            n->name = bad;
+            pc.getStore()->saveFile(n->storeId, "bad");
+        }
+        ProjectNode *dotdotDir = m->nodeFromIndex(m->addFolder(QModelIndex(), "tmp"));
+        dotdotDir->name = "..";
+        ProjectNode *git = m->nodeFromIndex(m->addFolder(QModelIndex(), ".git"));
+        ProjectNode *hook = m->nodeFromIndex(m->addFile(m->indexFromNode(git), "config"));
+        pc.getStore()->saveFile(hook->storeId, "[core]\n");
+
+        const QString x = dir.filePath("out/X");
+        console.clear();
+        QVERIFY(!pc.exportProject(x));
+        QCOMPARE(readAll(x + "/src/good.s"), QByteArray("good"));
+        QCOMPARE(console.toPlainText().count("[WRN]"), badNames.size() + 2);
+        QVERIFY(!QFileInfo::exists(x + "/.git"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("out/escape.s")));
+        QStringList exported = QDir(x + "/src").entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(exported, QStringList({"good.s"}));
+        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"X"}));
+
+        // A copy that fails (a folder in the way) is reported, not skipped.
+        m->removeNode(m->indexFromNode(dotdotDir));
+        m->removeNode(m->indexFromNode(git));
+        while (src->children.size() > 1)
+            m->removeNode(m->indexFromNode(src->children.last()));
+        QDir().mkpath(dir.filePath("Y/src/good.s/inside"));
+        console.clear();
+        QVERIFY(!pc.exportProject(dir.filePath("Y")));
+        QVERIFY(logged("la copie de « src/good.s » a échoué"));
+    }
+
+    void importStopsAtLinksToAncestors()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        writeAll(dir.filePath("S/a/file.s"), "x");
+        QVERIFY(QFile::link(dir.filePath("S"), dir.filePath("S/a/loop")));
+        QVERIFY(QFile::link(dir.filePath("S/a/file.s"), dir.filePath("S/linked.s")));
+        QVERIFY(!pc.importDirectory(dir.filePath("S"), QModelIndex()));
+        QVERIFY(logged("lien vers un dossier parent"));
+        ProjectModel *m = pc.getModel();
+        ProjectNode *a = m->findChild("a", NodeType::Folder);
+        QVERIFY(a);
+        QVERIFY(m->findChild("file.s", NodeType::File, a));
+        // A link to a file is followed and its content copied.
+        ProjectNode *linked = m->findChild("linked.s", NodeType::File);
+        QVERIFY(linked);
+        QCOMPARE(pc.getStore()->readFile(linked->storeId), QString("x"));
+    }
+
+    void toolLookUps()
+    {
+        ProjectController pc(&settings, nullptr);
+        QCOMPARE(pc.getToolInfo("GNU AS").available, false);
+        QVERIFY(pc.getToolInfo("GNU AS").name.isEmpty());
+
+        toolInfo as{"GNU AS", "/opt/tools/bin", "as", "", "first", true, "", ""};
+        toolInfo second{"gnu as", "/other", "as", "", "second", true, "", ""};
+        toolInfo ld{" GNU LD ", "/opt/tools/bin", "/usr/bin/ld", "", "", true, "", ""};
+        toolInfo missing{"NASM", "/opt/tools/bin", "nasm", "", "", false, "", ""};
+        toolInfo noDir{"FASM", "", "fasm", "", "", true, "", ""};
+        toolInfo noExe{"AR", "/bin", "", "", "", true, "", ""};
+        const QList<toolInfo> list{as, second, ld, missing, noDir, noExe};
+
+        // Something that is not a tool list changes nothing.
+        pc.onInstructionsReceived(QVariantMap{{"payload", QVariantList{1, 2}}}, QVariant());
+        pc.onInstructionsReceived(QVariant("garbage"), QVariant());
+        QVERIFY(pc.getToolInfo("GNU AS").name.isEmpty());
+
+        pc.onInstructionsReceived(QVariantMap{{"payload", QVariant::fromValue(list)}}, QVariant());
+        QCOMPARE(pc.getToolInfo("  gnu as ").reservedText1, QString("first"));
+        QCOMPARE(pc.getToolInfo("gnu ld").name, QString(" GNU LD "));
+        QCOMPARE(pc.toolExecutablePath(pc.getToolInfo("GNU AS")), QString("/opt/tools/bin/as"));
+        QCOMPARE(pc.toolExecutablePath(pc.getToolInfo("GNU LD")), QString("/usr/bin/ld"));
+        QVERIFY(pc.toolExecutablePath(pc.getToolInfo("NASM")).isEmpty());
+        QVERIFY(pc.toolExecutablePath(pc.getToolInfo("FASM")).isEmpty());
+        QVERIFY(pc.toolExecutablePath(pc.getToolInfo("AR")).isEmpty());
+
+        // The list survives opening and closing projects, and a bad reply.
+        pc.onInstructionsReceived(QVariantMap{}, QVariant());
+        QVERIFY(pc.closeProject());
+        QVERIFY(pc.getToolInfo("GNU AS").available);
+    }
+};
+
+QUORLIX_TEST_MAIN(TestProjectController)
+#include "tst_projectcontroller.moc"

@@ -1,0 +1,162 @@
+#include "gitcontroller.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+#include "logmanager.h"
+#include "projectcontroller.h"
+
+namespace {
+
+void logGeneral(LogLevel level, const QString &text)
+{
+    LogManager::instance()->log(LogChannel::General, level, text);
+}
+
+} // namespace
+
+gitController::gitController(ProjectController *project, QObject *parent) : QObject(parent), project(project)
+{
+}
+
+QString gitController::getGitPath() const
+{
+    return project ? project->getGitPath() : QString();
+}
+
+QString gitController::userEmail()
+{
+    return QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+        .value(QStringLiteral("git/email"), QStringLiteral("snapshots@quorlix.invalid"))
+        .toString();
+}
+
+bool gitController::isGitAvailable() const
+{
+    QProcess process;
+    process.start(QStringLiteral("git"), {QStringLiteral("--version")}, QIODevice::ReadWrite);
+    if (!process.waitForFinished(500))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool gitController::isUsableSnapshotFolder(const QString &folder) const
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink()) {
+        logGeneral(LogLevel::WRN, tr("Instantané refusé : le dossier %1 est un lien symbolique.")
+                                      .arg(ProjectController::gitFolderName()));
+        return false;
+    }
+    const QFileInfo repository(QDir(folder).filePath(QStringLiteral(".git")));
+    if ((repository.exists() || repository.isSymLink()) && (repository.isSymLink() || !repository.isDir())) {
+        logGeneral(LogLevel::WRN, tr("Instantané refusé : l'entrée .git du dossier %1 n'est pas un dépôt propre au "
+                                     "projet (fichier ou lien).")
+                                      .arg(ProjectController::gitFolderName()));
+        return false;
+    }
+    return true;
+}
+
+// git works on the snapshot folder's own repository only: the work tree and
+// repository are named explicitly so it never walks up into an enclosing
+// one, and hooks and the file-system monitor, which a repository received
+// with a project could name, are switched off.
+void gitController::prepare(QProcess &process, const QString &folder) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GIT_DIR"), QDir(folder).absoluteFilePath(QStringLiteral(".git")));
+    env.insert(QStringLiteral("GIT_WORK_TREE"), QDir(folder).absolutePath());
+    env.insert(QStringLiteral("GIT_CONFIG_COUNT"), QStringLiteral("2"));
+    env.insert(QStringLiteral("GIT_CONFIG_KEY_0"), QStringLiteral("core.hooksPath"));
+    env.insert(QStringLiteral("GIT_CONFIG_VALUE_0"), QStringLiteral("/dev/null"));
+    env.insert(QStringLiteral("GIT_CONFIG_KEY_1"), QStringLiteral("core.fsmonitor"));
+    env.insert(QStringLiteral("GIT_CONFIG_VALUE_1"), QStringLiteral("false"));
+    env.remove(QStringLiteral("GIT_INDEX_FILE"));
+    env.remove(QStringLiteral("GIT_OBJECT_DIRECTORY"));
+    env.remove(QStringLiteral("GIT_ALTERNATE_OBJECT_DIRECTORIES"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+}
+
+bool gitController::run(QProcess &process, const QStringList &arguments, int waitMs) const
+{
+    process.start(QStringLiteral("git"), arguments, QIODevice::ReadWrite);
+    return process.waitForFinished(waitMs);
+}
+
+bool gitController::initRepository()
+{
+    const QString folder = getGitPath();
+    if (folder.isEmpty())
+        return false;
+    if (!isGitAvailable())
+        return false;
+    if (!isUsableSnapshotFolder(folder))
+        return false;
+    QDir().mkpath(folder);
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral(".git"))))
+        return true;
+
+    QProcess process;
+    prepare(process, folder);
+    run(process, {QStringLiteral("init")}, 2000);
+    run(process, {QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("QUORLIX User")}, 1000);
+    run(process, {QStringLiteral("config"), QStringLiteral("user.email"), userEmail()}, 1000);
+    return true;
+}
+
+void gitController::cleanSnapshotFolders()
+{
+    const QString folder = getGitPath();
+    if (folder.isEmpty() || QFileInfo(folder).isSymLink())
+        return;
+    for (const char *name : {"src", "headers", ".memo"}) {
+        const QString path = QDir(folder).filePath(QLatin1String(name));
+        const QFileInfo info(path);
+        // A link is removed itself; what it points to is never touched.
+        if (info.isSymLink())
+            QFile::remove(path);
+        else if (info.isDir())
+            QDir(path).removeRecursively();
+    }
+}
+
+bool gitController::createSnapshot(const QString &message)
+{
+    const QString folder = getGitPath();
+    if (folder.isEmpty() || !project)
+        return false;
+    if (!isUsableSnapshotFolder(folder))
+        return false;
+    // Without a repository of its own (git was missing when the project
+    // opened) the folder gets one first.
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral(".git"))).isDir() &&
+        (!initRepository() || !QFileInfo(QDir(folder).filePath(QStringLiteral(".git"))).isDir())) {
+        logGeneral(LogLevel::ERR, tr("Instantané impossible : le dépôt du projet n'a pas pu être créé."));
+        return false;
+    }
+
+    cleanSnapshotFolders();
+    bool ok = project->exportProject(folder);
+
+    QProcess process;
+    prepare(process, folder);
+    if (!run(process, {QStringLiteral("add"), QStringLiteral("-A")}, 3000) || process.exitCode() != 0) {
+        logGeneral(LogLevel::ERR, tr("Instantané impossible : git add a échoué."));
+        return false;
+    }
+    run(process, {QStringLiteral("status"), QStringLiteral("--porcelain")}, 1000);
+    const QString changes = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    if (changes.isEmpty())
+        return ok;
+    if (!run(process, {QStringLiteral("commit"), QStringLiteral("-m"), message}, 3000) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        logGeneral(LogLevel::ERR, tr("Instantané impossible : git commit a échoué (%1).")
+                                      .arg(QString::fromUtf8(process.readAllStandardError()).trimmed()));
+        return false;
+    }
+    return ok;
+}

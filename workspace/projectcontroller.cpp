@@ -1,0 +1,689 @@
+#include "projectcontroller.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include "gitcontroller.h"
+#include "logmanager.h"
+#include "plugindispatcher.h"
+#include "projectfile.h"
+#include "projectmodel.h"
+#include "projectnode.h"
+#include "projectstore.h"
+#include "settingscontroller.h"
+#include "zuhost.h"
+
+namespace {
+
+void logGeneral(LogLevel level, const QString &text)
+{
+    LogManager::instance()->log(LogChannel::General, level, text);
+}
+
+// A tree name that can stand as one path component of an exported file.
+bool isPlainComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+ProjectController::ProjectController(SettingsController *settings, zuhost *host, QObject *parent)
+    : QObject(parent), settings(settings), host(host)
+{
+    qRegisterMetaType<ProjectConfig>("ProjectConfig");
+    qRegisterMetaType<ProjectController::ConsoleTab>("ProjectController::ConsoleTab");
+    qRegisterMetaType<toolInfo>("toolInfo");
+    qRegisterMetaType<QList<toolInfo>>("QList<toolInfo>");
+    git = new gitController(this, this);
+    // Asked once; the list stays for the whole run, whatever projects open.
+    if (host && host->dispatcher)
+        host->dispatcher->send(QStringLiteral("toolchain"), {{QStringLiteral("request"), QStringLiteral("autoConfig")}},
+                               this, QStringLiteral("onInstructionsReceived"));
+}
+
+ProjectController::~ProjectController()
+{
+    delete store;
+    store = nullptr;
+}
+
+bool ProjectController::isProjectOpen() const
+{
+    return !projectPath.isEmpty() && model && store;
+}
+
+bool ProjectController::isValidProjectFolder(const QString &folder) const
+{
+    const QDir dir(folder);
+    return QFileInfo::exists(dir.filePath(storeFileName())) && QFileInfo::exists(dir.filePath(projectFileName()));
+}
+
+QString ProjectController::getProjectPath() const
+{
+    return projectPath;
+}
+
+ProjectModel *ProjectController::getModel() const
+{
+    return model;
+}
+
+ProjectStore *ProjectController::getStore() const
+{
+    return store;
+}
+
+ProjectConfig ProjectController::getConfig() const
+{
+    return config;
+}
+
+zuhost *ProjectController::getHost() const
+{
+    return host;
+}
+
+gitController *ProjectController::getGitController() const
+{
+    return git;
+}
+
+QString ProjectController::getGitPath() const
+{
+    return gitPath;
+}
+
+QString ProjectController::storeFileName()
+{
+    return QStringLiteral(".quorlix_store");
+}
+
+QString ProjectController::projectFileName()
+{
+    return QStringLiteral(".quorlix_project");
+}
+
+QString ProjectController::memoFolderName()
+{
+    return QStringLiteral(".memo");
+}
+
+QString ProjectController::gitFolderName()
+{
+    return QStringLiteral(".quorlix_git");
+}
+
+QString ProjectController::chronosDiskFolderName()
+{
+    return QStringLiteral(".quorlix_chronos");
+}
+
+QString ProjectController::workFolderName()
+{
+    return QStringLiteral("Work");
+}
+
+QString ProjectController::templatesFolderName() const
+{
+    return settings ? settings->templatesFolderName() : QStringLiteral("templates");
+}
+
+QString ProjectController::buildFolderName() const
+{
+    return settings ? settings->buildFolderName() : QStringLiteral("build");
+}
+
+QString ProjectController::buildDirName() const
+{
+    return settings ? settings->buildDir() : QStringLiteral(".quorlix_build");
+}
+
+// ---- Project file -------------------------------------------------------
+
+bool ProjectController::saveProjectConfig(const ProjectConfig &cfg)
+{
+    if (projectPath.isEmpty())
+        return false;
+    return ProjectFile::save(projectPath, cfg, projectId, storeId, buildDirName());
+}
+
+bool ProjectController::loadProjectConfig()
+{
+    return ProjectFile::load(projectPath, config, projectId, storeId);
+}
+
+bool ProjectController::updateProjectConfig(const ProjectConfig &cfg)
+{
+    if (!isProjectOpen())
+        return false;
+    const QString keptName = config.name;
+    const QString keptPath = config.path;
+    const int keptWatchdog = config.watchdogMs;
+    const bool keptReserved = config.reservedFlag;
+    config = cfg;
+    config.name = keptName;
+    config.path = keptPath;
+    config.watchdogMs = keptWatchdog;
+    config.reservedFlag = keptReserved;
+    if (!saveProjectConfig(config)) {
+        logGeneral(LogLevel::ERR, tr("Échec de la mise à jour du fichier .quorlix_project."));
+        return false;
+    }
+    logGeneral(LogLevel::INF, tr("Paramètres du projet mis à jour."));
+    emit configChanged(config);
+    return true;
+}
+
+// ---- Lifecycle -----------------------------------------------------------
+
+bool ProjectController::createProject(const ProjectConfig &cfg)
+{
+    if (!settings) {
+        logGeneral(LogLevel::ERR, tr("Erreur système : SettingsController non initialisé."));
+        return false;
+    }
+    const QString folder = QDir(cfg.path).filePath(cfg.name);
+    if (QFileInfo::exists(QDir(folder).filePath(projectFileName())) ||
+        QFileInfo::exists(QDir(folder).filePath(storeFileName()))) {
+        logGeneral(LogLevel::WRN, tr("Un projet QUORLIX semble déjà exister dans ce dossier."));
+        return false;
+    }
+    if (QFileInfo::exists(folder) && !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
+        logGeneral(LogLevel::WRN, tr("Le dossier de destination existe déjà et n'est pas vide."));
+        return false;
+    }
+
+    closeProject();
+
+    const QDir dir(folder);
+    for (const QString &path : {folder, dir.filePath(buildDirName()), dir.filePath(memoFolderName()),
+                                dir.filePath(chronosDiskFolderName())}) {
+        if (!QDir().mkpath(path)) {
+            logGeneral(LogLevel::ERR, tr("Impossible de créer les dossiers du projet sur le disque."));
+            return false;
+        }
+    }
+
+    projectPath = folder;
+    config = cfg;
+    model = new ProjectModel(this);
+    store = new ProjectStore(projectPath);
+    keepDamagedTree = false;
+
+    bool ok = saveProjectConfig(config);
+    if (ok) {
+        for (const QString &name : {settings->srcFolderName(), settings->headersFolderName(),
+                                    settings->templatesFolderName(), settings->buildFolderName(),
+                                    settings->chronosFolderName()})
+            model->addFolder(QModelIndex(), name);
+        ok = saveStore(QString());
+    }
+    if (!ok) {
+        releaseProject();
+        return false;
+    }
+
+    gitPath = dir.filePath(gitFolderName());
+    QDir().mkpath(gitPath);
+    git->initRepository();
+    logGeneral(LogLevel::OK, tr("Nouveau projet créé : %1").arg(cfg.name));
+    emit projectOpened(projectPath);
+    return true;
+}
+
+bool ProjectController::openProject(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return false;
+    if (!isValidProjectFolder(folder)) {
+        logGeneral(LogLevel::ERR, tr("Le dossier sélectionné n'est pas un projet QUORLIX valide."));
+        return false;
+    }
+
+    closeProject();
+
+    projectPath = folder;
+    const QDir dir(projectPath);
+    gitPath = dir.filePath(gitFolderName());
+    if (!QFileInfo::exists(dir.filePath(workFolderName())))
+        dir.mkdir(workFolderName());
+    if (!QFileInfo::exists(dir.filePath(chronosDiskFolderName())))
+        dir.mkdir(chronosDiskFolderName());
+
+    if (!loadProjectConfig()) {
+        projectPath.clear();
+        return false;
+    }
+
+    model = new ProjectModel(this);
+    store = new ProjectStore(projectPath);
+    keepDamagedTree = false;
+
+    if (!validateProjectIntegrity()) {
+        discardHalfOpenProject();
+        return false;
+    }
+    if (!loadStore()) {
+        discardHalfOpenProject();
+        logGeneral(LogLevel::ERR, tr("Corruption du fichier .quorlix_store."));
+        return false;
+    }
+
+    if (ProjectNode *include = model->findChild(QStringLiteral("include"), NodeType::Folder, nullptr, false)) {
+        include->name = settings ? settings->headersFolderName() : QStringLiteral("headers");
+        logGeneral(LogLevel::INF, tr("Migration : Le dossier 'include' a été converti en '%1'.").arg(include->name));
+        saveStore(QString());
+    }
+
+    const QStringList systemFolders =
+        settings ? QStringList{settings->chronosFolderName(), settings->templatesFolderName(),
+                               settings->buildFolderName()}
+                 : QStringList{QStringLiteral("chronos"), QStringLiteral("templates"), QStringLiteral("build")};
+    for (const QString &name : systemFolders)
+        if (!model->findChild(name, NodeType::Folder, nullptr, false))
+            model->addFolder(QModelIndex(), name);
+
+    logGeneral(LogLevel::OK, tr("Projet chargé : %1").arg(config.name));
+
+    if (!QFileInfo::exists(gitPath))
+        QDir().mkpath(gitPath);
+    git->initRepository();
+
+    const QPair<int, int> counts = model->countItems();
+    emit vfsStatsChanged(counts.first, counts.second);
+    emit projectOpened(projectPath);
+    return true;
+}
+
+void ProjectController::releaseProject()
+{
+    delete store;
+    store = nullptr;
+    delete model;
+    model = nullptr;
+    projectPath.clear();
+    projectId.clear();
+    storeId.clear();
+    keepDamagedTree = false;
+}
+
+void ProjectController::discardHalfOpenProject()
+{
+    const QString folder = projectPath;
+    releaseProject();
+    logGeneral(LogLevel::INF, tr("Projet fermé."));
+    emit projectClosed(folder);
+}
+
+bool ProjectController::closeProject()
+{
+    if (!isProjectOpen()) {
+        projectPath.clear();
+        projectId.clear();
+        storeId.clear();
+        return true;
+    }
+    const QString folder = projectPath;
+    saveStore(QString());
+    releaseProject();
+    logGeneral(LogLevel::INF, tr("Projet fermé."));
+    emit projectClosed(folder);
+    return true;
+}
+
+bool ProjectController::validateProjectIntegrity()
+{
+    if (projectPath.isEmpty()) {
+        logGeneral(LogLevel::ERR, tr("Projet invalide (root vide)."));
+        return false;
+    }
+    if (storeId.isEmpty()) {
+        logGeneral(LogLevel::ERR, tr("Projet corrompu (storeId manquant dans .quorlix_project)."));
+        return false;
+    }
+    QFile file(QDir(projectPath).filePath(storeFileName()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_store pour vérification."));
+        return false;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    if (!doc.isObject()) {
+        logGeneral(LogLevel::ERR, tr("Fichier .quorlix_store invalide (pas un objet)."));
+        return false;
+    }
+    if (doc.object().value(QStringLiteral("storeId")).toString() == storeId)
+        return true;
+    logGeneral(LogLevel::ERR, tr("Incohérence: storeId différent entre .quorlix_project et .quorlix_store."));
+    return false;
+}
+
+bool ProjectController::saveStore(const QString &message)
+{
+    if (projectPath.isEmpty() || !model || !store)
+        return false;
+    const QString target = QDir(projectPath).filePath(storeFileName());
+    const QString tmp = target + QStringLiteral(".tmp");
+    const QString backup = target + QStringLiteral(".backup");
+
+    // The tree read had problems: keep the user's own file before the
+    // repaired tree replaces it (the backup alone rotates away).
+    if (keepDamagedTree && QFileInfo::exists(target)) {
+        const QString kept = target + QStringLiteral(".damaged");
+        QFile::remove(kept);
+        if (!QFile::copy(target, kept)) {
+            logGeneral(LogLevel::ERR, tr("Échec sauvegarde : impossible de conserver le fichier .quorlix_store "
+                                         "d'origine, il n'est pas remplacé."));
+            return false;
+        }
+        logGeneral(LogLevel::WRN, tr("Le fichier .quorlix_store d'origine est conservé sous %1.")
+                                      .arg(QFileInfo(kept).fileName()));
+        keepDamagedTree = false;
+    }
+
+    QFile out(tmp);
+    // Unbuffered, so that a short write (full disk) shows in write()'s result.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered)) {
+        logGeneral(LogLevel::ERR, tr("Échec sauvegarde : impossible de créer le fichier temporaire."));
+        return false;
+    }
+    QJsonObject json = model->toJson();
+    json.insert(QStringLiteral("storeId"), storeId);
+    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        logGeneral(LogLevel::ERR, tr("Échec sauvegarde : erreur d'écriture JSON."));
+        out.close();
+        QFile::remove(tmp);
+        return false;
+    }
+    out.close();
+
+    if (QFileInfo::exists(target)) {
+        if (QFileInfo::exists(backup))
+            QFile::remove(backup);
+        if (!QFile::rename(target, backup)) {
+            logGeneral(LogLevel::WRN, tr("Avertissement : impossible de créer le backup du store."));
+            return false;
+        }
+    }
+    if (!QFile::rename(tmp, target)) {
+        logGeneral(LogLevel::ERR, tr("Erreur critique : renommage du store échoué."));
+        return false;
+    }
+    logGeneral(LogLevel::INF, message.isEmpty() ? tr("Structure du projet sauvegardée.") : message);
+    const QPair<int, int> counts = model->countItems();
+    emit vfsStatsChanged(counts.first, counts.second);
+    return true;
+}
+
+bool ProjectController::loadStore()
+{
+    if (projectPath.isEmpty() || !model)
+        return false;
+    QFile file(QDir(projectPath).filePath(storeFileName()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_store"));
+        return false;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    model->fromJson(doc.object());
+    keepDamagedTree = !model->loadProblems().isEmpty();
+    return true;
+}
+
+// ---- Services -------------------------------------------------------------
+
+QString ProjectController::getMemoPath(const QString &storeId) const
+{
+    if (!isProjectOpen() || storeId.isEmpty())
+        return QString();
+    // The identifier comes from the tree file and becomes a file name.
+    if (!ProjectStore::isValidStoreId(storeId)) {
+        qWarning().noquote() << QStringLiteral("[Project] Identifiant de mémo refusé : \"%1\"").arg(storeId);
+        return QString();
+    }
+    return QDir(projectPath).filePath(memoFolderName() + QLatin1Char('/') + storeId + QStringLiteral(".txt"));
+}
+
+void ProjectController::deleteMemo(const QString &storeId)
+{
+    const QString path = getMemoPath(storeId);
+    if (!path.isEmpty() && QFileInfo(path).isFile() && QFile::remove(path))
+        logGeneral(LogLevel::INF, tr("Mémo associé supprimé (%1)").arg(storeId));
+}
+
+bool ProjectController::importMemo(const QString &storeId, const QString &sourcePath)
+{
+    const QString path = getMemoPath(storeId);
+    if (path.isEmpty())
+        return false;
+    QDir().mkpath(QDir(projectPath).filePath(memoFolderName()));
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    return QFile::copy(sourcePath, path);
+}
+
+QString ProjectController::getSessionPath() const
+{
+    return store ? store->getSessionPath() : QString();
+}
+
+bool ProjectController::saveSession(const QJsonObject &session)
+{
+    if (!store)
+        return false;
+    QFile file(store->getSessionPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(QJsonDocument(session).toJson(QJsonDocument::Indented));
+    file.close();
+    return true;
+}
+
+QJsonObject ProjectController::loadSession() const
+{
+    if (!store)
+        return QJsonObject();
+    QFile file(store->getSessionPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    return doc.object();
+}
+
+bool ProjectController::isValidName(const QString &name)
+{
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (forbidden.match(trimmed).hasMatch())
+        return false;
+    return !trimmed.endsWith(QLatin1Char('.'));
+}
+
+bool ProjectController::exportProject(const QString &targetFolder)
+{
+    if (!isProjectOpen())
+        return false;
+    return exportNode(model->getRoot(), QString(), targetFolder);
+}
+
+bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath, const QString &targetFolder)
+{
+    if (node->name == QLatin1String(".DS_Store") || node->name == QLatin1String("Thumbs.db"))
+        return true;
+    const bool isRoot = node->id == QLatin1String("root");
+    const QDir target(targetFolder);
+
+    // Tree names become path components: one that could climb out of the
+    // target, or overwrite a repository at its top, is left out.
+    if (!isRoot) {
+        const bool topLevelGit =
+            parentPath.isEmpty() && node->name.compare(QLatin1String(".git"), Qt::CaseInsensitive) == 0;
+        if (!isPlainComponent(node->name) || topLevelGit) {
+            logGeneral(LogLevel::WRN, tr("Export : l'élément « %1 » a un nom inutilisable comme chemin, il est "
+                                         "ignoré.").arg(node->name));
+            return false;
+        }
+    }
+
+    QString path;
+    if (isRoot)
+        path = parentPath;
+    else if (parentPath.isEmpty())
+        path = node->name;
+    else
+        path = parentPath + QLatin1Char('/') + node->name;
+
+    if (node->type == NodeType::Folder) {
+        if (!path.isEmpty()) {
+            const QFileInfo info(target.filePath(path));
+            if (info.isSymLink() || !QDir().mkpath(info.filePath())) {
+                logGeneral(LogLevel::WRN, tr("Export : impossible de créer le dossier « %1 ».").arg(path));
+                return false;
+            }
+        }
+        bool ok = true;
+        for (ProjectNode *child : node->children)
+            ok = exportNode(child, path, targetFolder) && ok;
+        return ok;
+    }
+
+    const QString folder = parentPath.isEmpty() ? target.path() : target.filePath(parentPath);
+    if (QFileInfo(folder).isSymLink() || !QDir().mkpath(folder)) {
+        logGeneral(LogLevel::WRN, tr("Export : impossible de créer le dossier « %1 ».").arg(parentPath));
+        return false;
+    }
+    bool ok = true;
+    if (node->type == NodeType::File) {
+        const QString source = store->getPhysicalPath(node->storeId);
+        if (source.isEmpty()) {
+            logGeneral(LogLevel::WRN, tr("Export : « %1 » n'a pas d'identifiant de stockage valide.").arg(path));
+            return false;
+        }
+        const QString destination = QDir(folder).filePath(node->name);
+        if (QFileInfo(source).isFile()) {
+            if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+                QFile::remove(destination);
+            if (!QFile::copy(source, destination)) {
+                logGeneral(LogLevel::WRN, tr("Export : la copie de « %1 » a échoué.").arg(path));
+                ok = false;
+            }
+        }
+    }
+    const QString memo = getMemoPath(node->storeId);
+    if (!memo.isEmpty() && QFileInfo(memo).isFile()) {
+        const QString memoFolder = target.filePath(parentPath.isEmpty() ? memoFolderName()
+                                                                         : memoFolderName() + '/' + parentPath);
+        const QString memoTarget = QDir(memoFolder).filePath(node->name + QStringLiteral(".txt"));
+        if (!QDir().mkpath(memoFolder)) {
+            ok = false;
+        } else {
+            if (QFileInfo::exists(memoTarget) || QFileInfo(memoTarget).isSymLink())
+                QFile::remove(memoTarget);
+            ok = QFile::copy(memo, memoTarget) && ok;
+        }
+        if (!QFileInfo(memoTarget).isFile())
+            logGeneral(LogLevel::WRN, tr("Export : la copie du mémo de « %1 » a échoué.").arg(path));
+    }
+    return ok;
+}
+
+bool ProjectController::importDirectory(const QString &sourceFolder, const QModelIndex &parent,
+                                        const QString &rootFolder)
+{
+    if (!isProjectOpen())
+        return false;
+    QStringList ancestors;
+    return importFolder(sourceFolder, parent, rootFolder.isEmpty() ? sourceFolder : rootFolder, ancestors);
+}
+
+bool ProjectController::importFolder(const QString &sourceFolder, const QModelIndex &parent,
+                                     const QString &rootFolder, QStringList &ancestors)
+{
+    // A link back to a folder being imported would recurse without end.
+    const QString canonical = QFileInfo(sourceFolder).canonicalFilePath();
+    if (canonical.isEmpty() || ancestors.contains(canonical)) {
+        logGeneral(LogLevel::WRN, tr("Import : le dossier « %1 » est ignoré (lien vers un dossier parent).")
+                                      .arg(QDir::toNativeSeparators(sourceFolder)));
+        return false;
+    }
+    ancestors.append(canonical);
+
+    bool ok = true;
+    const QDir source(sourceFolder);
+    const QFileInfoList entries =
+        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".git") || name == QLatin1String(".memo") || name == QLatin1String(".DS_Store"))
+            continue;
+        if (entry.isDir()) {
+            const QModelIndex folder = model->addFolder(parent, name);
+            ok = importFolder(entry.absoluteFilePath(), folder, rootFolder, ancestors) && ok;
+            continue;
+        }
+        ProjectNode *node = model->nodeFromIndex(model->addFile(parent, name));
+        if (!store->importFile(node->storeId, entry.absoluteFilePath())) {
+            logGeneral(LogLevel::WRN, tr("Import : la copie de « %1 » a échoué.")
+                                          .arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
+            ok = false;
+        }
+        QString relative = QDir(rootFolder).relativeFilePath(entry.absolutePath());
+        if (relative == QLatin1String("."))
+            relative.clear();
+        const QString memo = QDir(rootFolder).filePath(memoFolderName() + QLatin1Char('/') +
+                                                       (relative.isEmpty() ? QString() : relative + '/') + name +
+                                                       QStringLiteral(".txt"));
+        if (QFileInfo::exists(memo) && !importMemo(node->storeId, memo)) {
+            logGeneral(LogLevel::WRN, tr("Import : la copie du mémo de « %1 » a échoué.").arg(name));
+            ok = false;
+        }
+    }
+    ancestors.removeLast();
+    return ok;
+}
+
+// ---- Toolchain list -------------------------------------------------------
+
+void ProjectController::onInstructionsReceived(QVariant payload, QVariant context)
+{
+    Q_UNUSED(context)
+    const QVariant value = payload.toMap().value(QStringLiteral("payload"));
+    const QMetaType listType = QMetaType::fromType<QList<toolInfo>>();
+    if (value.metaType() == listType) {
+        tools = value.value<QList<toolInfo>>();
+    } else {
+        QVariant converted = value;
+        if (!converted.isValid() || !converted.canConvert(listType) || !converted.convert(listType))
+            return;
+        tools = converted.value<QList<toolInfo>>();
+    }
+    qDebug().noquote() << "[Project] Toolchain injectée avec succès via flux asynchrone.";
+}
+
+toolInfo ProjectController::getToolInfo(const QString &name) const
+{
+    const QString key = name.trimmed().toUpper();
+    for (const toolInfo &tool : tools)
+        if (tool.name.trimmed().toUpper() == key)
+            return tool;
+    return toolInfo();
+}
+
+QString ProjectController::toolExecutablePath(const toolInfo &info) const
+{
+    if (!info.available || info.directory.isEmpty() || info.executable.isEmpty())
+        return QString();
+    return QDir(info.directory).absoluteFilePath(info.executable);
+}
