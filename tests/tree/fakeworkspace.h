@@ -27,11 +27,16 @@ public:
     {
         return storeId.isEmpty() ? QString() : dir.path() + "/.memo/" + storeId + ".txt";
     }
-    void importDirectory(const QString &source, const QModelIndex &parent, const QString &memoRoot) override
+    bool importDirectory(const QString &source, const QModelIndex &parent, const QString &memoRoot) override
     {
         imports << QStringList{source, model_.nodeFromIndex(parent)->name, memoRoot};
+        return servicesSucceed;
     }
-    void exportProject(const QString &target) override { exports << target; }
+    bool exportProject(const QString &target) override
+    {
+        exports << target;
+        return servicesSucceed;
+    }
     QString templatesFolderName() const override { return "templates"; }
     zuhost *host() const override { return pluginHost; }
     void showGeneralConsole() override { ++generalShown; }
@@ -68,6 +73,7 @@ public:
 
     QTemporaryDir dir;
     zuhost *pluginHost = nullptr;
+    bool servicesSucceed = true;
     QStringList savedWith;
     QList<QStringList> imports;
     QStringList exports;
