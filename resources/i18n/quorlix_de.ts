@@ -5,723 +5,726 @@
     <name>AsmSearchPanel</name>
     <message>
         <source>Rechercher...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen...</translation>
     </message>
     <message>
         <source>Remplacer par...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersetzen durch...</translation>
     </message>
 </context>
 <context>
     <name>BinaryAnalyzer</name>
     <message>
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei zu groß für die Analyse (mehr als %1 MB): %2</translation>
     </message>
 </context>
 <context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Ignorer</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwerfen</translation>
     </message>
     <message>
         <source>Annuler</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
-        <translation type="unfinished"></translation>
+        <translation>Struktur nach dem Verschieben mehrerer Elemente gespeichert.</translation>
     </message>
     <message>
         <source>Notes de conversion...</source>
-        <translation type="unfinished"></translation>
+        <translation>Konvertierungsnotizen...</translation>
     </message>
     <message>
         <source> MÉMO</source>
-        <translation type="unfinished"></translation>
+        <translation> NOTIZ</translation>
     </message>
     <message>
         <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern von %1 fehlgeschlagen: Die Datei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern der Notiz zu %1 fehlgeschlagen: Die Notizdatei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>Onglet fermé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tab geschlossen: %1</translation>
     </message>
     <message>
         <source>Fichier non enregistré</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht gespeicherte Datei</translation>
     </message>
     <message>
         <source>Ce fichier a été modifié.
 Voulez-vous enregistrer les modifications ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Datei wurde geändert.
+Möchten Sie die Änderungen speichern?</translation>
     </message>
     <message>
         <source>Fichiers non enregistrés</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht gespeicherte Dateien</translation>
     </message>
     <message>
         <source>Des fichiers ont été modifiés.
 Voulez-vous les enregistrer avant de continuer ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einige Dateien wurden geändert.
+Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
     <message>
         <source>Exécuter : aucun fichier ouvert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausführen: keine Datei geöffnet.</translation>
     </message>
     <message>
         <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausführen: kein ASM-Editor im Tab gefunden.</translation>
     </message>
     <message>
         <source>Erreur système : Impossible de récupérer le storeId.</source>
-        <translation type="unfinished"></translation>
+        <translation>Systemfehler: storeId kann nicht ermittelt werden.</translation>
     </message>
     <message>
         <source>Rechercher...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen...</translation>
     </message>
     <message>
         <source>Remplacer...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersetzen...</translation>
     </message>
     <message>
         <source>Formater le code</source>
-        <translation type="unfinished"></translation>
+        <translation>Code formatieren</translation>
     </message>
     <message>
         <source>Cacher le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz ausblenden</translation>
     </message>
     <message>
         <source>Afficher le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz anzeigen</translation>
     </message>
     <message>
         <source>Effacer le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz leeren</translation>
     </message>
     <message>
         <source>Supprimer le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz löschen</translation>
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer le fichier mémo associé ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die zugehörige Notizdatei wirklich löschen?</translation>
     </message>
     <message>
         <source>!!! ABORT: ProjectController est NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>!!! ABORT: ProjectController ist NULL</translation>
     </message>
     <message>
         <source>RESULTAT FINAL : Symbole introuvable partout.</source>
-        <translation type="unfinished"></translation>
+        <translation>ENDERGEBNIS: Symbol nirgends gefunden.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Build</translation>
     </message>
     <message>
         <source>QUORLIX - AArch64 Assembly Development Environment</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - Entwicklungsumgebung für AArch64-Assembler</translation>
     </message>
     <message>
         <source>Contrat de Licence QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX-Lizenzvertrag</translation>
     </message>
     <message>
         <source>LICENCE D’UTILISATION</source>
-        <translation type="unfinished"></translation>
+        <translation>NUTZUNGSLIZENZ</translation>
     </message>
     <message>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>Ich akzeptiere die Bedingungen und starte QUORLIX</translation>
     </message>
 </context>
 <context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren der Datei .quorlix_project fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Paramètres du projet mis à jour.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekteinstellungen aktualisiert.</translation>
     </message>
     <message>
         <source>Erreur système : SettingsController non initialisé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Systemfehler: SettingsController nicht initialisiert.</translation>
     </message>
     <message>
         <source>Un projet QUORLIX semble déjà exister dans ce dossier.</source>
-        <translation type="unfinished"></translation>
+        <translation>In diesem Ordner scheint bereits ein QUORLIX-Projekt zu existieren.</translation>
     </message>
     <message>
         <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zielordner existiert bereits und ist nicht leer.</translation>
     </message>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Projektordner können nicht auf dem Datenträger angelegt werden.</translation>
     </message>
     <message>
         <source>Nouveau projet créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Projekt erstellt: %1</translation>
     </message>
     <message>
         <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der ausgewählte Ordner ist kein gültiges QUORLIX-Projekt.</translation>
     </message>
     <message>
         <source>Corruption du fichier .quorlix_store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei .quorlix_store ist beschädigt.</translation>
     </message>
     <message>
         <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Migration: Der Ordner &apos;include&apos; wurde in &apos;%1&apos; umgewandelt.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt geladen: %1</translation>
     </message>
     <message>
         <source>Projet fermé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt geschlossen.</translation>
     </message>
     <message>
         <source>Projet invalide (root vide).</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Projekt (leeres root).</translation>
     </message>
     <message>
         <source>Projet corrompu (storeId manquant dans .quorlix_project).</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschädigtes Projekt (storeId fehlt in .quorlix_project).</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_store pour vérification.</source>
-        <translation type="unfinished"></translation>
+        <translation>.quorlix_store kann zur Überprüfung nicht gelesen werden.</translation>
     </message>
     <message>
         <source>Fichier .quorlix_store invalide (pas un objet).</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Datei .quorlix_store (kein Objekt).</translation>
     </message>
     <message>
         <source>Incohérence: storeId différent entre .quorlix_project et .quorlix_store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inkonsistenz: storeId unterscheidet sich zwischen .quorlix_project und .quorlix_store.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen: Die ursprüngliche Datei .quorlix_store kann nicht aufbewahrt werden, sie wird daher nicht ersetzt.</translation>
     </message>
     <message>
         <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ursprüngliche Datei .quorlix_store wird als %1 aufbewahrt.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen: Die temporäre Datei kann nicht erstellt werden.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen: JSON-Schreibfehler.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung: Die Sicherung des Stores kann nicht erstellt werden.</translation>
     </message>
     <message>
         <source>Erreur critique : renommage du store échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kritischer Fehler: Umbenennen des Stores fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektstruktur gespeichert.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_store</source>
-        <translation type="unfinished"></translation>
+        <translation>.quorlix_store kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>Mémo associé supprimé (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugehörige Notiz gelöscht (%1)</translation>
     </message>
     <message>
         <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: Das Element „%1“ hat einen Namen, der nicht als Pfad verwendbar ist; es wird übersprungen.</translation>
     </message>
     <message>
         <source>Export : impossible de créer le dossier « %1 ».</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: Der Ordner „%1“ kann nicht erstellt werden.</translation>
     </message>
     <message>
         <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: „%1“ hat keine gültige Speicherkennung.</translation>
     </message>
     <message>
         <source>Export : la copie de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: Kopieren von „%1“ fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Export : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: Kopieren der Notiz zu „%1“ fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Import : le dossier « %1 » est ignoré (lien vers un dossier parent).</source>
-        <translation type="unfinished"></translation>
+        <translation>Import: Der Ordner „%1“ wird übersprungen (Verknüpfung zu einem übergeordneten Ordner).</translation>
     </message>
     <message>
         <source>Import : la copie de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Import: Kopieren von „%1“ fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Import: Kopieren der Notiz zu „%1“ fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Projektordner können nicht auf dem Datenträger angelegt werden.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben fehlgeschlagen: Die temporäre Datei .project.tmp kann nicht erstellt werden</translation>
     </message>
     <message>
         <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben fehlgeschlagen: Die temporäre Datei .project.tmp ist unvollständig.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung: Die Sicherung .old kann nicht erstellt werden, direkter Ersatz wird versucht.</translation>
     </message>
     <message>
         <source>Erreur critique E/S : impossible de finaliser le fichier .quorlix_project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kritischer E/A-Fehler: Die Datei .quorlix_project kann nicht abgeschlossen werden.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_project</source>
-        <translation type="unfinished"></translation>
+        <translation>.quorlix_project kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>Erreur : Format de fichier projet (.quorlix_project) invalide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: Ungültiges Format der Projektdatei (.quorlix_project).</translation>
     </message>
     <message>
         <source>Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent que celui que cette version sait lire (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: Die Projektdatei (.quorlix_project) hat das Format %1, das neuer ist als das, welches diese Version lesen kann (%2).</translation>
     </message>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschädigtes Projekt (technische IDs projectId oder storeId fehlen).</translation>
     </message>
 </context>
 <context>
     <name>ProjectModel</name>
     <message>
         <source>STORE</source>
-        <translation type="unfinished"></translation>
+        <translation>STORE</translation>
     </message>
     <message>
         <source>Arbre du projet : racine absente ou invalide, une racine vide est utilisée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Wurzel fehlt oder ist ungültig, eine leere Wurzel wird verwendet.</translation>
     </message>
     <message>
         <source>Arbre du projet : la racine (identifiant ou type) a été réparée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Die Wurzel (Kennung oder Typ) wurde repariert.</translation>
     </message>
     <message>
         <source>Arbre du projet : %1 autres problèmes non affichés.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: %1 weitere Probleme nicht angezeigt.</translation>
     </message>
     <message>
         <source>Arbre du projet : type inconnu pour « %1 », chargé comme entrée virtuelle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Unbekannter Typ für „%1“, als virtueller Eintrag geladen.</translation>
     </message>
     <message>
         <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Die Datei „%1“ hat keine Speicherkennung.</translation>
     </message>
     <message>
         <source>Arbre du projet : identifiant de stockage refusé pour « %1 » (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Speicherkennung für „%1“ abgelehnt (%2).</translation>
     </message>
     <message>
         <source>Arbre du projet : les enfants de « %1 » ne forment pas une liste.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Die Kinder von „%1“ bilden keine Liste.</translation>
     </message>
     <message>
         <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektbaum: Ein Kind von „%1“ ist kein Knoten.</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>QUORLIX - Erreur</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - Fehler</translation>
     </message>
     <message>
         <source>QUORLIX est deja en cours d&apos;execution.</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX wird bereits ausgeführt.</translation>
     </message>
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte schließen Sie die andere Instanz, 
+ bevor Sie eine neue starten.</translation>
     </message>
 </context>
 <context>
     <name>TreeController</name>
     <message>
         <source>Fichier introuvable sur le disque : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei auf dem Datenträger nicht gefunden: %1</translation>
     </message>
     <message>
         <source>Format %1 détecté. %2 symboles trouvés.</source>
-        <translation type="unfinished"></translation>
+        <translation>Format %1 erkannt. %2 Symbole gefunden.</translation>
     </message>
     <message>
         <source>Format binaire non reconnu pour : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht erkanntes Binärformat für: %1</translation>
     </message>
     <message>
         <source>Nouveau</source>
-        <translation type="unfinished"></translation>
+        <translation>Neu</translation>
     </message>
     <message>
         <source>Fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei</translation>
     </message>
     <message>
         <source>Dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage</translation>
     </message>
     <message>
         <source>Copier</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Coller</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfügen</translation>
     </message>
     <message>
         <source>Importer / Exporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Importieren / Exportieren</translation>
     </message>
     <message>
         <source>Importer des fichiers...</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien importieren...</translation>
     </message>
     <message>
         <source>Importer un dossier...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner importieren...</translation>
     </message>
     <message>
         <source>Importer un projet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt importieren...</translation>
     </message>
     <message>
         <source>Exporter le projet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt exportieren...</translation>
     </message>
     <message>
         <source>Exporter la sélection...</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl exportieren...</translation>
     </message>
     <message>
         <source>Renommer</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen</translation>
     </message>
     <message>
         <source>Supprimer</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Réorganiser les dossiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner neu anordnen</translation>
     </message>
     <message>
         <source>Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Plugins</translation>
     </message>
     <message>
         <source>Assembler le dossier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner assemblieren: %1</translation>
     </message>
     <message>
         <source>Aucun fichier ASM trouvé dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ASM-Datei gefunden in: %1</translation>
     </message>
     <message>
         <source>Total de fichiers à assembler : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu assemblierende Dateien insgesamt: %1</translation>
     </message>
     <message>
         <source>Assembler le fichier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei assemblieren: %1</translation>
     </message>
     <message>
         <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei &apos;%1&apos; ist keine gültige Quelldatei (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine (ohne Vorlage)</translation>
     </message>
     <message>
         <source>Nom du fichier (ex: main.s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiname (z. B. main.s)</translation>
     </message>
     <message>
         <source>Nouveau fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Datei</translation>
     </message>
     <message>
         <source>Impossible de créer le fichier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei kann nicht erstellt werden: %1</translation>
     </message>
     <message>
         <source>Fichier créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei erstellt: %1</translation>
     </message>
     <message>
         <source>Dossier système &apos;%1&apos; introuvable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Systemordner &apos;%1&apos; nicht gefunden.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Vorlage</translation>
     </message>
     <message>
         <source>Nom du template :</source>
-        <translation type="unfinished"></translation>
+        <translation>Name der Vorlage:</translation>
     </message>
     <message>
         <source>Template créé dans le dossier système : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage im Systemordner erstellt: %1</translation>
     </message>
     <message>
         <source>Nouveau dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Ordner</translation>
     </message>
     <message>
         <source>Nom du dossier :</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordnername:</translation>
     </message>
     <message>
         <source>dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>Dossier créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner erstellt: %1</translation>
     </message>
     <message>
         <source>Renommage interdit</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen nicht erlaubt</translation>
     </message>
     <message>
         <source>Ce dossier est protégé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Ordner ist geschützt.</translation>
     </message>
     <message>
         <source>Nouveau nom :</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Name:</translation>
     </message>
     <message>
         <source>Nom refusé</source>
-        <translation type="unfinished"></translation>
+        <translation>Name abgelehnt</translation>
     </message>
     <message>
         <source>Le nom « %1 » sortirait de son dossier : il ne peut contenir ni « / » ni « \ », ni être « . » ou « .. ».</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name „%1“ würde seinen Ordner verlassen: Er darf weder „/“ noch „\“ enthalten und nicht „.“ oder „..“ lauten.</translation>
     </message>
     <message>
         <source>Le fichier de stockage de « %1 » garde son ancienne extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei von „%1“ behält ihre alte Endung.</translation>
     </message>
     <message>
         <source>Élément renommé : %1 -&gt; %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Element umbenannt: %1 -&gt; %2</translation>
     </message>
     <message>
         <source>%1 élément(s) copié(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Element(e) kopiert.</translation>
     </message>
     <message>
         <source>Opération annulée : impossible de coller un dossier dans lui-même.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorgang abgebrochen: Ein Ordner kann nicht in sich selbst eingefügt werden.</translation>
     </message>
     <message>
         <source>Collage terminé avec %1 échec(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfügen mit %1 Fehler(n) abgeschlossen.</translation>
     </message>
     <message>
         <source>Collage terminé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfügen abgeschlossen.</translation>
     </message>
     <message>
         <source>Échec de la copie : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopieren fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Mémo non copié : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz nicht kopiert: %1</translation>
     </message>
     <message>
         <source>Suppression</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Confirmer la suppression ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen bestätigen?</translation>
     </message>
     <message>
         <source>DOSSIER</source>
-        <translation type="unfinished"></translation>
+        <translation>ORDNER</translation>
     </message>
     <message>
         <source>FICHIER</source>
-        <translation type="unfinished"></translation>
+        <translation>DATEI</translation>
     </message>
     <message>
         <source>%1 %2 supprimé.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 gelöscht.</translation>
     </message>
     <message>
         <source>Importer des fichiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien importieren</translation>
     </message>
     <message>
         <source>Tous les fichiers (*);;Objets (*.o *.obj);;Exécutables (*.exe *.elf *.com);;Assembleur (*.s *.asm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*);;Objektdateien (*.o *.obj);;Programme (*.exe *.elf *.com);;Assembler (*.s *.asm)</translation>
     </message>
     <message>
         <source>Fichier importé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei importiert: %1</translation>
     </message>
     <message>
         <source>%1 fichier(s) importé(s) avec succès.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Datei(en) erfolgreich importiert.</translation>
     </message>
     <message>
         <source>Importer un dossier complet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kompletten Ordner importieren</translation>
     </message>
     <message>
         <source>Dossier importé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner importiert.</translation>
     </message>
     <message>
         <source>Sélectionner le projet Quorlix à importer</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu importierendes Quorlix-Projekt auswählen</translation>
     </message>
     <message>
         <source>Fusion du projet terminée avec succès.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenführen des Projekts erfolgreich abgeschlossen.</translation>
     </message>
     <message>
         <source>Sélectionner le dossier d&apos;exportation</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportordner auswählen</translation>
     </message>
     <message>
         <source>Le projet a été exporté avec succès dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Projekt wurde erfolgreich exportiert nach: %1</translation>
     </message>
     <message>
         <source>Exporter vers...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportieren nach...</translation>
     </message>
     <message>
         <source>Exportation de la sélection : %1 élément(s) non exporté(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Export der Auswahl: %1 Element(e) nicht exportiert.</translation>
     </message>
     <message>
         <source>Exportation de la sélection réussie.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl erfolgreich exportiert.</translation>
     </message>
     <message>
         <source>Nom refusé à l&apos;exportation : « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>Name beim Export abgelehnt: „%1“</translation>
     </message>
     <message>
         <source>Échec de l&apos;exportation : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Export fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Fichier introuvable, non exporté : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei nicht gefunden, nicht exportiert: %1</translation>
     </message>
     <message>
         <source>plugin éxecuté : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Plugin ausgeführt: %1</translation>
     </message>
     <message>
         <source>Dossier importé en partie : certains fichiers manquent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner teilweise importiert: Einige Dateien fehlen.</translation>
     </message>
     <message>
         <source>Fusion du projet incomplète : certains fichiers manquent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenführen des Projekts unvollständig: Einige Dateien fehlen.</translation>
     </message>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Projekt wurde nur teilweise exportiert nach: %1</translation>
     </message>
 </context>
 <context>
     <name>gitController</name>
     <message>
         <source>Instantané refusé : le dossier %1 est un lien symbolique.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot abgelehnt: Der Ordner %1 ist ein symbolischer Link.</translation>
     </message>
     <message>
         <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot abgelehnt: Der .git-Eintrag des Ordners %1 ist kein eigenes Repository des Projekts (Datei oder Link).</translation>
     </message>
     <message>
         <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot nicht möglich: Das Projekt-Repository konnte nicht erstellt werden.</translation>
     </message>
     <message>
         <source>Instantané impossible : git add a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot nicht möglich: git add ist fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Instantané impossible : git commit a échoué (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot nicht möglich: git commit ist fehlgeschlagen (%1).</translation>
     </message>
     <message>
         <source>Instantané impossible : git status a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot nicht möglich: git status ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[PLG] %1 %2</translation>
     </message>
 </context>
 </TS>

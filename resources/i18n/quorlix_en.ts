@@ -5,723 +5,726 @@
     <name>AsmSearchPanel</name>
     <message>
         <source>Rechercher...</source>
-        <translation type="unfinished"></translation>
+        <translation>Search...</translation>
     </message>
     <message>
         <source>Remplacer par...</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace with...</translation>
     </message>
 </context>
 <context>
     <name>BinaryAnalyzer</name>
     <message>
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>File too large to analyse (more than %1 MB): %2</translation>
     </message>
 </context>
 <context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Ignorer</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <source>Annuler</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
-        <translation type="unfinished"></translation>
+        <translation>Structure saved after moving several items.</translation>
     </message>
     <message>
         <source>Notes de conversion...</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion notes...</translation>
     </message>
     <message>
         <source> MÉMO</source>
-        <translation type="unfinished"></translation>
+        <translation> MEMO</translation>
     </message>
     <message>
         <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to save %1: the file could not be written.</translation>
     </message>
     <message>
         <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to save the memo of %1: the memo file could not be written.</translation>
     </message>
     <message>
         <source>Onglet fermé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tab closed: %1</translation>
     </message>
     <message>
         <source>Fichier non enregistré</source>
-        <translation type="unfinished"></translation>
+        <translation>Unsaved file</translation>
     </message>
     <message>
         <source>Ce fichier a été modifié.
 Voulez-vous enregistrer les modifications ?</source>
-        <translation type="unfinished"></translation>
+        <translation>This file has been modified.
+Do you want to save your changes?</translation>
     </message>
     <message>
         <source>Fichiers non enregistrés</source>
-        <translation type="unfinished"></translation>
+        <translation>Unsaved files</translation>
     </message>
     <message>
         <source>Des fichiers ont été modifiés.
 Voulez-vous les enregistrer avant de continuer ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Some files have been modified.
+Do you want to save them before continuing?</translation>
     </message>
     <message>
         <source>Exécuter : aucun fichier ouvert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Run: no file open.</translation>
     </message>
     <message>
         <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Run: no ASM editor found in the tab.</translation>
     </message>
     <message>
         <source>Erreur système : Impossible de récupérer le storeId.</source>
-        <translation type="unfinished"></translation>
+        <translation>System error: unable to retrieve the storeId.</translation>
     </message>
     <message>
         <source>Rechercher...</source>
-        <translation type="unfinished"></translation>
+        <translation>Search...</translation>
     </message>
     <message>
         <source>Remplacer...</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace...</translation>
     </message>
     <message>
         <source>Formater le code</source>
-        <translation type="unfinished"></translation>
+        <translation>Format code</translation>
     </message>
     <message>
         <source>Cacher le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide memo</translation>
     </message>
     <message>
         <source>Afficher le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Show memo</translation>
     </message>
     <message>
         <source>Effacer le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear memo</translation>
     </message>
     <message>
         <source>Supprimer le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete memo</translation>
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer le fichier mémo associé ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to delete the associated memo file?</translation>
     </message>
     <message>
         <source>!!! ABORT: ProjectController est NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>!!! ABORT: ProjectController is NULL</translation>
     </message>
     <message>
         <source>RESULTAT FINAL : Symbole introuvable partout.</source>
-        <translation type="unfinished"></translation>
+        <translation>FINAL RESULT: symbol not found anywhere.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Build</translation>
     </message>
     <message>
         <source>QUORLIX - AArch64 Assembly Development Environment</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - AArch64 Assembly Development Environment</translation>
     </message>
     <message>
         <source>Contrat de Licence QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX License Agreement</translation>
     </message>
     <message>
         <source>LICENCE D’UTILISATION</source>
-        <translation type="unfinished"></translation>
+        <translation>LICENSE AGREEMENT</translation>
     </message>
     <message>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>I accept the terms and start QUORLIX</translation>
     </message>
 </context>
 <context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to update the .quorlix_project file.</translation>
     </message>
     <message>
         <source>Paramètres du projet mis à jour.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project settings updated.</translation>
     </message>
     <message>
         <source>Erreur système : SettingsController non initialisé.</source>
-        <translation type="unfinished"></translation>
+        <translation>System error: SettingsController not initialised.</translation>
     </message>
     <message>
         <source>Un projet QUORLIX semble déjà exister dans ce dossier.</source>
-        <translation type="unfinished"></translation>
+        <translation>A QUORLIX project already seems to exist in this folder.</translation>
     </message>
     <message>
         <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
-        <translation type="unfinished"></translation>
+        <translation>The destination folder already exists and is not empty.</translation>
     </message>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to create the project folders on disk.</translation>
     </message>
     <message>
         <source>Nouveau projet créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>New project created: %1</translation>
     </message>
     <message>
         <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected folder is not a valid QUORLIX project.</translation>
     </message>
     <message>
         <source>Corruption du fichier .quorlix_store.</source>
-        <translation type="unfinished"></translation>
+        <translation>The .quorlix_store file is corrupted.</translation>
     </message>
     <message>
         <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Migration: the &apos;include&apos; folder has been converted to &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Project loaded: %1</translation>
     </message>
     <message>
         <source>Projet fermé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project closed.</translation>
     </message>
     <message>
         <source>Projet invalide (root vide).</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid project (empty root).</translation>
     </message>
     <message>
         <source>Projet corrompu (storeId manquant dans .quorlix_project).</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrupted project (storeId missing from .quorlix_project).</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_store pour vérification.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to read .quorlix_store for verification.</translation>
     </message>
     <message>
         <source>Fichier .quorlix_store invalide (pas un objet).</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid .quorlix_store file (not an object).</translation>
     </message>
     <message>
         <source>Incohérence: storeId différent entre .quorlix_project et .quorlix_store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mismatch: storeId differs between .quorlix_project and .quorlix_store.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Save failed: unable to keep the original .quorlix_store file, so it is not replaced.</translation>
     </message>
     <message>
         <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The original .quorlix_store file is kept as %1.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation type="unfinished"></translation>
+        <translation>Save failed: unable to create the temporary file.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>Save failed: JSON write error.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning: unable to create the store backup.</translation>
     </message>
     <message>
         <source>Erreur critique : renommage du store échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Critical error: renaming the store failed.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project structure saved.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_store</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to read .quorlix_store</translation>
     </message>
     <message>
         <source>Mémo associé supprimé (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Associated memo deleted (%1)</translation>
     </message>
     <message>
         <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: the item “%1” has a name that cannot be used as a path; it is skipped.</translation>
     </message>
     <message>
         <source>Export : impossible de créer le dossier « %1 ».</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: unable to create the folder “%1”.</translation>
     </message>
     <message>
         <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: “%1” has no valid storage identifier.</translation>
     </message>
     <message>
         <source>Export : la copie de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: copying “%1” failed.</translation>
     </message>
     <message>
         <source>Export : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export: copying the memo of “%1” failed.</translation>
     </message>
     <message>
         <source>Import : le dossier « %1 » est ignoré (lien vers un dossier parent).</source>
-        <translation type="unfinished"></translation>
+        <translation>Import: the folder “%1” is skipped (link to a parent folder).</translation>
     </message>
     <message>
         <source>Import : la copie de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Import: copying “%1” failed.</translation>
     </message>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Import: copying the memo of “%1” failed.</translation>
     </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to create the project folders on disk.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation type="unfinished"></translation>
+        <translation>Write failed: unable to create the temporary file .project.tmp</translation>
     </message>
     <message>
         <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Write failed: the temporary file .project.tmp is incomplete.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning: unable to create the .old backup, trying a direct replacement.</translation>
     </message>
     <message>
         <source>Erreur critique E/S : impossible de finaliser le fichier .quorlix_project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Critical I/O error: unable to finalise the .quorlix_project file.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_project</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to read .quorlix_project</translation>
     </message>
     <message>
         <source>Erreur : Format de fichier projet (.quorlix_project) invalide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: invalid project file format (.quorlix_project).</translation>
     </message>
     <message>
         <source>Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent que celui que cette version sait lire (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: the project file (.quorlix_project) uses format %1, newer than the one this version can read (%2).</translation>
     </message>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrupted project (technical IDs projectId or storeId missing).</translation>
     </message>
 </context>
 <context>
     <name>ProjectModel</name>
     <message>
         <source>STORE</source>
-        <translation type="unfinished"></translation>
+        <translation>STORE</translation>
     </message>
     <message>
         <source>Arbre du projet : racine absente ou invalide, une racine vide est utilisée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: root missing or invalid, an empty root is used.</translation>
     </message>
     <message>
         <source>Arbre du projet : la racine (identifiant ou type) a été réparée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: the root (identifier or type) has been repaired.</translation>
     </message>
     <message>
         <source>Arbre du projet : %1 autres problèmes non affichés.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: %1 more problems not shown.</translation>
     </message>
     <message>
         <source>Arbre du projet : type inconnu pour « %1 », chargé comme entrée virtuelle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: unknown type for “%1”, loaded as a virtual entry.</translation>
     </message>
     <message>
         <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: the file “%1” has no storage identifier.</translation>
     </message>
     <message>
         <source>Arbre du projet : identifiant de stockage refusé pour « %1 » (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: storage identifier rejected for “%1” (%2).</translation>
     </message>
     <message>
         <source>Arbre du projet : les enfants de « %1 » ne forment pas une liste.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: the children of “%1” are not a list.</translation>
     </message>
     <message>
         <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project tree: a child of “%1” is not a node.</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>QUORLIX - Erreur</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - Error</translation>
     </message>
     <message>
         <source>QUORLIX est deja en cours d&apos;execution.</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX is already running.</translation>
     </message>
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Please close the other instance 
+ before starting a new one.</translation>
     </message>
 </context>
 <context>
     <name>TreeController</name>
     <message>
         <source>Fichier introuvable sur le disque : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>File not found on disk: %1</translation>
     </message>
     <message>
         <source>Format %1 détecté. %2 symboles trouvés.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 format detected. %2 symbols found.</translation>
     </message>
     <message>
         <source>Format binaire non reconnu pour : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unrecognised binary format for: %1</translation>
     </message>
     <message>
         <source>Nouveau</source>
-        <translation type="unfinished"></translation>
+        <translation>New</translation>
     </message>
     <message>
         <source>Fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>Dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>Template</translation>
     </message>
     <message>
         <source>Copier</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>Coller</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>Importer / Exporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Import / Export</translation>
     </message>
     <message>
         <source>Importer des fichiers...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import files...</translation>
     </message>
     <message>
         <source>Importer un dossier...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import a folder...</translation>
     </message>
     <message>
         <source>Importer un projet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import a project...</translation>
     </message>
     <message>
         <source>Exporter le projet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export the project...</translation>
     </message>
     <message>
         <source>Exporter la sélection...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export the selection...</translation>
     </message>
     <message>
         <source>Renommer</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename</translation>
     </message>
     <message>
         <source>Supprimer</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Réorganiser les dossiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Reorganise folders</translation>
     </message>
     <message>
         <source>Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Plugins</translation>
     </message>
     <message>
         <source>Assembler le dossier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Assemble folder: %1</translation>
     </message>
     <message>
         <source>Aucun fichier ASM trouvé dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No ASM file found in: %1</translation>
     </message>
     <message>
         <source>Total de fichiers à assembler : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Total files to assemble: %1</translation>
     </message>
     <message>
         <source>Assembler le fichier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Assemble file: %1</translation>
     </message>
     <message>
         <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &apos;%1&apos; is not a valid source file (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
-        <translation type="unfinished"></translation>
+        <translation>None (no template)</translation>
     </message>
     <message>
         <source>Nom du fichier (ex: main.s)</source>
-        <translation type="unfinished"></translation>
+        <translation>File name (e.g. main.s)</translation>
     </message>
     <message>
         <source>Nouveau fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>New file</translation>
     </message>
     <message>
         <source>Impossible de créer le fichier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to create the file: %1</translation>
     </message>
     <message>
         <source>Fichier créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>File created: %1</translation>
     </message>
     <message>
         <source>Dossier système &apos;%1&apos; introuvable.</source>
-        <translation type="unfinished"></translation>
+        <translation>System folder &apos;%1&apos; not found.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
-        <translation type="unfinished"></translation>
+        <translation>New template</translation>
     </message>
     <message>
         <source>Nom du template :</source>
-        <translation type="unfinished"></translation>
+        <translation>Template name:</translation>
     </message>
     <message>
         <source>Template créé dans le dossier système : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Template created in the system folder: %1</translation>
     </message>
     <message>
         <source>Nouveau dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>New folder</translation>
     </message>
     <message>
         <source>Nom du dossier :</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder name:</translation>
     </message>
     <message>
         <source>dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>folder</translation>
     </message>
     <message>
         <source>Dossier créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder created: %1</translation>
     </message>
     <message>
         <source>Renommage interdit</source>
-        <translation type="unfinished"></translation>
+        <translation>Renaming not allowed</translation>
     </message>
     <message>
         <source>Ce dossier est protégé.</source>
-        <translation type="unfinished"></translation>
+        <translation>This folder is protected.</translation>
     </message>
     <message>
         <source>Nouveau nom :</source>
-        <translation type="unfinished"></translation>
+        <translation>New name:</translation>
     </message>
     <message>
         <source>Nom refusé</source>
-        <translation type="unfinished"></translation>
+        <translation>Name rejected</translation>
     </message>
     <message>
         <source>Le nom « %1 » sortirait de son dossier : il ne peut contenir ni « / » ni « \ », ni être « . » ou « .. ».</source>
-        <translation type="unfinished"></translation>
+        <translation>The name “%1” would leave its folder: it may contain neither “/” nor “\”, nor be “.” or “..”.</translation>
     </message>
     <message>
         <source>Le fichier de stockage de « %1 » garde son ancienne extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>The storage file of “%1” keeps its old extension.</translation>
     </message>
     <message>
         <source>Élément renommé : %1 -&gt; %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Item renamed: %1 -&gt; %2</translation>
     </message>
     <message>
         <source>%1 élément(s) copié(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 item(s) copied.</translation>
     </message>
     <message>
         <source>Opération annulée : impossible de coller un dossier dans lui-même.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation cancelled: a folder cannot be pasted into itself.</translation>
     </message>
     <message>
         <source>Collage terminé avec %1 échec(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste finished with %1 failure(s).</translation>
     </message>
     <message>
         <source>Collage terminé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste finished.</translation>
     </message>
     <message>
         <source>Échec de la copie : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy failed: %1</translation>
     </message>
     <message>
         <source>Mémo non copié : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Memo not copied: %1</translation>
     </message>
     <message>
         <source>Suppression</source>
-        <translation type="unfinished"></translation>
+        <translation>Deletion</translation>
     </message>
     <message>
         <source>Confirmer la suppression ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm deletion?</translation>
     </message>
     <message>
         <source>DOSSIER</source>
-        <translation type="unfinished"></translation>
+        <translation>FOLDER</translation>
     </message>
     <message>
         <source>FICHIER</source>
-        <translation type="unfinished"></translation>
+        <translation>FILE</translation>
     </message>
     <message>
         <source>%1 %2 supprimé.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 deleted.</translation>
     </message>
     <message>
         <source>Importer des fichiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Import files</translation>
     </message>
     <message>
         <source>Tous les fichiers (*);;Objets (*.o *.obj);;Exécutables (*.exe *.elf *.com);;Assembleur (*.s *.asm)</source>
-        <translation type="unfinished"></translation>
+        <translation>All files (*);;Objects (*.o *.obj);;Executables (*.exe *.elf *.com);;Assembly (*.s *.asm)</translation>
     </message>
     <message>
         <source>Fichier importé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>File imported: %1</translation>
     </message>
     <message>
         <source>%1 fichier(s) importé(s) avec succès.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 file(s) imported successfully.</translation>
     </message>
     <message>
         <source>Importer un dossier complet</source>
-        <translation type="unfinished"></translation>
+        <translation>Import a whole folder</translation>
     </message>
     <message>
         <source>Dossier importé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder imported.</translation>
     </message>
     <message>
         <source>Sélectionner le projet Quorlix à importer</source>
-        <translation type="unfinished"></translation>
+        <translation>Select the Quorlix project to import</translation>
     </message>
     <message>
         <source>Fusion du projet terminée avec succès.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project merge completed successfully.</translation>
     </message>
     <message>
         <source>Sélectionner le dossier d&apos;exportation</source>
-        <translation type="unfinished"></translation>
+        <translation>Select the export folder</translation>
     </message>
     <message>
         <source>Le projet a été exporté avec succès dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The project was exported successfully to: %1</translation>
     </message>
     <message>
         <source>Exporter vers...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export to...</translation>
     </message>
     <message>
         <source>Exportation de la sélection : %1 élément(s) non exporté(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection export: %1 item(s) not exported.</translation>
     </message>
     <message>
         <source>Exportation de la sélection réussie.</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection exported successfully.</translation>
     </message>
     <message>
         <source>Nom refusé à l&apos;exportation : « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>Name rejected on export: “%1”</translation>
     </message>
     <message>
         <source>Échec de l&apos;exportation : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Export failed: %1</translation>
     </message>
     <message>
         <source>Fichier introuvable, non exporté : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>File not found, not exported: %1</translation>
     </message>
     <message>
         <source>plugin éxecuté : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>plugin executed: %1</translation>
     </message>
     <message>
         <source>Dossier importé en partie : certains fichiers manquent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder partly imported: some files are missing.</translation>
     </message>
     <message>
         <source>Fusion du projet incomplète : certains fichiers manquent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project merge incomplete: some files are missing.</translation>
     </message>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The project was only partly exported to: %1</translation>
     </message>
 </context>
 <context>
     <name>gitController</name>
     <message>
         <source>Instantané refusé : le dossier %1 est un lien symbolique.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot refused: the folder %1 is a symbolic link.</translation>
     </message>
     <message>
         <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot refused: the .git entry of the folder %1 is not a repository of the project’s own (file or link).</translation>
     </message>
     <message>
         <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot failed: the project repository could not be created.</translation>
     </message>
     <message>
         <source>Instantané impossible : git add a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot failed: git add failed.</translation>
     </message>
     <message>
         <source>Instantané impossible : git commit a échoué (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot failed: git commit failed (%1).</translation>
     </message>
     <message>
         <source>Instantané impossible : git status a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Snapshot failed: git status failed.</translation>
     </message>
 </context>
 <context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[PLG] %1 %2</translation>
     </message>
 </context>
 </TS>

@@ -5,723 +5,726 @@
     <name>AsmSearchPanel</name>
     <message>
         <source>Rechercher...</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar...</translation>
     </message>
     <message>
         <source>Remplacer par...</source>
-        <translation type="unfinished"></translation>
+        <translation>Reemplazar por...</translation>
     </message>
 </context>
 <context>
     <name>BinaryAnalyzer</name>
     <message>
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo demasiado grande para analizarlo (más de %1 MB): %2</translation>
     </message>
 </context>
 <context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Ignorer</source>
-        <translation type="unfinished"></translation>
+        <translation>Descartar</translation>
     </message>
     <message>
         <source>Annuler</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
-        <translation type="unfinished"></translation>
+        <translation>Estructura guardada tras mover varios elementos.</translation>
     </message>
     <message>
         <source>Notes de conversion...</source>
-        <translation type="unfinished"></translation>
+        <translation>Notas de conversión...</translation>
     </message>
     <message>
         <source> MÉMO</source>
-        <translation type="unfinished"></translation>
+        <translation> NOTA</translation>
     </message>
     <message>
         <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al guardar %1: no se pudo escribir el archivo.</translation>
     </message>
     <message>
         <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al guardar la nota de %1: no se pudo escribir el archivo de la nota.</translation>
     </message>
     <message>
         <source>Onglet fermé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pestaña cerrada: %1</translation>
     </message>
     <message>
         <source>Fichier non enregistré</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo sin guardar</translation>
     </message>
     <message>
         <source>Ce fichier a été modifié.
 Voulez-vous enregistrer les modifications ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo ha sido modificado.
+¿Desea guardar los cambios?</translation>
     </message>
     <message>
         <source>Fichiers non enregistrés</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos sin guardar</translation>
     </message>
     <message>
         <source>Des fichiers ont été modifiés.
 Voulez-vous les enregistrer avant de continuer ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Se han modificado algunos archivos.
+¿Desea guardarlos antes de continuar?</translation>
     </message>
     <message>
         <source>Exécuter : aucun fichier ouvert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ejecutar: no hay ningún archivo abierto.</translation>
     </message>
     <message>
         <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ejecutar: no se encontró el editor ASM en la pestaña.</translation>
     </message>
     <message>
         <source>Erreur système : Impossible de récupérer le storeId.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error del sistema: no se puede obtener el storeId.</translation>
     </message>
     <message>
         <source>Rechercher...</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar...</translation>
     </message>
     <message>
         <source>Remplacer...</source>
-        <translation type="unfinished"></translation>
+        <translation>Reemplazar...</translation>
     </message>
     <message>
         <source>Formater le code</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatear el código</translation>
     </message>
     <message>
         <source>Cacher le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar la nota</translation>
     </message>
     <message>
         <source>Afficher le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar la nota</translation>
     </message>
     <message>
         <source>Effacer le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Vaciar la nota</translation>
     </message>
     <message>
         <source>Supprimer le mémo</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar la nota</translation>
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer le fichier mémo associé ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Seguro que desea eliminar el archivo de nota asociado?</translation>
     </message>
     <message>
         <source>!!! ABORT: ProjectController est NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>!!! ABORT: ProjectController es NULL</translation>
     </message>
     <message>
         <source>RESULTAT FINAL : Symbole introuvable partout.</source>
-        <translation type="unfinished"></translation>
+        <translation>RESULTADO FINAL: símbolo no encontrado en ningún sitio.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilación</translation>
     </message>
     <message>
         <source>QUORLIX - AArch64 Assembly Development Environment</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - Entorno de desarrollo en ensamblador AArch64</translation>
     </message>
     <message>
         <source>Contrat de Licence QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrato de licencia de QUORLIX</translation>
     </message>
     <message>
         <source>LICENCE D’UTILISATION</source>
-        <translation type="unfinished"></translation>
+        <translation>LICENCIA DE USO</translation>
     </message>
     <message>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>Acepto las condiciones e inicio QUORLIX</translation>
     </message>
 </context>
 <context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al actualizar el archivo .quorlix_project.</translation>
     </message>
     <message>
         <source>Paramètres du projet mis à jour.</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuración del proyecto actualizada.</translation>
     </message>
     <message>
         <source>Erreur système : SettingsController non initialisé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error del sistema: SettingsController no inicializado.</translation>
     </message>
     <message>
         <source>Un projet QUORLIX semble déjà exister dans ce dossier.</source>
-        <translation type="unfinished"></translation>
+        <translation>Parece que ya existe un proyecto QUORLIX en esta carpeta.</translation>
     </message>
     <message>
         <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
-        <translation type="unfinished"></translation>
+        <translation>La carpeta de destino ya existe y no está vacía.</translation>
     </message>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pueden crear las carpetas del proyecto en el disco.</translation>
     </message>
     <message>
         <source>Nouveau projet créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo proyecto creado: %1</translation>
     </message>
     <message>
         <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
-        <translation type="unfinished"></translation>
+        <translation>La carpeta seleccionada no es un proyecto QUORLIX válido.</translation>
     </message>
     <message>
         <source>Corruption du fichier .quorlix_store.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo .quorlix_store está dañado.</translation>
     </message>
     <message>
         <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Migración: la carpeta &apos;include&apos; se ha convertido en &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Proyecto cargado: %1</translation>
     </message>
     <message>
         <source>Projet fermé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Proyecto cerrado.</translation>
     </message>
     <message>
         <source>Projet invalide (root vide).</source>
-        <translation type="unfinished"></translation>
+        <translation>Proyecto no válido (root vacío).</translation>
     </message>
     <message>
         <source>Projet corrompu (storeId manquant dans .quorlix_project).</source>
-        <translation type="unfinished"></translation>
+        <translation>Proyecto dañado (falta storeId en .quorlix_project).</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_store pour vérification.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer .quorlix_store para verificarlo.</translation>
     </message>
     <message>
         <source>Fichier .quorlix_store invalide (pas un objet).</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo .quorlix_store no válido (no es un objeto).</translation>
     </message>
     <message>
         <source>Incohérence: storeId différent entre .quorlix_project et .quorlix_store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Incoherencia: el storeId difiere entre .quorlix_project y .quorlix_store.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al guardar: no se puede conservar el archivo .quorlix_store original, por lo que no se reemplaza.</translation>
     </message>
     <message>
         <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo .quorlix_store original se conserva como %1.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al guardar: no se puede crear el archivo temporal.</translation>
     </message>
     <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al guardar: error de escritura JSON.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
-        <translation type="unfinished"></translation>
+        <translation>Advertencia: no se puede crear la copia de seguridad del store.</translation>
     </message>
     <message>
         <source>Erreur critique : renommage du store échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error crítico: no se pudo renombrar el store.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Estructura del proyecto guardada.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_store</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer .quorlix_store</translation>
     </message>
     <message>
         <source>Mémo associé supprimé (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota asociada eliminada (%1)</translation>
     </message>
     <message>
         <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación: el elemento «%1» tiene un nombre que no puede usarse como ruta; se omite.</translation>
     </message>
     <message>
         <source>Export : impossible de créer le dossier « %1 ».</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación: no se puede crear la carpeta «%1».</translation>
     </message>
     <message>
         <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación: «%1» no tiene un identificador de almacenamiento válido.</translation>
     </message>
     <message>
         <source>Export : la copie de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación: la copia de «%1» ha fallado.</translation>
     </message>
     <message>
         <source>Export : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación: la copia de la nota de «%1» ha fallado.</translation>
     </message>
     <message>
         <source>Import : le dossier « %1 » est ignoré (lien vers un dossier parent).</source>
-        <translation type="unfinished"></translation>
+        <translation>Importación: se omite la carpeta «%1» (enlace a una carpeta superior).</translation>
     </message>
     <message>
         <source>Import : la copie de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Importación: la copia de «%1» ha fallado.</translation>
     </message>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Importación: la copia de la nota de «%1» ha fallado.</translation>
     </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pueden crear las carpetas del proyecto en el disco.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de escritura: no se puede crear el archivo temporal .project.tmp</translation>
     </message>
     <message>
         <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de escritura: el archivo temporal .project.tmp está incompleto.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
-        <translation type="unfinished"></translation>
+        <translation>Advertencia: no se puede crear la copia de seguridad .old, se intenta un reemplazo directo.</translation>
     </message>
     <message>
         <source>Erreur critique E/S : impossible de finaliser le fichier .quorlix_project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error crítico de E/S: no se puede finalizar el archivo .quorlix_project.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_project</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer .quorlix_project</translation>
     </message>
     <message>
         <source>Erreur : Format de fichier projet (.quorlix_project) invalide.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: formato de archivo de proyecto (.quorlix_project) no válido.</translation>
     </message>
     <message>
         <source>Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent que celui que cette version sait lire (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: el archivo de proyecto (.quorlix_project) tiene el formato %1, más reciente que el que esta versión puede leer (%2).</translation>
     </message>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
-        <translation type="unfinished"></translation>
+        <translation>Proyecto dañado (faltan los ID técnicos projectId o storeId).</translation>
     </message>
 </context>
 <context>
     <name>ProjectModel</name>
     <message>
         <source>STORE</source>
-        <translation type="unfinished"></translation>
+        <translation>STORE</translation>
     </message>
     <message>
         <source>Arbre du projet : racine absente ou invalide, une racine vide est utilisée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: raíz ausente o no válida, se usa una raíz vacía.</translation>
     </message>
     <message>
         <source>Arbre du projet : la racine (identifiant ou type) a été réparée.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: se ha reparado la raíz (identificador o tipo).</translation>
     </message>
     <message>
         <source>Arbre du projet : %1 autres problèmes non affichés.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: %1 problemas más no mostrados.</translation>
     </message>
     <message>
         <source>Arbre du projet : type inconnu pour « %1 », chargé comme entrée virtuelle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: tipo desconocido para «%1», cargado como entrada virtual.</translation>
     </message>
     <message>
         <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: el archivo «%1» no tiene identificador de almacenamiento.</translation>
     </message>
     <message>
         <source>Arbre du projet : identifiant de stockage refusé pour « %1 » (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: identificador de almacenamiento rechazado para «%1» (%2).</translation>
     </message>
     <message>
         <source>Arbre du projet : les enfants de « %1 » ne forment pas une liste.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: los hijos de «%1» no forman una lista.</translation>
     </message>
     <message>
         <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Árbol del proyecto: un hijo de «%1» no es un nodo.</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>QUORLIX - Erreur</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - Error</translation>
     </message>
     <message>
         <source>QUORLIX est deja en cours d&apos;execution.</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX ya se está ejecutando.</translation>
     </message>
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cierre la otra instancia 
+ antes de iniciar una nueva.</translation>
     </message>
 </context>
 <context>
     <name>TreeController</name>
     <message>
         <source>Fichier introuvable sur le disque : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo no encontrado en el disco: %1</translation>
     </message>
     <message>
         <source>Format %1 détecté. %2 symboles trouvés.</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato %1 detectado. %2 símbolos encontrados.</translation>
     </message>
     <message>
         <source>Format binaire non reconnu pour : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato binario no reconocido para: %1</translation>
     </message>
     <message>
         <source>Nouveau</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo</translation>
     </message>
     <message>
         <source>Fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo</translation>
     </message>
     <message>
         <source>Dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>Plantilla</translation>
     </message>
     <message>
         <source>Copier</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar</translation>
     </message>
     <message>
         <source>Coller</source>
-        <translation type="unfinished"></translation>
+        <translation>Pegar</translation>
     </message>
     <message>
         <source>Importer / Exporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar / Exportar</translation>
     </message>
     <message>
         <source>Importer des fichiers...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar archivos...</translation>
     </message>
     <message>
         <source>Importer un dossier...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar una carpeta...</translation>
     </message>
     <message>
         <source>Importer un projet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar un proyecto...</translation>
     </message>
     <message>
         <source>Exporter le projet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar el proyecto...</translation>
     </message>
     <message>
         <source>Exporter la sélection...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar la selección...</translation>
     </message>
     <message>
         <source>Renommer</source>
-        <translation type="unfinished"></translation>
+        <translation>Renombrar</translation>
     </message>
     <message>
         <source>Supprimer</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar</translation>
     </message>
     <message>
         <source>Réorganiser les dossiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Reorganizar las carpetas</translation>
     </message>
     <message>
         <source>Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Plugins</translation>
     </message>
     <message>
         <source>Assembler le dossier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ensamblar la carpeta: %1</translation>
     </message>
     <message>
         <source>Aucun fichier ASM trouvé dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró ningún archivo ASM en: %1</translation>
     </message>
     <message>
         <source>Total de fichiers à assembler : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Total de archivos para ensamblar: %1</translation>
     </message>
     <message>
         <source>Assembler le fichier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ensamblar el archivo: %1</translation>
     </message>
     <message>
         <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo &apos;%1&apos; no es un archivo fuente válido (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna (sin plantilla)</translation>
     </message>
     <message>
         <source>Nom du fichier (ex: main.s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre del archivo (p. ej.: main.s)</translation>
     </message>
     <message>
         <source>Nouveau fichier</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo archivo</translation>
     </message>
     <message>
         <source>Impossible de créer le fichier : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede crear el archivo: %1</translation>
     </message>
     <message>
         <source>Fichier créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo creado: %1</translation>
     </message>
     <message>
         <source>Dossier système &apos;%1&apos; introuvable.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró la carpeta del sistema &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva plantilla</translation>
     </message>
     <message>
         <source>Nom du template :</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de la plantilla:</translation>
     </message>
     <message>
         <source>Template créé dans le dossier système : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Plantilla creada en la carpeta del sistema: %1</translation>
     </message>
     <message>
         <source>Nouveau dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva carpeta</translation>
     </message>
     <message>
         <source>Nom du dossier :</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de la carpeta:</translation>
     </message>
     <message>
         <source>dossier</source>
-        <translation type="unfinished"></translation>
+        <translation>carpeta</translation>
     </message>
     <message>
         <source>Dossier créé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta creada: %1</translation>
     </message>
     <message>
         <source>Renommage interdit</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambio de nombre no permitido</translation>
     </message>
     <message>
         <source>Ce dossier est protégé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Esta carpeta está protegida.</translation>
     </message>
     <message>
         <source>Nouveau nom :</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo nombre:</translation>
     </message>
     <message>
         <source>Nom refusé</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre rechazado</translation>
     </message>
     <message>
         <source>Le nom « %1 » sortirait de son dossier : il ne peut contenir ni « / » ni « \ », ni être « . » ou « .. ».</source>
-        <translation type="unfinished"></translation>
+        <translation>El nombre «%1» saldría de su carpeta: no puede contener «/» ni «\», ni ser «.» o «..».</translation>
     </message>
     <message>
         <source>Le fichier de stockage de « %1 » garde son ancienne extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de almacenamiento de «%1» conserva su antigua extensión.</translation>
     </message>
     <message>
         <source>Élément renommé : %1 -&gt; %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Elemento renombrado: %1 -&gt; %2</translation>
     </message>
     <message>
         <source>%1 élément(s) copié(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elemento(s) copiado(s).</translation>
     </message>
     <message>
         <source>Opération annulée : impossible de coller un dossier dans lui-même.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operación cancelada: no se puede pegar una carpeta dentro de sí misma.</translation>
     </message>
     <message>
         <source>Collage terminé avec %1 échec(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Pegado terminado con %1 error(es).</translation>
     </message>
     <message>
         <source>Collage terminé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pegado terminado.</translation>
     </message>
     <message>
         <source>Échec de la copie : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al copiar: %1</translation>
     </message>
     <message>
         <source>Mémo non copié : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota no copiada: %1</translation>
     </message>
     <message>
         <source>Suppression</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminación</translation>
     </message>
     <message>
         <source>Confirmer la suppression ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Confirmar la eliminación?</translation>
     </message>
     <message>
         <source>DOSSIER</source>
-        <translation type="unfinished"></translation>
+        <translation>CARPETA</translation>
     </message>
     <message>
         <source>FICHIER</source>
-        <translation type="unfinished"></translation>
+        <translation>ARCHIVO</translation>
     </message>
     <message>
         <source>%1 %2 supprimé.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 eliminado.</translation>
     </message>
     <message>
         <source>Importer des fichiers</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar archivos</translation>
     </message>
     <message>
         <source>Tous les fichiers (*);;Objets (*.o *.obj);;Exécutables (*.exe *.elf *.com);;Assembleur (*.s *.asm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos los archivos (*);;Objetos (*.o *.obj);;Ejecutables (*.exe *.elf *.com);;Ensamblador (*.s *.asm)</translation>
     </message>
     <message>
         <source>Fichier importé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo importado: %1</translation>
     </message>
     <message>
         <source>%1 fichier(s) importé(s) avec succès.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 archivo(s) importado(s) correctamente.</translation>
     </message>
     <message>
         <source>Importer un dossier complet</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar una carpeta completa</translation>
     </message>
     <message>
         <source>Dossier importé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta importada.</translation>
     </message>
     <message>
         <source>Sélectionner le projet Quorlix à importer</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccione el proyecto Quorlix que desea importar</translation>
     </message>
     <message>
         <source>Fusion du projet terminée avec succès.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusión del proyecto completada correctamente.</translation>
     </message>
     <message>
         <source>Sélectionner le dossier d&apos;exportation</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccione la carpeta de exportación</translation>
     </message>
     <message>
         <source>Le projet a été exporté avec succès dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>El proyecto se ha exportado correctamente en: %1</translation>
     </message>
     <message>
         <source>Exporter vers...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar a...</translation>
     </message>
     <message>
         <source>Exportation de la sélection : %1 élément(s) non exporté(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación de la selección: %1 elemento(s) no exportado(s).</translation>
     </message>
     <message>
         <source>Exportation de la sélection réussie.</source>
-        <translation type="unfinished"></translation>
+        <translation>Selección exportada correctamente.</translation>
     </message>
     <message>
         <source>Nom refusé à l&apos;exportation : « %1 »</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre rechazado en la exportación: «%1»</translation>
     </message>
     <message>
         <source>Échec de l&apos;exportation : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la exportación: %1</translation>
     </message>
     <message>
         <source>Fichier introuvable, non exporté : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo no encontrado, no exportado: %1</translation>
     </message>
     <message>
         <source>plugin éxecuté : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>plugin ejecutado: %1</translation>
     </message>
     <message>
         <source>Dossier importé en partie : certains fichiers manquent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta importada en parte: faltan algunos archivos.</translation>
     </message>
     <message>
         <source>Fusion du projet incomplète : certains fichiers manquent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusión del proyecto incompleta: faltan algunos archivos.</translation>
     </message>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>El proyecto solo se ha exportado en parte en: %1</translation>
     </message>
 </context>
 <context>
     <name>gitController</name>
     <message>
         <source>Instantané refusé : le dossier %1 est un lien symbolique.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instantánea rechazada: la carpeta %1 es un enlace simbólico.</translation>
     </message>
     <message>
         <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
-        <translation type="unfinished"></translation>
+        <translation>Instantánea rechazada: la entrada .git de la carpeta %1 no es un repositorio propio del proyecto (archivo o enlace).</translation>
     </message>
     <message>
         <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instantánea imposible: no se pudo crear el repositorio del proyecto.</translation>
     </message>
     <message>
         <source>Instantané impossible : git add a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instantánea imposible: git add ha fallado.</translation>
     </message>
     <message>
         <source>Instantané impossible : git commit a échoué (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Instantánea imposible: git commit ha fallado (%1).</translation>
     </message>
     <message>
         <source>Instantané impossible : git status a échoué.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instantánea imposible: git status ha fallado.</translation>
     </message>
 </context>
 <context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[PLG] %1 %2</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,146 @@
+#include "testenv.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+struct Message
+{
+    QString context;
+    QString source;
+};
+
+// Every message of a catalogue source, whatever its state.
+QList<Message> readMessages(const QString &path, QString *error)
+{
+    QList<Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            messages.append({context, xml.readElementText()});
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return messages;
+}
+
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("%[1-9]"));
+    QStringList found;
+    for (auto it = marker.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class TranslationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void catalogueLoads_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("fr") << "fr";
+        QTest::newRow("en") << "en";
+        QTest::newRow("es") << "es";
+        QTest::newRow("de") << "de";
+    }
+    void catalogueLoads()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY2(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language), qPrintable(language));
+        QCOMPARE(translator.language(), language);
+    }
+
+    void knownMessages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        const QString running = QStringLiteral("QUORLIX est deja en cours d'execution.");
+        const QString closeOther = QStringLiteral("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle.");
+        QTest::newRow("en second instance") << "en" << "QObject" << running << "QUORLIX is already running.";
+        QTest::newRow("es second instance") << "es" << "QObject" << running << "QUORLIX ya se está ejecutando.";
+        QTest::newRow("de second instance") << "de" << "QObject" << running << "QUORLIX wird bereits ausgeführt.";
+        QTest::newRow("en line break kept") << "en" << "QObject" << closeOther
+                                            << "Please close the other instance \n before starting a new one.";
+        QTest::newRow("de line break kept") << "de" << "QObject" << closeOther
+                                            << "Bitte schließen Sie die andere Instanz, \n bevor Sie eine neue starten.";
+        QTest::newRow("en discard") << "en" << "DialogManager" << "Ignorer" << "Discard";
+        QTest::newRow("es discard") << "es" << "DialogManager" << "Ignorer" << "Descartar";
+        QTest::newRow("de discard") << "de" << "DialogManager" << "Ignorer" << "Verwerfen";
+        QTest::newRow("en placeholders") << "en" << "TreeController" << "Élément renommé : %1 -> %2"
+                                         << "Item renamed: %1 -> %2";
+        QTest::newRow("de placeholders") << "de" << "TreeController" << "Format %1 détecté. %2 symboles trouvés."
+                                         << "Format %1 erkannt. %2 Symbole gefunden.";
+        QTest::newRow("es leading blank") << "es" << "EditorController" << " MÉMO" << " NOTA";
+    }
+    void knownMessages()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        QCOMPARE(translator.translate(context.toUtf8(), source.toUtf8()), expected);
+    }
+
+    // A translation that drops or invents a %n makes arg() fill the wrong
+    // slot; the outer blanks and line breaks are part of the layout.
+    void everyMessageKeepsItsShape_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("es") << "es";
+        QTest::newRow("de") << "de";
+    }
+    void everyMessageKeepsItsShape()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        QString error;
+        const QList<Message> messages =
+            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!messages.isEmpty());
+
+        int translated = 0;
+        for (const Message &m : messages) {
+            const QString text = translator.translate(m.context.toUtf8(), m.source.toUtf8());
+            if (text.isEmpty())
+                continue; // not translated yet: the French text shows
+            ++translated;
+            const QString where = m.context + QStringLiteral(": ") + m.source;
+            QVERIFY2(placeholders(text) == placeholders(m.source), qPrintable(where + QStringLiteral(" -> ") + text));
+            QVERIFY2(text.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
+            QVERIFY2(text.startsWith(QLatin1Char(' ')) == m.source.startsWith(QLatin1Char(' ')), qPrintable(where));
+            QVERIFY2(text.endsWith(QLatin1Char(' ')) == m.source.endsWith(QLatin1Char(' ')), qPrintable(where));
+        }
+        QVERIFY(translated > 0);
+    }
+};
+
+QUORLIX_TEST_MAIN(TranslationsTest)
+#include "tst_translations.moc"
