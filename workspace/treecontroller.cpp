@@ -5,6 +5,7 @@
 #include "plugindispatcher.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "projecttreeworkspace.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
 #include "treerules.h"
@@ -94,6 +95,17 @@ QVBoxLayout *dialogLayout(QDialog *dialog)
 }
 
 } // namespace
+
+TreeController::TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
+                               ExecutionController *execution, QObject *parent)
+    : TreeController(view, static_cast<TreeWorkspace *>(nullptr), parent)
+{
+    projectController = project;
+    editorController = editor;
+    executionController = execution;
+    ownWorkspace = std::make_unique<ProjectTreeWorkspace>(project, editor, execution);
+    workspace = ownWorkspace.get();
+}
 
 TreeController::TreeController(QTreeView *view, TreeWorkspace *workspace, QObject *parent)
     : QObject(parent), treeView(view), workspace(workspace)
@@ -841,10 +853,13 @@ void TreeController::importerDossier()
     if (folder.isEmpty() || model() != m)
         return;
     const QPersistentModelIndex target(importTarget());
-    workspace->importDirectory(folder, target, QString());
+    const bool complete = workspace->importDirectory(folder, target, QString());
     save();
     expand(target);
-    log(LogChannel::General, LogLevel::OK, tr("Dossier importé."));
+    if (complete)
+        log(LogChannel::General, LogLevel::OK, tr("Dossier importé."));
+    else
+        log(LogChannel::General, LogLevel::ERR, tr("Dossier importé en partie : certains fichiers manquent."));
 }
 
 void TreeController::importerProjet()
@@ -856,15 +871,20 @@ void TreeController::importerProjet()
         fileDialogs.existingDirectory(treeView, tr("Sélectionner le projet Quorlix à importer"), QString());
     if (folder.isEmpty() || model() != m)
         return;
+    bool complete = true;
     for (const QString &name : {QStringLiteral("src"), QStringLiteral("headers")}) {
         const QString source = QDir(folder).filePath(name);
         ProjectNode *into = m->findChild(name, NodeType::Folder, m->getRoot(), false);
         if (!QFileInfo::exists(source) || !into)
             continue;
-        workspace->importDirectory(QFileInfo(source).absoluteFilePath(), m->indexFromNode(into), folder);
+        complete = workspace->importDirectory(QFileInfo(source).absoluteFilePath(), m->indexFromNode(into), folder) &&
+                   complete;
     }
     save();
-    log(LogChannel::General, LogLevel::OK, tr("Fusion du projet terminée avec succès."));
+    if (complete)
+        log(LogChannel::General, LogLevel::OK, tr("Fusion du projet terminée avec succès."));
+    else
+        log(LogChannel::General, LogLevel::ERR, tr("Fusion du projet incomplète : certains fichiers manquent."));
 }
 
 void TreeController::exporterProjet()
@@ -875,8 +895,10 @@ void TreeController::exporterProjet()
         fileDialogs.existingDirectory(treeView, tr("Sélectionner le dossier d'exportation"), QDir::homePath());
     if (folder.isEmpty())
         return;
-    workspace->exportProject(folder);
-    log(LogChannel::General, LogLevel::OK, tr("Le projet a été exporté avec succès dans : %1").arg(folder));
+    if (workspace->exportProject(folder))
+        log(LogChannel::General, LogLevel::OK, tr("Le projet a été exporté avec succès dans : %1").arg(folder));
+    else
+        log(LogChannel::General, LogLevel::ERR, tr("Le projet n'a été exporté qu'en partie dans : %1").arg(folder));
     fileDialogs.openUrl(QUrl::fromLocalFile(folder));
 }
 

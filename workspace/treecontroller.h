@@ -39,8 +39,9 @@ public:
         std::function<bool(const QUrl &url)> openUrl;
     };
 
-    // Works on the given project, editor tabs and run controller; the
-    // workspace is not owned.
+    TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
+                   ExecutionController *execution, QObject *parent = nullptr);
+    // Works on another workspace (not owned), e.g. one without a main window.
     TreeController(QTreeView *view, TreeWorkspace *workspace, QObject *parent = nullptr);
     ~TreeController() override;
 
@@ -101,6 +102,7 @@ private:
     EditorController *editorController = nullptr;
     ExecutionController *executionController = nullptr;
 
+    std::unique_ptr<TreeWorkspace> ownWorkspace;
     TreeWorkspace *workspace = nullptr;
     FileDialogs fileDialogs;
 };

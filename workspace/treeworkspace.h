@@ -21,8 +21,9 @@ public:
     virtual ProjectStore *store() const = 0;
     virtual bool saveStore(const QString &message) = 0;
     virtual QString memoPath(const QString &storeId) const = 0;
-    virtual void importDirectory(const QString &source, const QModelIndex &parent, const QString &memoRoot) = 0;
-    virtual void exportProject(const QString &target) = 0;
+    // Both true only when every file was copied.
+    virtual bool importDirectory(const QString &source, const QModelIndex &parent, const QString &memoRoot) = 0;
+    virtual bool exportProject(const QString &target) = 0;
     virtual QString templatesFolderName() const = 0;
     virtual zuhost *host() const = 0;
     // Brings the general console page forward.

@@ -1,0 +1,139 @@
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "projectcontroller.h"
+#include "projectmodel.h"
+#include "projectstore.h"
+#include "settingscontroller.h"
+#include "testenv.h"
+#include "treecontroller.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+void onNextDialog(std::function<void(QDialog *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            action(dialog);
+            return;
+        }
+        onNextDialog(action);
+    });
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The tree controller as the main window builds it: on the project,
+// editor and run controllers.
+class TestTreeWiring : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    SettingsController settings;
+    ProjectController *project = nullptr;
+    QTabWidget tabs;
+    EditorController *editor = nullptr;
+    ExecutionController *execution = nullptr;
+    QTreeView view;
+    TreeController *tree = nullptr;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        project = new ProjectController(&settings, nullptr, this);
+        ProjectConfig cfg;
+        cfg.name = "Wired";
+        cfg.path = folder->path();
+        QVERIFY(project->createProject(cfg));
+        view.setModel(project->getModel());
+        editor = new EditorController(&tabs, project, &settings, nullptr, this);
+        execution = new ExecutionController(project, nullptr, &settings, this);
+        tree = new TreeController(&view, project, editor, execution, this);
+    }
+    void cleanup()
+    {
+        delete tree;
+        delete execution;
+        delete editor;
+        project->closeProject();
+        delete project;
+    }
+
+    void createdFileIsInTheSavedTree()
+    {
+        ProjectModel *model = project->getModel();
+        ProjectNode *src = model->findChild("src", NodeType::Folder);
+        view.setCurrentIndex(model->indexFromNode(src));
+        onNextDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>()->setText("main");
+            d->accept();
+        });
+        tree->nouveauFichier();
+        ProjectNode *main = model->findChild("main.s", NodeType::File, src);
+        QVERIFY(main);
+        QVERIFY(QFileInfo::exists(project->getStore()->getStorePath() + "/" + main->storeId + ".s"));
+        const QByteArray saved = readFile(project->getProjectPath() + "/.quorlix_store");
+        QVERIFY(saved.contains(main->storeId.toUtf8()));
+    }
+
+    void deletionTakesStoreFileAndMemo()
+    {
+        ProjectModel *model = project->getModel();
+        ProjectNode *src = model->findChild("src", NodeType::Folder);
+        ProjectNode *file = model->nodeFromIndex(model->addFile(model->indexFromNode(src), "gone.s"));
+        const QString storeId = file->storeId;
+        project->getStore()->createFile(storeId + ".s", "x");
+        QFile memo(project->getMemoPath(storeId));
+        QVERIFY(memo.open(QIODevice::WriteOnly));
+        memo.close();
+
+        onNextDialog([](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes)->click(); });
+        tree->supprimerSelection({model->indexFromNode(file)});
+        QVERIFY(!model->findNodeById(storeId));
+        QVERIFY(!QFileInfo::exists(project->getStore()->getStorePath() + "/" + storeId + ".s"));
+        QVERIFY(!QFileInfo::exists(project->getMemoPath(storeId)));
+        QVERIFY(!readFile(project->getProjectPath() + "/.quorlix_store").contains(storeId.toUtf8()));
+    }
+
+    void analysisGoesToTheRunController()
+    {
+        ProjectModel *model = project->getModel();
+        ProjectNode *build = model->findChild("build", NodeType::Folder);
+        const QString path = folder->path() + "/blob.bin";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(128, '\0'));
+        f.close();
+        ProjectNode *out = model->addVirtualNode(build, "blob.bin", path);
+        QSignalSpy analysed(execution, &ExecutionController::symbolAnalysisFinished);
+        QSignalSpy page(project, &ProjectController::requestSwitchConsoleTab);
+        tree->onItemActivated(model->indexFromNode(out));
+        QCOMPARE(analysed.count(), 1);
+        QVERIFY(!analysed.first().at(0).value<BinaryFileDetails>().valid);
+        QCOMPARE(page.count(), 1);
+        QCOMPARE(page.first().at(0).value<ProjectController::ConsoleTab>(), ProjectController::ConsoleTab::General);
+    }
+};
+
+QUORLIX_TEST_MAIN(TestTreeWiring)
+#include "tst_treewiring.moc"
