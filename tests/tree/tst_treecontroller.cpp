@@ -366,6 +366,30 @@ private slots:
         QVERIFY(f.ws.savedWith.isEmpty());
     }
 
+    void treeChangedWhileADialogIsOpen()
+    {
+        // Dialogs run nested event loops; whatever went away meanwhile is
+        // not touched afterwards.
+        Fixture f;
+        f.setCurrent("lib/inner");
+        onNextDialog([&](QDialog *d) {
+            f.ws.model()->removeNode(f.indexOf("lib"));
+            d->findChild<QLineEdit *>()->setText("x");
+            d->accept();
+        });
+        f.tree.nouveauDossier();
+        QVERIFY(!f.at("lib"));
+
+        ProjectNode *util = f.at("src/util.s");
+        onNextDialog([&](QDialog *d) {
+            f.ws.model()->removeNode(f.indexOf("src/util.s"));
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes)->click();
+        });
+        f.tree.supprimerSelection({f.ws.model()->indexFromNode(util), f.indexOf("src/main.s")});
+        QCOMPARE(f.ws.deleted, QStringList{"main.s"});
+        QVERIFY(f.at("src")->children.isEmpty());
+    }
+
     void newFileWhoseStoreFileCannotBeWritten()
     {
         Fixture f;
