@@ -116,9 +116,10 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
     bool ok = true;
     const QString core = pluginRoot + QStringLiteral("/core");
     const QDir plugins(bundlePlugins);
-    const QStringList delivered = plugins.entryList(
-        {QStringLiteral("com.quorlix.*.dylib"), QStringLiteral("com.quorlix.*.dll"), QStringLiteral("com.quorlix.*.so")},
-        QDir::Files, QDir::Unsorted);
+    const QStringList delivered =
+        plugins.entryList({QStringLiteral("com.quorlix.*.dylib"), QStringLiteral("com.quorlix.*.dll"),
+                           QStringLiteral("com.quorlix.*.so")},
+                          QDir::Files, QDir::Unsorted);
     for (const QString &name : delivered) {
         if (!replaceFile(plugins.filePath(name), core + QLatin1Char('/') + name, ownerExecute)) {
             qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << plugins.filePath(name);
@@ -126,7 +127,8 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
         }
     }
     const QString runner = plugins.filePath(runnerFileName);
-    if (QFileInfo(runner).isFile() && !replaceFile(runner, core + QLatin1Char('/') + runnerFileName, ownerExecute)) {
+    if (QFileInfo(runner).isFile() &&
+        !replaceFile(runner, core + QLatin1Char('/') + runnerFileName, ownerExecute)) {
         qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << runner;
         ok = false;
     }
@@ -144,8 +146,8 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
     const QString bundleCore = resources + QStringLiteral("config/core.json");
     if (QFileInfo(bundleCore).isFile()) {
         if (!ok) {
-            qWarning().noquote()
-                << QStringLiteral("[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
+            qWarning().noquote() << QStringLiteral(
+                "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
         } else if (!replaceFile(bundleCore, coreRegistry)) {
             qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << bundleCore;
             ok = false;

@@ -99,10 +99,8 @@ QVariant zubridgeimpl::route(const QString &channel, const QVariant &data)
     return jobUuid;
 }
 
-QVariant zubridgeimpl::openTransaction(zumodule *module, const QString &startChannel, const QVariantMap &job,
-                                       const QVariantMap &request)
+QVariant zubridgeimpl::openTransaction(const QString &startChannel, const QVariantMap &job, const QVariantMap &request)
 {
-    Q_UNUSED(module);
     const QVariant jobUuid = route(startChannel, job);
     if (jobUuid.metaType() != QMetaType::fromType<QString>())
         return {};
@@ -133,7 +131,7 @@ QVariant zubridgeimpl::onExecutePlugin(const QVariant &data)
     QVariantMap job;
     job.insert(QStringLiteral("data"), request.value(QStringLiteral("data")));
     job.insert(QStringLiteral("script"), entry.path);
-    return openTransaction(module, serviceId + QStringLiteral(".start"), job, request);
+    return openTransaction(serviceId + QStringLiteral(".start"), job, request);
 }
 
 QVariant zubridgeimpl::onCriticalUpdate(const QVariant &data)
@@ -144,7 +142,7 @@ QVariant zubridgeimpl::onCriticalUpdate(const QVariant &data)
     if (!module)
         return {};
     const QVariantMap request = data.toMap();
-    return openTransaction(module, module->id() + QStringLiteral(".start"), request, request);
+    return openTransaction(module->id() + QStringLiteral(".start"), request, request);
 }
 
 QVariant zubridgeimpl::onSystemVersion(const QVariant &data)

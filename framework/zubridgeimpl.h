@@ -56,8 +56,7 @@ private:
     using Handler = QVariant (zubridgeimpl::*)(const QVariant &);
 
     QVariant route(const QString &channel, const QVariant &data);
-    QVariant openTransaction(zumodule *module, const QString &startChannel, const QVariantMap &job,
-                             const QVariantMap &request);
+    QVariant openTransaction(const QString &startChannel, const QVariantMap &job, const QVariantMap &request);
 
     QVariant onCriticalUpdate(const QVariant &data);
     QVariant onSystemVersion(const QVariant &data);

@@ -2,10 +2,19 @@
 
 #include "binaryanalyzer.h"
 #include "plugindeployment.h"
+#include "zubridgeimpl.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QStandardPaths>
+#include <QVersionNumber>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +31,29 @@ QString bundleFolder(const char *name)
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + QLatin1String(name);
 }
 
+int findRecord(const QJsonArray &plugins, const QString &id)
+{
+    for (int i = 0; i < plugins.size(); ++i) {
+        if (plugins.at(i).toObject().value(QStringLiteral("id")).toString() == id)
+            return i;
+    }
+    return -1;
+}
+
+struct Update
+{
+    QString path;
+    QString fileName;
+    PluginDeployment::UpdateName name;
+    QVersionNumber version;
+};
+
+void refuse(const Update &update, const QString &reason)
+{
+    qWarning().noquote() << reason << update.fileName;
+    QFile::remove(update.path);
+}
+
 } // namespace
 
 void zuhost::deployDeliveredPlugins()
@@ -29,6 +61,104 @@ void zuhost::deployDeliveredPlugins()
     const QString root = pluginRootFolder();
     PluginDeployment::deploy(bundleFolder("PlugIns"), bundleFolder("Resources"), root);
     PluginDeployment::deployMissingRunner(bundleFolder("PlugIns"), root);
+}
+
+void zuhost::applyUpdates()
+{
+    const QString root = appDataPath() + QStringLiteral("/Plugins");
+    QJsonObject families = registry.value(QStringLiteral("families")).toObject();
+
+    for (const QString &family :
+         {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
+        const QDir folder(root + QStringLiteral("/update/") + family);
+        if (!folder.exists())
+            continue;
+        const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+        if (files.isEmpty() || !families.contains(family))
+            continue;
+
+        QJsonObject familyObject = families.value(family).toObject();
+        QJsonArray plugins = familyObject.value(QStringLiteral("plugins")).toArray();
+        const bool signedFamily = family != QLatin1String("custom");
+
+        QMap<QString, QList<Update>> byId;
+        for (const QString &fileName : files) {
+            Update update{
+                folder.filePath(fileName), fileName, PluginDeployment::splitUpdateFileName(fileName), {}};
+            update.version = QVersionNumber::fromString(update.name.version);
+            if (findRecord(plugins, update.name.id) < 0) {
+                qWarning().noquote() << QStringLiteral(
+                                            "[Security] Update rejetée : ID non présent dans la famille")
+                                     << family + QLatin1Char(':') + update.name.id;
+                QFile::remove(update.path);
+                continue;
+            }
+            byId[update.name.id] << update;
+        }
+
+        for (auto it = byId.begin(); it != byId.end(); ++it) {
+            const QString &id = it.key();
+            QList<Update> &updates = it.value();
+            // Only the highest version of an id is installed, and only over a lower one.
+            std::stable_sort(updates.begin(), updates.end(),
+                             [](const Update &a, const Update &b) { return a.version > b.version; });
+            const int index = findRecord(plugins, id);
+            QJsonObject record = plugins.at(index).toObject();
+            const QVersionNumber installed =
+                QVersionNumber::fromString(record.value(QStringLiteral("version")).toString());
+
+            bool settled = false;
+            for (const Update &update : std::as_const(updates)) {
+                if (settled) {
+                    refuse(update, QStringLiteral("[Update] Version dépassée ignorée :"));
+                    continue;
+                }
+                if (update.version <= installed) {
+                    refuse(update, QStringLiteral(
+                                       "[Update] Version non supérieure à la version installée ignorée :"));
+                    continue;
+                }
+                const bool script =
+                    update.name.suffix == QLatin1String("lua") || update.name.suffix == QLatin1String("py");
+                if (!script && !validatePluginBinary(update.path, QStringLiteral("wakeup"))) {
+                    refuse(update, QStringLiteral("[Update] Binaire corrompu (wakeup manquant) ignoré :"));
+                    continue;
+                }
+                // A script of a signed family is downloaded code as much as a library.
+                if (script && signedFamily && !verifyCodeSignature(update.path)) {
+                    refuse(update, QStringLiteral("[Update] Signature invalide, script ignoré :"));
+                    continue;
+                }
+
+                const QString target = root + QLatin1Char('/') + family + QLatin1Char('/') + id +
+                                       QLatin1Char('.') + update.name.suffix;
+                QDir().mkpath(root + QLatin1Char('/') + family);
+                if (!PluginDeployment::replaceFile(update.path, target)) {
+                    // The installed file is untouched and the update kept for the next start.
+                    qCritical().noquote()
+                        << QStringLiteral("[Update] Échec critique du remplacement pour :") << id;
+                    settled = true;
+                    continue;
+                }
+                QFile::remove(update.path);
+                record.insert(QStringLiteral("version"), update.name.version);
+                plugins.replace(index, record);
+                registryDirty = true;
+                bridge->log(QStringLiteral("Patch ") + family + QStringLiteral(" appliqué avec succès : ") +
+                                id + QStringLiteral(" (") + update.name.version + QStringLiteral(")"),
+                            1);
+                settled = true;
+            }
+        }
+
+        familyObject.insert(QStringLiteral("plugins"), plugins);
+        families.insert(family, familyObject);
+    }
+
+    if (registryDirty) {
+        registry.insert(QStringLiteral("families"), families);
+        registry.insert(QStringLiteral("last_scan"), QDateTime::currentDateTime().toString(Qt::ISODate));
+    }
 }
 
 QJsonObject zuhost::readPluginMetadata(const QString &path)

@@ -101,17 +101,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
         settingsController->saveWindowGeometry(this);
         settingsController->saveSplitterState(QStringLiteral("workspace"), splitter);
     }
-    if (host)
+    if (host) {
+        host->sleepAll();
         QObject::disconnect(host, nullptr, nullptr, nullptr);
+    }
     event->accept();
 }
 
 QString MainWindow::agreementText() const
 {
     const QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
-    const QString language = store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
-    QFile file(language.startsWith(QLatin1String("fr")) ? QStringLiteral(":/licenses/licenses/license_fr.txt")
-                                                         : QStringLiteral(":/licenses/licenses/license_en.txt"));
+    const QString language =
+        store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
+    QFile file(language.startsWith(QLatin1String("fr"))
+                   ? QStringLiteral(":/licenses/licenses/license_fr.txt")
+                   : QStringLiteral(":/licenses/licenses/license_en.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("Error: License file not found in resources.");
     return QString::fromUtf8(file.readAll());
@@ -161,7 +165,8 @@ bool MainWindow::showEndUserAgreement()
     connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
 
     StyleManager::applyFontRecursive(&dialog, StyleManager::UiFamily, 11);
-    StyleManager::applyFont(heading, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal, true);
+    StyleManager::applyFont(heading, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal,
+                            true);
     StyleManager::applyFont(text, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(accept, StyleManager::UiFamily, 12, StyleManager::Bold);
 

@@ -148,7 +148,10 @@ bool gitController::createSnapshot(const QString &message)
         logGeneral(LogLevel::ERR, tr("Instantané impossible : git add a échoué."));
         return false;
     }
-    run(process, {QStringLiteral("status"), QStringLiteral("--porcelain")}, 1000);
+    if (!run(process, {QStringLiteral("status"), QStringLiteral("--porcelain")}, 1000) || process.exitCode() != 0) {
+        logGeneral(LogLevel::ERR, tr("Instantané impossible : git status a échoué."));
+        return false;
+    }
     const QString changes = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     if (changes.isEmpty())
         return ok;

@@ -385,8 +385,8 @@ bool ProjectController::saveStore(const QString &message)
         }
         logGeneral(LogLevel::WRN, tr("Le fichier .quorlix_store d'origine est conservé sous %1.")
                                       .arg(QFileInfo(kept).fileName()));
-        keepDamagedTree = false;
     }
+    keepDamagedTree = false;
 
     QFile out(tmp);
     // Unbuffered, so that a short write (full disk) shows in write()'s result.

@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString prog = dir.filePath("loop");
-    const int runs = 3;
+    const int runs = 5;
     bool ok = false;
     const qint64 qemuMs = bestMs(qemu, {prog}, runs, ok);
     if (!ok) {

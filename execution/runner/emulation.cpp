@@ -210,6 +210,8 @@ bool Emulation::prepare(QString &error)
         }
     }
 
+    m_entryThumb = m_thumb;
+
     // Memory layout: stack, a page for the return address we control, heap
     // and anonymous mappings, all clear of the program.
     const bool wide = m_image.is64Bit();
@@ -244,6 +246,11 @@ bool Emulation::prepare(QString &error)
         return false;
     }
     m_stackTop = stackTop;
+    // The system control space (SCB, SysTick, NVIC) exists on every M-profile
+    // core; start-up code writes to it, so it reads and writes as memory
+    // instead of faulting.
+    if (m_image.mProfile && !m_image.overlaps(0xe000e000, kPage))
+        mapRange(0xe000e000, 0xe000f000, UC_PROT_READ | UC_PROT_WRITE);
 
     m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, m_out);
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);

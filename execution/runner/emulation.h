@@ -46,8 +46,10 @@ public:
         m_preciseBegin = begin;
         m_preciseEnd = end;
     }
-    // Run-time address of the entry symbol, for the crash mapping.
-    uint64_t entryAddress() const { return m_entry; }
+    // Run-time address of the entry symbol, for the crash mapping. Thumb code
+    // keeps its low bit, as the symbol's value in the object file does, so
+    // that differences from it land on instructions.
+    uint64_t entryAddress() const { return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry; }
     Outcome run();
     // Register, vector, stack and verdict lines for a run that did not crash.
     void writeReport(const Outcome &outcome);
@@ -92,7 +94,8 @@ private:
 
     uint64_t m_entry = 0;      // entry symbol (or program entry)
     uint64_t m_start = 0;      // where emulation begins
-    bool m_thumb = false;
+    bool m_thumb = false;      // the start is Thumb code
+    bool m_entryThumb = false; // the entry symbol is Thumb code
     uint64_t m_trampoline = 0; // return address we control
     uint64_t m_stackTop = 0;
     uint64_t m_spAtEntry = 0;

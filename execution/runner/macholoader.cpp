@@ -2,12 +2,16 @@
 
 #include "bytereader.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t MH_MAGIC_64 = 0xfeedfacf, MH_MAGIC = 0xfeedface, FAT_MAGIC = 0xcafebabe, FAT_MAGIC_64 = 0xcafebabf;
 constexpr uint32_t CPU_ARM64 = 0x0100000c, CPU_X86_64 = 0x01000007;
 constexpr uint32_t MH_EXECUTE = 2;
-constexpr uint32_t LC_SYMTAB = 0x2, LC_UNIXTHREAD = 0x5, LC_SEGMENT_64 = 0x19, LC_MAIN = 0x80000028;
+constexpr uint32_t LC_SYMTAB = 0x2, LC_UNIXTHREAD = 0x5, LC_SEGMENT_64 = 0x19, LC_MAIN = 0x80000028,
+                   LC_DYLD_CHAINED_FIXUPS = 0x80000034;
+constexpr uint16_t DYLD_CHAINED_PTR_64 = 2, DYLD_CHAINED_PTR_64_OFFSET = 6;
 constexpr uint64_t kMaxImageBytes = 1ull << 30;
 
 uint32_t beMagic(const QByteArray &f)
@@ -15,6 +19,90 @@ uint32_t beMagic(const QByteArray &f)
     uint32_t m = 0;
     ByteReader(f, true).u32(0, m);
     return m;
+}
+
+// Rebases the pointers that the linker stored as chains (the default of
+// recent Apple linkers): no dyld will do it. The image stays at its preferred
+// address, so a rebase only decodes the target. A bind needs a library.
+bool applyChainedFixups(const ByteReader &r, uint64_t off, uint64_t size, uint64_t base, ProgramImage &img, QString &error)
+{
+    uint32_t version = 0, startsOffset = 0, importsCount = 0;
+    if (!r.has(off, size) || !r.u32(off, version) || !r.u32(off + 4, startsOffset) || !r.u32(off + 16, importsCount)) {
+        error = QStringLiteral("malformed chained fixups");
+        return false;
+    }
+    const uint64_t end = off + size;
+    const uint64_t starts = off + startsOffset;
+    uint32_t segCount = 0;
+    if (version != 0 || starts + 4 > end || !r.u32(starts, segCount) || segCount > 64) {
+        error = QStringLiteral("malformed chained fixups");
+        return false;
+    }
+    auto pointerAt = [&img](uint64_t address) -> char * {
+        for (ProgramImage::Segment &s : img.segments)
+            if (address >= s.address && address - s.address + 8 <= uint64_t(s.data.size()))
+                return s.data.data() + (address - s.address);
+        return nullptr;
+    };
+    for (uint32_t i = 0; i < segCount; ++i) {
+        uint32_t infoOffset = 0;
+        if (!r.u32(starts + 4 + 4 * uint64_t(i), infoOffset)) {
+            error = QStringLiteral("malformed chained fixups");
+            return false;
+        }
+        if (!infoOffset)
+            continue;
+        const uint64_t seg = starts + infoOffset;
+        uint16_t pageSize = 0, format = 0, pageCount = 0;
+        uint64_t segmentOffset = 0;
+        if (seg + 22 > end || !r.u16(seg + 4, pageSize) || !r.u16(seg + 6, format) || !r.u64(seg + 8, segmentOffset)
+            || !r.u16(seg + 20, pageCount) || seg + 22 + 2 * uint64_t(pageCount) > end) {
+            error = QStringLiteral("malformed chained fixups");
+            return false;
+        }
+        if (format != DYLD_CHAINED_PTR_64 && format != DYLD_CHAINED_PTR_64_OFFSET) {
+            error = QStringLiteral("chained fixups in pointer format %1 are not supported").arg(format);
+            return false;
+        }
+        for (uint16_t page = 0; page < pageCount; ++page) {
+            uint16_t start = 0;
+            r.u16(seg + 22 + 2 * uint64_t(page), start);
+            if (start == 0xffff)
+                continue;
+            if (start & 0x8000) {
+                error = QStringLiteral("malformed chained fixups");
+                return false;
+            }
+            uint64_t at = base + segmentOffset + uint64_t(page) * pageSize + start;
+            // A chain never leaves its page; the bound also stops a looping chain.
+            for (int guard = 0; guard < 65536; ++guard) {
+                char *p = pointerAt(at);
+                if (!p) {
+                    error = QStringLiteral("chained fixup outside the program");
+                    return false;
+                }
+                uint64_t raw = 0;
+                memcpy(&raw, p, 8);
+                if (raw >> 63) {
+                    error = QStringLiteral("dynamically linked program (it binds imported symbols)");
+                    return false;
+                }
+                const uint64_t target = raw & ((1ull << 36) - 1);
+                const uint64_t high8 = (raw >> 36) & 0xff;
+                const uint64_t value = (high8 << 56) | (format == DYLD_CHAINED_PTR_64_OFFSET ? base + target : target);
+                memcpy(p, &value, 8);
+                const uint64_t next = (raw >> 51) & 0xfff;
+                if (!next)
+                    break;
+                at += next * 4;
+            }
+        }
+    }
+    if (importsCount) {
+        error = QStringLiteral("dynamically linked program (it imports %1 symbols)").arg(importsCount);
+        return false;
+    }
+    return true;
 }
 
 uint32_t leMagic(const QByteArray &f)
@@ -116,6 +204,8 @@ bool MachOLoader::loadThin(const QByteArray &file, ProgramImage &img, QString &e
     uint64_t mainOffset = 0, threadPc = 0, total = 0;
     bool haveMain = false, haveThread = false;
     uint32_t symoff = 0, nsyms = 0, stroff = 0, strsize = 0;
+    uint32_t fixupsOff = 0, fixupsSize = 0;
+    bool haveFixups = false;
 
     uint64_t p = 32;
     const uint64_t cmdsEnd = 32 + uint64_t(sizeofcmds);
@@ -153,6 +243,8 @@ bool MachOLoader::loadThin(const QByteArray &file, ProgramImage &img, QString &e
         } else if (cmd == LC_UNIXTHREAD) {
             const uint64_t pcAt = img.arch == ProgramImage::Arch::AArch64 ? 16 + 32 * 8 : 16 + 16 * 8;
             haveThread = size >= pcAt + 8 && r.u64(p + pcAt, threadPc);
+        } else if (cmd == LC_DYLD_CHAINED_FIXUPS && size >= 16) {
+            haveFixups = r.u32(p + 8, fixupsOff) && r.u32(p + 12, fixupsSize);
         } else if (cmd == LC_SYMTAB && size >= 24) {
             r.u32(p + 8, symoff);
             r.u32(p + 12, nsyms);
@@ -189,6 +281,16 @@ bool MachOLoader::loadThin(const QByteArray &file, ProgramImage &img, QString &e
             if ((type & 0x01) || !img.symbols.contains(n))
                 img.symbols.insert(n, value);
         }
+    }
+
+    if (haveFixups && fixupsSize) {
+        // Offsets in chains count from the Mach header, which __TEXT maps.
+        uint64_t base = 0;
+        for (const Seg &s : segs)
+            if (s.fileoff == 0 && s.filesize)
+                base = s.vmaddr;
+        if (!applyChainedFixups(r, fixupsOff, fixupsSize, base, img, error))
+            return false;
     }
 
     if (haveMain) {

@@ -28,6 +28,7 @@ if(NOT EXISTS "${QUORLIX_PLUGIN_SIGNING_KEY}")
     message(FATAL_ERROR "Cannot generate the plug-in signing key")
   endif()
 endif()
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QUORLIX_PLUGIN_SIGNING_KEY}")
 execute_process(COMMAND ${QUORLIX_OPENSSL} pkey -in "${QUORLIX_PLUGIN_SIGNING_KEY}" -pubout
                 OUTPUT_VARIABLE QUORLIX_PLUGIN_PUBLIC_KEY RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0 OR NOT QUORLIX_PLUGIN_PUBLIC_KEY MATCHES "BEGIN PUBLIC KEY")
@@ -86,7 +87,7 @@ extern \"C\" __attribute__((used, visibility(\"hidden\"))) const char quorlix_pl
     PREFIX "" OUTPUT_NAME "${P_ID}" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS ${QUORLIX_SDK_DIR}/plugin.map)
+    LINK_DEPENDS "${QUORLIX_SDK_DIR}/plugin.map;${QUORLIX_PLUGIN_SIGNING_KEY}")
   target_link_options(${target} PRIVATE "-Wl,--version-script=${QUORLIX_SDK_DIR}/plugin.map")
   if(NOT P_UNSIGNED)
     add_custom_command(TARGET ${target} POST_BUILD
@@ -107,16 +108,30 @@ extern \"C\" __attribute__((used, visibility(\"hidden\"))) const char quorlix_pl
     endif()
     string(APPEND _record "}")
     set_property(GLOBAL APPEND PROPERTY QUORLIX_REGISTRY_FAMILIES ${P_FAMILY})
+    set_property(GLOBAL APPEND PROPERTY QUORLIX_DELIVERED_FILES "${P_ID}.so")
     set_property(GLOBAL APPEND PROPERTY QUORLIX_REGISTRY_${P_FAMILY} "${_record}")
   endif()
 endfunction()
 
 # Writes Resources/config/<family>.json from every plug-in declared; runs
-# once all folders are processed. "core.json" is always written.
+# once all folders are processed. "core.json" is always written. Plug-in
+# files and registries of plug-ins no longer declared leave the bundle.
 function(quorlix_write_registries)
   get_property(_families GLOBAL PROPERTY QUORLIX_REGISTRY_FAMILIES)
   list(APPEND _families core)
   list(REMOVE_DUPLICATES _families)
+  foreach(_family extra custom)
+    if(NOT _family IN_LIST _families)
+      file(REMOVE ${QUORLIX_BUNDLE_RESOURCES}/config/${_family}.json)
+    endif()
+  endforeach()
+  get_property(_delivered GLOBAL PROPERTY QUORLIX_DELIVERED_FILES)
+  file(GLOB _present RELATIVE ${QUORLIX_BUNDLE_PLUGINS} ${QUORLIX_BUNDLE_PLUGINS}/com.quorlix.*.so)
+  foreach(_file ${_present})
+    if(NOT _file IN_LIST _delivered)
+      file(REMOVE ${QUORLIX_BUNDLE_PLUGINS}/${_file})
+    endif()
+  endforeach()
   foreach(_family ${_families})
     get_property(_records GLOBAL PROPERTY QUORLIX_REGISTRY_${_family})
     list(JOIN _records ",\n                " _joined)

@@ -1,4 +1,614 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="fr">
+<context>
+    <name>AsmSearchPanel</name>
+    <message>
+        <source>Rechercher...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remplacer par...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BinaryAnalyzer</name>
+    <message>
+        <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogManager</name>
+    <message>
+        <source>Enregistrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUORLIX - AArch64 Assembly Development Environment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrat de Licence QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LICENCE D’UTILISATION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;accepte les conditions et je lance QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectController</name>
+    <message>
+        <source>Échec de la mise à jour du fichier .quorlix_project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres du projet mis à jour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur système : SettingsController non initialisé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un projet QUORLIX semble déjà exister dans ce dossier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer les dossiers du projet sur le disque.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau projet créé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corruption du fichier .quorlix_store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet chargé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet fermé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet invalide (root vide).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet corrompu (storeId manquant dans .quorlix_project).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire .quorlix_store pour vérification.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier .quorlix_store invalide (pas un objet).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incohérence: storeId différent entre .quorlix_project et .quorlix_store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avertissement : impossible de créer le backup du store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur critique : renommage du store échoué.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Structure du projet sauvegardée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire .quorlix_store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mémo associé supprimé (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export : impossible de créer le dossier « %1 ».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export : la copie de « %1 » a échoué.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export : la copie du mémo de « %1 » a échoué.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import : le dossier « %1 » est ignoré (lien vers un dossier parent).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import : la copie de « %1 » a échoué.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import : la copie du mémo de « %1 » a échoué.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message>
+        <source>Impossible de créer les dossiers du projet sur le disque.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur critique E/S : impossible de finaliser le fichier .quorlix_project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire .quorlix_project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : Format de fichier projet (.quorlix_project) invalide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent que celui que cette version sait lire (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectModel</name>
+    <message>
+        <source>STORE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : racine absente ou invalide, une racine vide est utilisée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : la racine (identifiant ou type) a été réparée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : %1 autres problèmes non affichés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : type inconnu pour « %1 », chargé comme entrée virtuelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : identifiant de stockage refusé pour « %1 » (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : les enfants de « %1 » ne forment pas une liste.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>QUORLIX - Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUORLIX est deja en cours d&apos;execution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez fermer l&apos;autre instance 
+ avant d&apos;en lancer une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TreeController</name>
+    <message>
+        <source>Fichier introuvable sur le disque : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format %1 détecté. %2 symboles trouvés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format binaire non reconnu pour : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importer / Exporter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importer des fichiers...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importer un dossier...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importer un projet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter le projet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter la sélection...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Renommer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réorganiser les dossiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plugins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembler le dossier : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun fichier ASM trouvé dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total de fichiers à assembler : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembler le fichier : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun (pas de template)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom du fichier (ex: main.s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer le fichier : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier créé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier système &apos;%1&apos; introuvable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom du template :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template créé dans le dossier système : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom du dossier :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier créé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Renommage interdit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce dossier est protégé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau nom :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom refusé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le nom « %1 » sortirait de son dossier : il ne peut contenir ni « / » ni « \ », ni être « . » ou « .. ».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de stockage de « %1 » garde son ancienne extension.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Élément renommé : %1 -&gt; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 élément(s) copié(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération annulée : impossible de coller un dossier dans lui-même.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collage terminé avec %1 échec(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collage terminé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de la copie : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mémo non copié : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmer la suppression ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DOSSIER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FICHIER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 supprimé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importer des fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*);;Objets (*.o *.obj);;Exécutables (*.exe *.elf *.com);;Assembleur (*.s *.asm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier importé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) importé(s) avec succès.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importer un dossier complet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier importé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner le projet Quorlix à importer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fusion du projet terminée avec succès.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner le dossier d&apos;exportation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le projet a été exporté avec succès dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter vers...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exportation de la sélection : %1 élément(s) non exporté(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exportation de la sélection réussie.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom refusé à l&apos;exportation : « %1 »</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;exportation : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier introuvable, non exporté : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plugin éxecuté : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gitController</name>
+    <message>
+        <source>Instantané refusé : le dossier %1 est un lien symbolique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantané impossible : git add a échoué.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantané impossible : git commit a échoué (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zubridgeimpl</name>
+    <message>
+        <source>[PLG] %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

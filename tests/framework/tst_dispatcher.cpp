@@ -28,14 +28,10 @@ class TestDispatcher : public QObject
         return module;
     }
 
-    // Transaction id of the request that a module received last: the bus
-    // hands the module only the job uuid, so find it through the broadcast.
-    static QString finishJob(zubridgeimpl *bus, TestModule *module, const QVariantMap &extra = {})
+    // Finishes the job a module received last, as the module would.
+    static void finishJob(zubridgeimpl *bus, TestModule *module)
     {
-        QVariantMap finished = extra;
-        finished.insert("uuid", module->lastPayload.value("uuid"));
-        bus->request("core.job.finished", finished);
-        return finished.value("uuid").toString();
+        bus->request("core.job.finished", QVariantMap{{"uuid", module->lastPayload.value("uuid")}});
     }
 
 private slots:

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 
 // Drives the real runner_v2 binary on programs assembled and linked here
 // with the real toolchains, and reads its report lines and its end.
@@ -197,7 +198,7 @@ const char kCortexM0[] = R"(
 .word 0x20002000
 .word reset
 .text
-.globl reset, clean, clobber, unbalanced, misaligned, crash, forever, spam
+.globl reset, clean, clobber, unbalanced, misaligned, crash, forever, spam, scb
 .thumb_func
 reset:
     movs r0, #4
@@ -236,6 +237,15 @@ crash:
 .thumb_func
 forever:
     b forever
+.thumb_func
+scb:
+    ldr r0, =0xE000ED88
+    ldr r1, [r0]
+    ldr r2, =0xF00000
+    orrs r1, r2
+    str r1, [r0]
+    ldr r1, [r0]
+    bx lr
 .thumb_func
 spam:
     ldr r2, =1000
@@ -323,6 +333,61 @@ err_msg: .ascii "err\n"
 forged: .ascii "REG:X0:1 forged by the program\n"
 )";
 
+// ARMv7-A Linux: ARM state with one Thumb function.
+const char kArmLinux[] = R"(
+.syntax unified
+.arch armv7-a
+.fpu vfpv3
+.arm
+.text
+.globl _start, clean, clobber, fpclobber, unbalanced, misaligned, crash, thumbret
+_start:
+    mov r0, #1
+    adr r1, out_msg
+    mov r2, #4
+    mov r7, #4
+    svc #0
+    mov r0, #2
+    adr r1, err_msg
+    mov r2, #4
+    mov r7, #4
+    svc #0
+    mov r0, #3
+    mov r7, #1
+    svc #0
+clean:
+    push {r4, lr}
+    mov r4, #1
+    pop {r4, pc}
+clobber:
+    mov r6, #1
+    bx lr
+fpclobber:
+    vmov.f64 d9, #2.0
+    bx lr
+unbalanced:
+    sub sp, sp, #8
+    bx lr
+misaligned:
+    push {lr}
+    bl inner
+    pop {lr}
+    bx lr
+inner:
+    bx lr
+crash:
+    mov r1, #0
+    ldr r0, [r1]
+    bx lr
+out_msg: .ascii "out\n"
+err_msg: .ascii "err\n"
+.thumb
+.thumb_func
+thumbret:
+    movs r0, #7
+    bx lr
+)";
+
 const char kMachOX86[] = R"(
 .globl _main
 _main:
@@ -336,6 +401,106 @@ _main:
     syscall
 msg: .ascii "mx\n"
 )";
+
+// A pointer in __DATA, loaded through: the exit code is what it points at.
+const char kMachOPointer[] = R"(
+.globl _main
+.p2align 2
+_main:
+    adrp x1, ptr@PAGE
+    add x1, x1, ptr@PAGEOFF
+    ldr x1, [x1]
+    ldr x0, [x1]
+    ret
+.data
+.p2align 3
+ptr: .quad _value
+.globl _value
+_value: .quad 42
+)";
+
+template<typename T>
+T get(const QByteArray &b, qsizetype at)
+{
+    T v{};
+    if (at >= 0 && at + qsizetype(sizeof v) <= b.size())
+        memcpy(&v, b.constData() + at, sizeof v);
+    return v;
+}
+
+template<typename T>
+void put(QByteArray &b, qsizetype at, T v)
+{
+    memcpy(b.data() + at, &v, sizeof v);
+}
+
+// Rewrites the one stored pointer of a linked Mach-O the way recent Apple
+// linkers store it: as a chained fixup (64-bit, offset format), described by
+// an LC_DYLD_CHAINED_FIXUPS command. bind makes it an import instead.
+QByteArray toChainedFixups(QByteArray b, quint64 target, bool bind)
+{
+    const quint64 base = 0x100000000ull;
+    QByteArray pattern(8, '\0');
+    memcpy(pattern.data(), &target, 8);
+    const quint32 ncmds = get<quint32>(b, 16), sizeofcmds = get<quint32>(b, 20);
+    if (b.mid(32 + sizeofcmds, 16) != QByteArray(16, '\0'))
+        return QByteArray();
+    // The __DATA segment, and the stored pointer inside it.
+    quint64 segVm = 0, segFile = 0, segSize = 0;
+    quint32 segIndex = 0, segCount = 0;
+    for (qsizetype p = 32, i = 0; i < ncmds; ++i) {
+        if (get<quint32>(b, p) == 0x19) {
+            if (b.mid(p + 8, 16) == QByteArray("__DATA").leftJustified(16, '\0')) {
+                segVm = get<quint64>(b, p + 24);
+                segFile = get<quint64>(b, p + 40);
+                segSize = get<quint64>(b, p + 48);
+                segIndex = segCount;
+            }
+            ++segCount;
+        }
+        p += get<quint32>(b, p + 4);
+    }
+    const qsizetype slot = b.indexOf(pattern, qsizetype(segFile));
+    if (!segVm || slot < 0 || quint64(slot) >= segFile + segSize)
+        return QByteArray();
+    const quint64 inSeg = quint64(slot) - segFile;
+    const quint16 pages = quint16(inSeg / 0x1000 + 1);
+
+    quint64 raw = (target - base) | (bind ? (1ull << 63) : 0);
+    put(b, slot, raw);
+
+    QByteArray blob(32, '\0');
+    put<quint32>(blob, 0, 0);  // version
+    put<quint32>(blob, 4, 32); // starts
+    QByteArray starts(4 + 4 * segCount, '\0');
+    put<quint32>(starts, 0, segCount);
+    put<quint32>(starts, 4 + 4 * segIndex, quint32(starts.size()));
+    QByteArray seg(22 + 2 * pages, '\0');
+    put<quint32>(seg, 0, quint32(seg.size()));
+    put<quint16>(seg, 4, 0x1000);
+    put<quint16>(seg, 6, 6); // DYLD_CHAINED_PTR_64_OFFSET
+    put<quint64>(seg, 8, segVm - base);
+    put<quint16>(seg, 20, pages);
+    for (quint16 i = 0; i < pages; ++i)
+        put<quint16>(seg, 22 + 2 * i, i == pages - 1 ? quint16(inSeg % 0x1000) : 0xffff);
+    blob += starts + seg;
+    put<quint32>(blob, 8, quint32(blob.size())); // imports: none
+    put<quint32>(blob, 12, quint32(blob.size()));
+    put<quint32>(blob, 20, 1);
+
+    while (b.size() % 8)
+        b.append('\0');
+    const quint32 dataoff = quint32(b.size());
+    b += blob;
+    const qsizetype cmd = 32 + sizeofcmds;
+    put<quint32>(b, cmd, 0x80000034);
+    put<quint32>(b, cmd + 4, 16);
+    put<quint32>(b, cmd + 8, dataoff);
+    put<quint32>(b, cmd + 12, quint32(blob.size()));
+    put<quint32>(b, 16, ncmds + 1);
+    put<quint32>(b, 20, sizeofcmds + 16);
+    return b;
+}
 
 struct RunResult
 {
@@ -514,6 +679,15 @@ private slots:
                    && exec(darwinLinker, {"-arch", "x86_64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
                                           "-o", "machox86", "mx.o"}, e);
         });
+        build("machoptr", {"clang"}, [&](QString &e) {
+            if (darwinLinker.isEmpty()) {
+                e = "ld64.lld is not installed";
+                return false;
+            }
+            return exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("mp.s", kMachOPointer), "-o", "mp.o"}, e)
+                   && exec(darwinLinker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
+                                          "-o", "machoptr", "mp.o"}, e);
+        });
         build("fat", {}, [&](QString &e) {
             const QString lipo = tool({"llvm-lipo", "llvm-lipo-14", "llvm-lipo-15", "lipo"});
             if (lipo.isEmpty() || !m_programs.contains("macho") || !m_programs.contains("machox86")) {
@@ -532,6 +706,10 @@ private slots:
             return exec(tool({"arm-none-eabi-as"}), {writeSource("m0.s", kCortexM0), "-o", "m0.o"}, e)
                    && exec(tool({"arm-none-eabi-ld"}),
                            {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
+        });
+        build("arm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e)
+                   && exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
         });
         build("rv64", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
             return exec(tool({"riscv64-linux-gnu-as"}), {"-march=rv64imafd", "-mabi=lp64d", "--defsym", "XLEN=64",
@@ -561,6 +739,7 @@ private slots:
         QTest::newRow("universal, arm64 slice") << "fat" << "" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("x86_64 elf") << "x64" << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
         QTest::newRow("cortex-m0 semihosting") << "m0" << "" << QStringList{"out"} << 0 << "REG:PC:";
+        QTest::newRow("arm linux") << "arm" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("riscv64") << "rv64" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("riscv32") << "rv32" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("static pie") << "a64pie" << "" << QStringList{} << 42 << "REG:PC:";
@@ -583,6 +762,35 @@ private slots:
         QVERIFY(!r.value("REG:SP:").isEmpty());
         QCOMPARE(r.value("ERR:ABI:"), QString("FFFFFFFFFFFFFFFF"));
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
+    // Apple's linkers store data pointers as chained fixups, which only dyld
+    // would decode; the runner does it, and refuses a chain that binds.
+    void decodesChainedFixups()
+    {
+        REQUIRE_FIXTURE("machoptr");
+        QFile f(program("machoptr"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray linked = f.readAll();
+        const quint64 value = 0x100004008ull; // _value: first data page, after ptr
+        for (const bool bind : {false, true}) {
+            const QByteArray chained = toChainedFixups(linked, value, bind);
+            if (chained.isEmpty())
+                QSKIP("the linked layout differs from what the patch expects");
+            const QString path = m_dir.filePath(bind ? "chained-bind" : "chained");
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(chained);
+            out.close();
+            const RunResult r = run({path, "main"});
+            QCOMPARE(r.status, QProcess::NormalExit);
+            if (bind) {
+                QCOMPARE(r.exitCode, 2);
+                QVERIFY(r.terminal().first().contains("dynamically linked"));
+            } else {
+                QCOMPARE(r.exitCode, 42);
+            }
+        }
     }
 
     void reportsRegisterSlots()
@@ -618,7 +826,8 @@ private slots:
         const quint64 bit21 = 1ull << 21, bit33 = 1ull << 33, bit60 = 1ull << 60;
         struct T { const char *fixture, *clobbered, *fp; };
         const T targets[] = {{"a64", "", ""},          {"macho", "", ""},         {"x64", "r12", nullptr},
-                             {"m0", "r6", nullptr},    {"rv64", "s2", "fs1"},     {"rv32", "s2", "fs1"}};
+                             {"m0", "r6", nullptr},    {"arm", "r6", "d9"},       {"rv64", "s2", "fs1"},
+                             {"rv32", "s2", "fs1"}};
         for (const T &t : targets) {
             const QString f = t.fixture;
             QTest::addRow("%s clean", t.fixture) << f << "clean" << 0ull << "0" << "";
@@ -648,6 +857,25 @@ private slots:
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
     }
 
+    // An odd symbol value means Thumb code, even inside an ARM-state program.
+    void callsThumbFunction()
+    {
+        REQUIRE_FIXTURE("arm");
+        const RunResult r = run({program("arm"), "thumbret", "--introspection"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.hexValue("REG:X0:"), 7ull);
+        QCOMPARE(r.hexValue("INF:ENTRY:") & 1, 1ull); // like the symbol's value
+    }
+
+    // Cortex-M start-up code writes the system control block (here CPACR).
+    void bareMetalReachesSystemControlSpace()
+    {
+        REQUIRE_FIXTURE("m0");
+        const RunResult r = run({program("m0"), "scb", "--introspection"});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.hexValue("REG:X1:"), 0xF00000ull);
+    }
+
     void withoutVerifyAbiMaskIsAllOnes()
     {
         REQUIRE_FIXTURE("a64");
@@ -668,6 +896,7 @@ private slots:
         QTest::newRow("mach-o unmapped read") << "macho" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("x86_64 unmapped read") << "x64" << "crash" << SIGSEGV << 2ull;
         QTest::newRow("cortex-m0 unmapped read") << "m0" << "crash" << SIGSEGV << 2ull;
+        QTest::newRow("arm unmapped read") << "arm" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("riscv64 unmapped read") << "rv64" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("riscv32 unmapped read") << "rv32" << "crash" << SIGSEGV << 4ull;
         QTest::newRow("undefined instruction") << "a64x" << "undef" << SIGILL << 4ull;
@@ -690,7 +919,9 @@ private slots:
         const QString text = r.lines.at(crashLine);
         QCOMPARE(text.split(':').size(), 3); // the reader drops lines with more fields
         const QString pc = text.mid(text.indexOf("0x") + 2).section(' ', 0, 0);
-        QCOMPARE(pc.toULongLong(nullptr, 16), r.hexValue("INF:ENTRY:") + offset);
+        // A Thumb entry carries its low bit, as the symbol's value does.
+        const quint64 entry = r.hexValue("INF:ENTRY:") & (fixture == "m0" ? ~1ull : ~0ull);
+        QCOMPARE(pc.toULongLong(nullptr, 16), entry + offset);
     }
 
     void stopsAtTimeLimit_data()

@@ -28,10 +28,7 @@ class TestApplicationStartup : public QObject
     }
 
 private slots:
-    void probeWithoutHolder()
-    {
-        QVERIFY(!ApplicationStartup::anotherInstanceRunning(uniqueKey("none")));
-    }
+    void probeWithoutHolder() { QVERIFY(!ApplicationStartup::anotherInstanceRunning(uniqueKey("none"))); }
 
     void probeWithLiveHolder()
     {
@@ -100,15 +97,36 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("loaded"); // catalogue file, empty: none
+        QTest::addColumn<QString>("loaded");      // catalogue file, empty: none
         QTest::addColumn<QString>("toolkitFile"); // empty: Qt has none
-        QTest::newRow("unset, system fr_FR") << QVariant() << "fr_FR" << "fr_FR" << "fr" << "qt_fr.qm";
-        QTest::newRow("de") << QVariant("de") << "fr_FR" << "de" << "de" << "qt_de.qm";
-        QTest::newRow("en_US retries two letters") << QVariant("en_US") << "fr_FR" << "en_US" << "en" << "qt_en.qm";
-        QTest::newRow("no file pt_BR") << QVariant("pt_BR") << "fr_FR" << "pt_BR" << "" << "qt_pt_BR.qm";
-        QTest::newRow("unset, system pt_BR") << QVariant() << "pt_BR" << "pt_BR" << "" << "qt_pt_BR.qm";
-        QTest::newRow("path refused") << QVariant("../../evil") << "es_ES" << "es_ES" << "es" << "qt_es.qm";
-        QTest::newRow("empty refused") << QVariant("") << "de_CH" << "de_CH" << "de" << "qt_de.qm";
+        QTest::newRow("unset, system fr_FR") << QVariant() << "fr_FR"
+                                             << "fr_FR"
+                                             << "fr"
+                                             << "qt_fr.qm";
+        QTest::newRow("de") << QVariant("de") << "fr_FR"
+                            << "de"
+                            << "de"
+                            << "qt_de.qm";
+        QTest::newRow("en_US retries two letters") << QVariant("en_US") << "fr_FR"
+                                                   << "en_US"
+                                                   << "en"
+                                                   << "qt_en.qm";
+        QTest::newRow("no file pt_BR") << QVariant("pt_BR") << "fr_FR"
+                                       << "pt_BR"
+                                       << ""
+                                       << "qt_pt_BR.qm";
+        QTest::newRow("unset, system pt_BR") << QVariant() << "pt_BR"
+                                             << "pt_BR"
+                                             << ""
+                                             << "qt_pt_BR.qm";
+        QTest::newRow("path refused") << QVariant("../../evil") << "es_ES"
+                                      << "es_ES"
+                                      << "es"
+                                      << "qt_es.qm";
+        QTest::newRow("empty refused") << QVariant("") << "de_CH"
+                                       << "de_CH"
+                                       << "de"
+                                       << "qt_de.qm";
     }
     void languageChoice()
     {
@@ -143,7 +161,8 @@ private slots:
 
         // A folder holding only the code font: the interface falls back.
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(":/fonts/fonts/JetBrainsMono-Regular.ttf", dir.filePath("JetBrainsMono-Regular.ttf")));
+        QVERIFY(QFile::copy(":/fonts/fonts/JetBrainsMono-Regular.ttf",
+                            dir.filePath("JetBrainsMono-Regular.ttf")));
         QTest::ignoreMessage(QtDebugMsg, "Erreur: Inter introuvable, utilisation de la font système.");
         const ApplicationStartup::Families noInter = ApplicationStartup::registerFonts(dir.path());
         QCOMPARE(noInter.ui, QString(".AppleSystemUIFont"));

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 #include "testenv.h"
 #include "zuhost.h"
+#include "zumodule.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,12 +17,35 @@
 #include <QTimer>
 #include <QToolBar>
 
+// Counts its sleep in a place that outlives it: the host deletes modules
+// after putting them to sleep.
+class SleepyModule : public zumodule
+{
+    Q_OBJECT
+
+public:
+    SleepyModule(const QString &id, QStringList *log) : moduleId(id), log(log) {}
+    QString id() override { return moduleId; }
+    QString name() override { return moduleId; }
+    QIcon icon() override { return {}; }
+    bool wakeup(zubridge *) override { return true; }
+    void sleep() override { *log << moduleId; }
+    QWidget *widget() override { return nullptr; }
+
+    QString moduleId;
+    QStringList *log;
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
     // What the next agreement dialog gets done to, from inside its event loop.
-    enum class Answer { Accept, Close };
+    enum class Answer
+    {
+        Accept,
+        Close
+    };
     QString shownText;
     bool dialogShown = false;
 
@@ -47,7 +71,10 @@ class TestMainWindow : public QObject
         answerer.start(10);
     }
 
-    static QSettings appStore() { return QSettings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App")); }
+    static QSettings appStore()
+    {
+        return QSettings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    }
 
 private slots:
     void initTestCase()
@@ -147,10 +174,14 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("fr") << "fr" << "CONTRAT DE LICENCE";
-        QTest::newRow("fr_CA") << "fr_CA" << "CONTRAT DE LICENCE";
-        QTest::newRow("de") << "de" << "QUORLIX END-USER LICENCE AGREEMENT";
-        QTest::newRow("en") << "en" << "QUORLIX END-USER LICENCE AGREEMENT";
+        QTest::newRow("fr") << "fr"
+                            << "CONTRAT DE LICENCE";
+        QTest::newRow("fr_CA") << "fr_CA"
+                               << "CONTRAT DE LICENCE";
+        QTest::newRow("de") << "de"
+                            << "QUORLIX END-USER LICENCE AGREEMENT";
+        QTest::newRow("en") << "en"
+                            << "QUORLIX END-USER LICENCE AGREEMENT";
     }
     void agreementLanguage()
     {
@@ -167,12 +198,22 @@ private slots:
         QVERIFY2(shownText.startsWith(heading), qPrintable(shownText.left(60)));
     }
 
-    void closeSavesLayout()
+    void closeSavesLayoutAndPutsPluginsToSleep()
     {
         zuhost host;
+        QStringList slept;
+        QPointer<SleepyModule> a = new SleepyModule("com.quorlix.test.a", &slept);
+        QPointer<SleepyModule> b = new SleepyModule("com.quorlix.test.b", &slept);
+        host.modules.insert(a->id(), a);
+        host.modules.insert(b->id(), b);
+
         MainWindow window(nullptr, &host);
         window.show();
         QVERIFY(window.close());
+        QCOMPARE(slept, QStringList({"com.quorlix.test.a", "com.quorlix.test.b"}));
+        QVERIFY(host.modules.isEmpty());
+        QVERIFY(!a && !b);
+
         const QSettings env(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"));
         QVERIFY(env.contains("window/geometry"));
         QVERIFY(env.contains("splitter/workspace"));

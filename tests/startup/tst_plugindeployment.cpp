@@ -47,18 +47,38 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("native") << "com.quorlix.core.network.3.5.1002.dylib" << "com.quorlix.core.network"
-                                << "3.5.1002" << "dylib";
-        QTest::newRow("linux") << "com.quorlix.core.network.3.5.1002.so" << "com.quorlix.core.network"
-                               << "3.5.1002" << "so";
-        QTest::newRow("text after number") << "com.quorlix.loader.2.beta.lua" << "com.quorlix.loader" << "2.beta"
+        QTest::newRow("native") << "com.quorlix.core.network.3.5.1002.dylib"
+                                << "com.quorlix.core.network"
+                                << "3.5.1002"
+                                << "dylib";
+        QTest::newRow("linux") << "com.quorlix.core.network.3.5.1002.so"
+                               << "com.quorlix.core.network"
+                               << "3.5.1002"
+                               << "so";
+        QTest::newRow("text after number") << "com.quorlix.loader.2.beta.lua"
+                                           << "com.quorlix.loader"
+                                           << "2.beta"
                                            << "lua";
-        QTest::newRow("no number") << "com.quorlix.x.dylib" << "com.quorlix.x" << "0.0.0" << "dylib";
-        QTest::newRow("no dot") << "plugin" << "" << "0.0.0" << "";
-        QTest::newRow("beyond int32") << "com.quorlix.99999999999.1.so" << "com.quorlix.99999999999" << "1"
+        QTest::newRow("no number") << "com.quorlix.x.dylib"
+                                   << "com.quorlix.x"
+                                   << "0.0.0"
+                                   << "dylib";
+        QTest::newRow("no dot") << "plugin"
+                                << ""
+                                << "0.0.0"
+                                << "";
+        QTest::newRow("beyond int32") << "com.quorlix.99999999999.1.so"
+                                      << "com.quorlix.99999999999"
+                                      << "1"
                                       << "so";
-        QTest::newRow("negative counts") << "com.quorlix.x.-1.so" << "com.quorlix.x" << "-1" << "so";
-        QTest::newRow("empty parts kept") << "com..x.1..2.py" << "com..x" << "1..2" << "py";
+        QTest::newRow("negative counts") << "com.quorlix.x.-1.so"
+                                         << "com.quorlix.x"
+                                         << "-1"
+                                         << "so";
+        QTest::newRow("empty parts kept") << "com..x.1..2.py"
+                                          << "com..x"
+                                          << "1..2"
+                                          << "py";
     }
     void splitUpdateFileName()
     {
@@ -74,10 +94,15 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("expected"); // compact JSON, empty: no object
         const QByteArray marker = "@METADATA:{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}@";
-        QTest::newRow("inside binary") << QByteArray("\x7f" "ELF\0\0", 6) + marker + QByteArray(40, '\0')
-                                       << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
-        QTest::newRow("first marker wins") << marker + "@METADATA:{\"id\":\"other\"}@"
-                                           << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
+        QTest::newRow("inside binary")
+            << QByteArray("\x7f"
+                          "ELF\0\0",
+                          6) +
+                   marker + QByteArray(40, '\0')
+            << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
+        QTest::newRow("first marker wins")
+            << marker + "@METADATA:{\"id\":\"other\"}@"
+            << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
         QTest::newRow("no marker") << QByteArray("nothing here") << QByteArray();
         QTest::newRow("unterminated") << QByteArray("@METADATA:{\"id\":\"x\"}") << QByteArray();
         QTest::newRow("}@ inside the text") << QByteArray("@METADATA:{\"id\":\"a}@b\"}@") << QByteArray();
@@ -89,7 +114,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, expected);
         const QJsonObject object = PluginDeployment::extractMetadata(bytes);
-        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact), expected);
+        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact),
+                 expected);
     }
 
     void replaceFileKeepsTargetOnFailure()
@@ -117,7 +143,8 @@ private slots:
 
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
 
-        for (const char *folder : {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
+        for (const char *folder :
+             {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
             QVERIFY2(QFileInfo(root + "/" + folder).isDir(), folder);
         QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
         QCOMPARE(read(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
@@ -134,7 +161,8 @@ private slots:
         QVERIFY(QFileInfo(root + "/core/com.quorlix.core.network.so").permissions() & QFileDevice::ExeOwner);
         QVERIFY(QFileInfo(root + "/core/runner_v2").permissions() & QFileDevice::ExeOwner);
         QVERIFY(!(QFileInfo(root + "/core.json").permissions() & QFileDevice::ExeOwner));
-        QVERIFY(!(QFileInfo(root + "/custom/com.quorlix.user.tool.lua").permissions() & QFileDevice::ExeOwner));
+        QVERIFY(
+            !(QFileInfo(root + "/custom/com.quorlix.user.tool.lua").permissions() & QFileDevice::ExeOwner));
 
         // A second start leaves everything alone.
         write(root + "/core/com.quorlix.core.network.so", "network v2 from an update");
@@ -159,8 +187,10 @@ private slots:
         // Something in the way of one delivered plug-in.
         QVERIFY(QDir().mkpath(root + "/core/com.quorlix.core.update.so/blocker"));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HOST\\] Copie impossible :.*com.quorlix.core.update.so"));
-        QTest::ignoreMessage(QtWarningMsg, "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^\\[HOST\\] Copie impossible :.*com.quorlix.core.update.so"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
         QVERIFY(!PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
         QVERIFY(!QFileInfo::exists(root + "/core.json"));
         QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));

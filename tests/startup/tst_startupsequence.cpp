@@ -23,6 +23,7 @@ class TestStartupSequence : public QObject
 
     QTemporaryDir work;
     QString bundle;
+    QString bundleDir; // another bundle for one case, empty: the usual one
     QString tmpDir;
 
     struct Home
@@ -75,8 +76,8 @@ class TestStartupSequence : public QObject
     static void prepareHome(const Home &home)
     {
         QDir().mkpath(home.path("runtime"));
-        QFile::setPermissions(home.path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+        QFile::setPermissions(home.path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void start(QProcess &process, const Home &home, const QString &platform = "offscreen",
@@ -84,7 +85,7 @@ class TestStartupSequence : public QObject
     {
         prepareHome(home);
         process.setProcessEnvironment(environment(home, platform, display));
-        process.start(bundle + "/bin/QUORLIX", {});
+        process.start((bundleDir.isEmpty() ? bundle : bundleDir) + "/bin/QUORLIX", {});
         QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
     }
 
@@ -153,9 +154,16 @@ private slots:
         QDir().mkpath(bundle + "/bin");
         QVERIFY(QFile::copy(program, bundle + "/bin/QUORLIX"));
         write(bundle + "/PlugIns/com.quorlix.test.delivered.so", "delivered");
-        QJsonObject record{{"id", "com.quorlix.test.delivered"}, {"version", "1.0.0"}, {"tag", "test"},
-                           {"name", "Delivered"}, {"isActive", true}, {"type", "native"}, {"is_custom", false}};
-        QJsonObject core{{"plugins", QJsonArray{record}}, {"selected_default", ""}};
+        QJsonObject record{{"id", "com.quorlix.test.delivered"},
+                           {"version", "1.0.0"},
+                           {"tag", "test"},
+                           {"name", "Delivered"},
+                           {"isActive", true},
+                           {"type", "native"},
+                           {"is_custom", false}};
+        QJsonObject update = record;
+        update["id"] = "com.quorlix.test.update";
+        QJsonObject core{{"plugins", QJsonArray{record, update}}, {"selected_default", ""}};
         write(bundle + "/Resources/config/core.json",
               QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
         write(bundle + "/Resources/licenses/license_fr.txt", "licence");
@@ -201,8 +209,9 @@ private slots:
         if (platform == "offscreen")
             found.removeAll("warning: This plugin does not support propagateSizeHints()");
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
-        QVERIFY2(errors.contains("debug: StyleManager initialisé avec UI: \"Inter\" et Mono: \"JetBrains Mono\""),
-                 errors.constData());
+        QVERIFY2(
+            errors.contains("debug: StyleManager initialisé avec UI: \"Inter\" et Mono: \"JetBrains Mono\""),
+            errors.constData());
         // The close went through the window: its geometry was saved.
         const QSettings env(home.path(".config/org.quorlix/quorlixEnv.conf"), QSettings::IniFormat);
         QVERIFY(env.contains("window/geometry"));
@@ -288,7 +297,8 @@ private slots:
 
         const QString root = home.pluginRoot();
         QCOMPARE(read(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
-        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() & QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() &
+                QFileDevice::ExeOwner);
         QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("licence"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
 
@@ -299,6 +309,59 @@ private slots:
         terminate(second);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("edited"));
+    }
+    void startsWithoutCoreRegistry()
+    {
+        // A bundle that delivers no registry at all.
+        bundleDir = work.filePath("bare");
+        QDir().mkpath(bundleDir + "/bin");
+        QVERIFY(QFile::copy(bundle + "/bin/QUORLIX", bundleDir + "/bin/QUORLIX"));
+        Home home;
+        acceptAgreement(home);
+        QProcess app;
+        start(app, home);
+        bundleDir.clear();
+        QVERIFY(waitForWindow(app));
+        QByteArray errors = terminate(app);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY2(errors.contains("Registre Core introuvable"), errors.constData());
+        QVERIFY(!QFileInfo::exists(home.pluginRoot() + "/core.json"));
+    }
+
+    void signedUpdateInstalledAtNextStart()
+    {
+        Home home;
+        acceptAgreement(home);
+        QProcess first;
+        start(first, home);
+        QVERIFY(waitForWindow(first));
+        terminate(first);
+        QCOMPARE(first.exitCode(), 0);
+
+        const QString root = home.pluginRoot();
+        const QString fixture = QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so");
+        QDir().mkpath(root + "/update/core");
+        QVERIFY(QFile::copy(fixture, root + "/update/core/com.quorlix.test.update.2.1.0.so"));
+
+        QProcess second;
+        start(second, home);
+        QVERIFY(waitForWindow(second));
+        const QByteArray errors = terminate(second);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.1.0)"),
+                 errors.constData());
+        QCOMPARE(read(root + "/core/com.quorlix.test.update.so"), read(fixture));
+        QVERIFY(!QFileInfo::exists(root + "/update/core/com.quorlix.test.update.2.1.0.so"));
+        const QJsonObject core = QJsonDocument::fromJson(read(root + "/core.json")).object();
+        const QJsonArray plugins = core["families"]["core"]["plugins"].toArray();
+        bool found = false;
+        for (const QJsonValue &v : plugins) {
+            if (v["id"].toString() == "com.quorlix.test.update") {
+                QCOMPARE(v["version"].toString(), QString("2.1.0"));
+                found = true;
+            }
+        }
+        QVERIFY(found);
     }
 };
 

@@ -1,0 +1,21 @@
+#include "engine.h"
+
+#include "toolchainscanner.h"
+
+engine::engine() : PluginEngine(quorlixPluginIdentity())
+{
+    aboutFields = {QStringLiteral("Toolchain"), QStringLiteral("PATH"),
+                   QStringLiteral("Assembleurs, éditeurs de liens et archiveurs trouvés sur le PATH")};
+    qRegisterMetaType<toolInfo>("toolInfo");
+    qRegisterMetaType<QList<toolInfo>>("QList<toolInfo>");
+}
+
+bool engine::wakeup(zubridge *bus)
+{
+    return PluginEngine::wakeup(bus);
+}
+
+QVariant engine::autoConfig(const QVariant &)
+{
+    return QVariant::fromValue(ToolchainScanner::scan());
+}
