@@ -35,6 +35,103 @@
     </message>
 </context>
 <context>
+    <name>EditorController</name>
+    <message>
+        <source>Structure sauvegardée après déplacement multiple.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes de conversion...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> MÉMO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Onglet fermé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier non enregistré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce fichier a été modifié.
+Voulez-vous enregistrer les modifications ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers non enregistrés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Des fichiers ont été modifiés.
+Voulez-vous les enregistrer avant de continuer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier ouvert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur système : Impossible de récupérer le storeId.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechercher...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remplacer...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formater le code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer le fichier mémo associé ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ABORT: ProjectController est NULL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RESULTAT FINAL : Symbole introuvable partout.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -580,6 +677,18 @@
         <source>plugin éxecuté : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Dossier importé en partie : certains fichiers manquent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fusion du projet incomplète : certains fichiers manquent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gitController</name>
@@ -601,6 +710,10 @@
     </message>
     <message>
         <source>Instantané impossible : git commit a échoué (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantané impossible : git status a échoué.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
