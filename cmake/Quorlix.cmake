@@ -15,11 +15,14 @@ function(quorlix_add_library name)
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(NOT _cpp)
-    # A folder whose classes are not written yet still takes part in linking.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
-    return()
+    # A folder whose classes are not written yet is still a static library,
+    # so that its first class does not change the target's kind in an
+    # existing build folder.
+    set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    if(NOT EXISTS ${_stub})
+      file(WRITE ${_stub} "// placeholder for a library without sources yet\n")
+    endif()
+    list(APPEND _src ${_stub})
   endif()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "logmanager.h"
@@ -81,6 +82,25 @@ void gitController::prepare(QProcess &process, const QString &folder) const
     process.setWorkingDirectory(folder);
 }
 
+QString gitController::commandBearingSetting(const QString &folder) const
+{
+    static const QRegularExpression dangerous(
+        QStringLiteral("^(filter\\..*|include\\..*|includeif\\..*|gpg\\..*|commit\\.gpgsign|tag\\.gpgsign|"
+                       "credential(\\..*)?|core\\.(fsmonitor|hookspath|sshcommand|editor|pager|askpass|gitproxy|"
+                       "worktree|attributesfile)|diff\\..*\\.(textconv|command)|merge\\..*\\.driver)$"));
+    QProcess process;
+    prepare(process, folder);
+    if (!run(process, {QStringLiteral("config"), QStringLiteral("--local"), QStringLiteral("--name-only"),
+                       QStringLiteral("--list")},
+             1000))
+        return QStringLiteral("config");
+    const QStringList names = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (const QString &name : names)
+        if (dangerous.match(name.trimmed().toLower()).hasMatch())
+            return name.trimmed();
+    return QString();
+}
+
 bool gitController::run(QProcess &process, const QStringList &arguments, int waitMs) const
 {
     process.start(QStringLiteral("git"), arguments, QIODevice::ReadWrite);
@@ -136,6 +156,16 @@ bool gitController::createSnapshot(const QString &message)
     if (!QFileInfo(QDir(folder).filePath(QStringLiteral(".git"))).isDir() &&
         (!initRepository() || !QFileInfo(QDir(folder).filePath(QStringLiteral(".git"))).isDir())) {
         logGeneral(LogLevel::ERR, tr("Instantané impossible : le dépôt du projet n'a pas pu être créé."));
+        return false;
+    }
+
+    // A repository that came with someone else's project could name programs
+    // for git to run on add or commit; such a repository is not used.
+    const QString setting = commandBearingSetting(folder);
+    if (!setting.isEmpty()) {
+        logGeneral(LogLevel::WRN, tr("Instantané refusé : le dépôt du dossier %1 définit le réglage git \"%2\", qui "
+                                     "exécuterait un programme.")
+                                      .arg(ProjectController::gitFolderName(), setting));
         return false;
     }
 

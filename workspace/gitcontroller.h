@@ -29,6 +29,9 @@ public:
 private:
     // The snapshot folder may come with the project from someone else.
     bool isUsableSnapshotFolder(const QString &folder) const;
+    // Name of a repository setting that would make git run a program
+    // (filters, signing, includes...), or an empty text when there is none.
+    QString commandBearingSetting(const QString &folder) const;
     void prepare(QProcess &process, const QString &folder) const;
     bool run(QProcess &process, const QStringList &arguments, int waitMs) const;
 

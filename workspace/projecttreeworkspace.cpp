@@ -6,52 +6,6 @@
 #include "projectmodel.h"
 #include "projectstore.h"
 
-namespace {
-
-// The editor tabs' opening and deletion operations arrive with their own
-// change; until they do, a folder still toggles and a deleted node's
-// contents still leave the store.
-template <typename Editor>
-void openIndexIn(Editor *editor, const QModelIndex &index, ProjectModel *model)
-{
-    if constexpr (requires { editor->ouvrirIndex(index); }) {
-        editor->ouvrirIndex(index);
-    } else {
-        ProjectNode *node = model ? model->nodeFromIndex(index) : nullptr;
-        if (node && node->type == NodeType::Folder)
-            emit editor->requestToggleFolder(index);
-    }
-}
-
-template <typename Editor>
-void openFileIn(Editor *editor, const QString &storeId, const QString &name)
-{
-    if constexpr (requires { editor->ouvrirFichier(storeId, name); })
-        editor->ouvrirFichier(storeId, name);
-}
-
-void removeContents(ProjectController *project, ProjectNode *node)
-{
-    if (node->type == NodeType::File) {
-        if (ProjectStore *store = project->getStore())
-            store->removeFile(node->storeId);
-        project->deleteMemo(node->storeId);
-    }
-    for (ProjectNode *child : node->children)
-        removeContents(project, child);
-}
-
-template <typename Editor>
-void prepareDeletionIn(Editor *editor, ProjectController *project, ProjectNode *node)
-{
-    if constexpr (requires { editor->preparerSuppressionNoeud(node); })
-        editor->preparerSuppressionNoeud(node);
-    else if (project)
-        removeContents(project, node);
-}
-
-} // namespace
-
 ProjectTreeWorkspace::ProjectTreeWorkspace(ProjectController *project, EditorController *editor,
                                            ExecutionController *execution)
     : project(project), editor(editor), execution(execution)
@@ -107,23 +61,19 @@ void ProjectTreeWorkspace::showGeneralConsole()
 void ProjectTreeWorkspace::openIndex(const QModelIndex &index)
 {
     if (editor)
-        openIndexIn(editor, index, model());
+        editor->ouvrirIndex(index);
 }
 
 void ProjectTreeWorkspace::openFile(const QString &storeId, const QString &name)
 {
     if (editor)
-        openFileIn(editor, storeId, name);
+        editor->ouvrirFichier(storeId, name);
 }
 
 void ProjectTreeWorkspace::prepareNodeDeletion(ProjectNode *node)
 {
-    if (!node)
-        return;
     if (editor)
-        prepareDeletionIn(editor, project, node);
-    else if (project)
-        removeContents(project, node);
+        editor->preparerSuppressionNoeud(node);
 }
 
 void ProjectTreeWorkspace::analysisFinished(const BinaryFileDetails &details)

@@ -491,27 +491,32 @@ void TreeController::nouveauFichier()
     if (!target || !store)
         return;
     ProjectModel *m = model();
-    QList<ProjectNode *> templates;
-    if (ProjectNode *folder = m->findChild(workspace->templatesFolderName(), NodeType::Folder, m->getRoot(), false))
-        templates = m->collectFiles(folder, {QStringLiteral(".tpl"), QStringLiteral(".s"), QStringLiteral(".asm")});
     QStringList names;
-    for (ProjectNode *t : templates)
-        names.append(t->name);
+    QStringList templateIds;
+    if (ProjectNode *folder = m->findChild(workspace->templatesFolderName(), NodeType::Folder, m->getRoot(), false)) {
+        const QList<ProjectNode *> templates =
+            m->collectFiles(folder, {QStringLiteral(".tpl"), QStringLiteral(".s"), QStringLiteral(".asm")});
+        for (ProjectNode *t : templates) {
+            names.append(t->name);
+            templateIds.append(t->storeId);
+        }
+    }
+    const QString targetId = target->id;
 
     QString typed;
     int templateIndex = 0;
     if (!showNewFileDialog(treeView, names, &typed, &templateIndex) || typed.isEmpty())
         return;
-    // The dialog ran a nested event loop: the tree may have changed.
-    if (model() != m || !m->findNodeById(target->id, m->getRoot()))
+    // The dialog ran a nested event loop: the tree may have changed meanwhile.
+    if (model() != m || !(target = m->findNodeById(targetId)))
         return;
+    targetIndex = m->indexFromNode(target);
     const QString name = makeValidFileName(typed, QStringLiteral(".s"));
     const QString extension = extensionOf(name);
 
     QString content;
-    if (templateIndex >= 1 && templateIndex <= templates.size() &&
-        m->findNodeById(templates.at(templateIndex - 1)->id))
-        content = store->readFile(templates.at(templateIndex - 1)->storeId);
+    if (templateIndex >= 1 && templateIndex <= templateIds.size())
+        content = store->readFile(templateIds.at(templateIndex - 1));
 
     const QModelIndex index = m->addFile(targetIndex, name);
     ProjectNode *node = m->nodeFromIndex(index);
@@ -541,13 +546,14 @@ void TreeController::nouveauTemplate()
         log(LogChannel::General, LogLevel::ERR, tr("Dossier système '%1' introuvable.").arg(folderName));
         return;
     }
+    const QString folderId = folder->id;
     bool ok = false;
     const QString typed = showNameDialog(treeView, tr("Nouveau template"), tr("Nom du template :"),
                                          QLineEdit::Normal, QString(), &ok)
                               .trimmed();
     if (!ok || typed.isEmpty())
         return;
-    if (model() != m || !m->findNodeById(folder->id))
+    if (model() != m || !(folder = m->findNodeById(folderId)))
         return;
     const QString name = makeValidFileName(typed, QStringLiteral(".tpl"));
     const QModelIndex folderIndex = m->indexFromNode(folder);
@@ -574,14 +580,16 @@ void TreeController::nouveauDossier()
     if (!target)
         return;
     ProjectModel *m = model();
+    const QString targetId = target->id;
     bool ok = false;
     const QString typed =
         showNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"), QLineEdit::Normal, QString(), &ok)
             .trimmed();
     if (!ok || typed.isEmpty())
         return;
-    if (model() != m || !m->findNodeById(target->id))
+    if (model() != m || !(target = m->findNodeById(targetId)))
         return;
+    targetIndex = m->indexFromNode(target);
     QString name = sanitizeFileName(typed);
     if (name.isEmpty())
         name = tr("dossier");
@@ -762,20 +770,24 @@ void TreeController::supprimerSelection(const QModelIndexList &items)
     ProjectModel *m = model();
     if (!m || items.isEmpty())
         return;
+    // Persistent, because the question runs a nested event loop.
+    QList<QPersistentModelIndex> chosen;
+    for (const QModelIndex &index : items)
+        if (index.isValid() && index.model() == m)
+            chosen.append(QPersistentModelIndex(index));
     if (!showStyledQuestion(treeView, tr("Suppression"), tr("Confirmer la suppression ?"),
                             QIcon(QStringLiteral(":/icons/ic_dialog_question.svg"))))
         return;
-    // The question ran a nested event loop: take the items from the tree as it is now.
     if (model() != m)
         return;
     QList<QPersistentModelIndex> kept;
-    for (const QModelIndex &index : items) {
-        if (!index.isValid() || index.model() != m)
+    for (const QPersistentModelIndex &index : std::as_const(chosen)) {
+        if (!index.isValid())
             continue;
         ProjectNode *node = m->nodeFromIndex(index);
         if (!node || node->id == QLatin1String("root") || isSystemFolder(node))
             continue;
-        kept.append(QPersistentModelIndex(index));
+        kept.append(index);
     }
     auto depth = [](const QModelIndex &index) {
         int d = 0;

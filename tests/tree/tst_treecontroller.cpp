@@ -1,5 +1,9 @@
 #include "fakeworkspace.h"
 #include "logmanager.h"
+#include "plugindispatcher.h"
+#include "../framework/testmodules.h"
+#include "zubridgeimpl.h"
+#include "zuhost.h"
 #include "testenv.h"
 #include "treecontroller.h"
 
@@ -360,6 +364,30 @@ private slots:
         f.tree.nouveauDossier();
         QCOMPARE(f.ws.model()->toJson(), before);
         QVERIFY(f.ws.savedWith.isEmpty());
+    }
+
+    void treeChangedWhileADialogIsOpen()
+    {
+        // Dialogs run nested event loops; whatever went away meanwhile is
+        // not touched afterwards.
+        Fixture f;
+        f.setCurrent("lib/inner");
+        onNextDialog([&](QDialog *d) {
+            f.ws.model()->removeNode(f.indexOf("lib"));
+            d->findChild<QLineEdit *>()->setText("x");
+            d->accept();
+        });
+        f.tree.nouveauDossier();
+        QVERIFY(!f.at("lib"));
+
+        ProjectNode *util = f.at("src/util.s");
+        onNextDialog([&](QDialog *d) {
+            f.ws.model()->removeNode(f.indexOf("src/util.s"));
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes)->click();
+        });
+        f.tree.supprimerSelection({f.ws.model()->indexFromNode(util), f.indexOf("src/main.s")});
+        QCOMPARE(f.ws.deleted, QStringList{"main.s"});
+        QVERIFY(f.at("src")->children.isEmpty());
     }
 
     void newFileWhoseStoreFileCannotBeWritten()
@@ -844,6 +872,80 @@ private slots:
         f.tree.onContextMenu(QPoint(5, 590));
         QTest::qWait(80);
         QVERIFY(!shown);
+    }
+
+    void pluginEntriesSendAboutTheClickedItem()
+    {
+        Fixture f;
+        zuhost host;
+        host.dispatcher = new PluginDispatcher(&host, &host);
+        f.ws.pluginHost = &host;
+        auto *module = new TestModule("com.test.b", host.bridge, TestModule::Synchronously);
+        host.modules.insert(module->moduleId, module);
+        auto entry = [&](const QString &id, const QString &name, bool active, bool treeMenu, const QString &type) {
+            PluginEntry e;
+            e.id = id;
+            e.tag = id == "com.test.b" ? "tree.tool" : "other.tag";
+            e.name = name;
+            e.type = type;
+            e.isActive = active;
+            e.tree_menu = treeMenu;
+            host.catalogue().insert(id, e);
+        };
+        entry("com.test.c", "Third", true, true, "lua");
+        entry("com.test.b", "Second", true, true, "native");
+        entry("com.test.a", "Inactive", false, true, "native");
+        entry("com.test.d", "Not in the tree", true, false, "python");
+
+        f.view.show();
+        f.view.expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.setCurrent("lib"); // the click, not the current item, decides
+        QStringList listed;
+        bool pluginsEnabled = false;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions()) {
+                if (a->menu() && a->text() == "Plugins") {
+                    pluginsEnabled = a->isEnabled();
+                    for (QAction *p : a->menu()->actions()) {
+                        listed << p->text();
+                        QVERIFY(!p->icon().isNull());
+                        if (p->text() == "Second")
+                            p->trigger();
+                    }
+                }
+            }
+            menu->close();
+        });
+        f.tree.onContextMenu(f.view.visualRect(f.indexOf("src/main.s")).center());
+        QCOMPARE(listed, (QStringList{"Second", "Third"}));
+        QVERIFY(pluginsEnabled);
+        QCOMPARE(module->starts, 1);
+        const QVariantMap sent = module->lastPayload.value("data").toMap();
+        QCOMPARE(sent.value("request").toString(), QString("runScript"));
+        QCOMPARE(sent.value("tag").toString(), QString("ping"));
+        QCOMPARE(sent.value("arch").toString(), QString("x86_64"));
+        QCOMPARE(sent.value("uuid").toString(), f.at("src/main.s")->id);
+        QCOMPARE(sent.value("name").toString(), QString("main.s"));
+        QTRY_VERIFY(f.general().contains("plugin éxecuté : {"));
+
+        // In the build area the whole submenu is disabled.
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->menu() && a->text() == "Plugins")
+                    pluginsEnabled = a->isEnabled();
+            menu->close();
+        });
+        f.tree.onContextMenu(f.view.visualRect(f.indexOf("build/out.o")).center());
+        QVERIFY(!pluginsEnabled);
+        qDeleteAll(host.modules);
+        host.modules.clear();
     }
 
     void onPluginBackListsThePayload()

@@ -59,6 +59,8 @@ class TestTreeWiring : public QObject
 private slots:
     void init()
     {
+        while (tabs.count() > 0)
+            delete tabs.widget(0);
         folder = std::make_unique<QTemporaryDir>();
         project = new ProjectController(&settings, nullptr, this);
         ProjectConfig cfg;
@@ -94,6 +96,8 @@ private slots:
         QVERIFY(QFileInfo::exists(project->getStore()->getStorePath() + "/" + main->storeId + ".s"));
         const QByteArray saved = readFile(project->getProjectPath() + "/.quorlix_store");
         QVERIFY(saved.contains(main->storeId.toUtf8()));
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(tabs.widget(0)->property("storeId").toString(), main->storeId);
     }
 
     void deletionTakesStoreFileAndMemo()
@@ -107,8 +111,11 @@ private slots:
         QVERIFY(memo.open(QIODevice::WriteOnly));
         memo.close();
 
+        editor->ouvrirFichier(storeId, "gone.s");
+        QCOMPARE(tabs.count(), 1);
         onNextDialog([](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes)->click(); });
         tree->supprimerSelection({model->indexFromNode(file)});
+        QCOMPARE(tabs.count(), 0);
         QVERIFY(!model->findNodeById(storeId));
         QVERIFY(!QFileInfo::exists(project->getStore()->getStorePath() + "/" + storeId + ".s"));
         QVERIFY(!QFileInfo::exists(project->getMemoPath(storeId)));
@@ -132,6 +139,10 @@ private slots:
         QVERIFY(!analysed.first().at(0).value<BinaryFileDetails>().valid);
         QCOMPARE(page.count(), 1);
         QCOMPARE(page.first().at(0).value<ProjectController::ConsoleTab>(), ProjectController::ConsoleTab::General);
+
+        QSignalSpy toggled(editor, &EditorController::requestToggleFolder);
+        tree->onItemActivated(model->indexFromNode(build));
+        QCOMPARE(toggled.count(), 1);
     }
 };
 

@@ -236,6 +236,35 @@ private slots:
         QCOMPARE(commitCount(pc.getGitPath()), 1);
         QVERIFY(!QFileInfo::exists(marker));
     }
+
+    void repositoryProgramsAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("clean filter") << "filter.evil.clean" << "touch MARKER";
+        QTest::newRow("signing program") << "gpg.program" << "touch MARKER";
+        QTest::newRow("include") << "include.path" << "/tmp/other.cfg";
+        QTest::newRow("fsmonitor") << "core.fsmonitor" << "touch MARKER";
+    }
+    void repositoryProgramsAreRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString marker = dir.filePath("program-ran");
+        QProcess git;
+        git.setWorkingDirectory(pc.getGitPath());
+        git.start("git", {"config", "--local", key, QString(value).replace("MARKER", marker)});
+        QVERIFY(git.waitForFinished(5000));
+        QCOMPARE(git.exitCode(), 0);
+        writeAll(pc.getGitPath() + "/.gitattributes", "* filter=evil\n");
+        addFile(pc, "src", "main.s", "x\n");
+        QVERIFY(!pc.getGitController()->createSnapshot("refused"));
+        QCOMPARE(commitCount(pc.getGitPath()), 0);
+        QVERIFY(!QFileInfo::exists(marker));
+    }
 };
 
 QUORLIX_TEST_MAIN(TestGitController)

@@ -110,6 +110,7 @@ private slots:
         const QJsonObject tree = readJson(p + "/.quorlix_store");
         QCOMPARE(tree.value("storeId"), project.value("storeId"));
         QCOMPARE(tree.value("version").toInt(), 1);
+        QCOMPARE(readAll(p + "/.quorlix_store"), QJsonDocument(tree).toJson(QJsonDocument::Indented));
 
         ProjectModel *model = pc.getModel();
         const QModelIndex src = model->indexFromNode(model->getRoot()->children.first());
