@@ -719,6 +719,10 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Instantané impossible : git status a échoué.</source>
         <translation>Snapshot nicht möglich: git status ist fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation>Snapshot abgelehnt: Das Repository des Ordners %1 setzt die git-Einstellung &quot;%2&quot;, die ein Programm ausführen würde.</translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>

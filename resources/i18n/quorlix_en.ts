@@ -719,6 +719,10 @@ Do you want to save them before continuing?</translation>
         <source>Instantané impossible : git status a échoué.</source>
         <translation>Snapshot failed: git status failed.</translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation>Snapshot refused: the repository of the folder %1 sets the git setting &quot;%2&quot;, which would run a program.</translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>

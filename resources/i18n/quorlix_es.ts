@@ -719,6 +719,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Instantané impossible : git status a échoué.</source>
         <translation>Instantánea imposible: git status ha fallado.</translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation>Instantánea rechazada: el repositorio de la carpeta %1 define el ajuste de git &quot;%2&quot;, que ejecutaría un programa.</translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>

@@ -716,6 +716,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Instantané impossible : git status a échoué.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>
