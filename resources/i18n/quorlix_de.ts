@@ -618,7 +618,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
     <message>
         <source>Tous les fichiers (*);;Objets (*.o *.obj);;Exécutables (*.exe *.elf *.com);;Assembleur (*.s *.asm)</source>
-        <translation>Alle Dateien (*);;Objektdateien (*.o *.obj);;Programme (*.exe *.elf *.com);;Assembler (*.s *.asm)</translation>
+        <translation>Alle Dateien (*);;Objektdateien (*.o *.obj);;Ausführbare Dateien (*.exe *.elf *.com);;Assembler (*.s *.asm)</translation>
     </message>
     <message>
         <source>Fichier importé : %1</source>

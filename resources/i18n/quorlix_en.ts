@@ -16,7 +16,7 @@
     <name>BinaryAnalyzer</name>
     <message>
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
-        <translation>File too large to analyse (more than %1 MB): %2</translation>
+        <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
 </context>
 <context>
@@ -168,7 +168,7 @@ Do you want to save them before continuing?</translation>
     </message>
     <message>
         <source>Erreur système : SettingsController non initialisé.</source>
-        <translation>System error: SettingsController not initialised.</translation>
+        <translation>System error: SettingsController not initialized.</translation>
     </message>
     <message>
         <source>Un projet QUORLIX semble déjà exister dans ce dossier.</source>
@@ -315,7 +315,7 @@ Do you want to save them before continuing?</translation>
     </message>
     <message>
         <source>Erreur critique E/S : impossible de finaliser le fichier .quorlix_project.</source>
-        <translation>Critical I/O error: unable to finalise the .quorlix_project file.</translation>
+        <translation>Critical I/O error: unable to finalize the .quorlix_project file.</translation>
     </message>
     <message>
         <source>Impossible de lire .quorlix_project</source>
@@ -402,7 +402,7 @@ Do you want to save them before continuing?</translation>
     </message>
     <message>
         <source>Format binaire non reconnu pour : %1</source>
-        <translation>Unrecognised binary format for: %1</translation>
+        <translation>Unrecognized binary format for: %1</translation>
     </message>
     <message>
         <source>Nouveau</source>
@@ -462,7 +462,7 @@ Do you want to save them before continuing?</translation>
     </message>
     <message>
         <source>Réorganiser les dossiers</source>
-        <translation>Reorganise folders</translation>
+        <translation>Reorganize folders</translation>
     </message>
     <message>
         <source>Plugins</source>
@@ -701,7 +701,7 @@ Do you want to save them before continuing?</translation>
     </message>
     <message>
         <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
-        <translation>Snapshot refused: the .git entry of the folder %1 is not a repository of the project’s own (file or link).</translation>
+        <translation>Snapshot refused: the .git entry of the folder %1 is not the project&apos;s own repository (file or link).</translation>
     </message>
     <message>
         <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>

@@ -478,7 +478,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Total de fichiers à assembler : %1</source>
-        <translation>Total de archivos para ensamblar: %1</translation>
+        <translation>Archivos que ensamblar en total: %1</translation>
     </message>
     <message>
         <source>Assembler le fichier : %1</source>
@@ -602,7 +602,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>DOSSIER</source>
-        <translation>CARPETA</translation>
+        <translation>DIRECTORIO</translation>
     </message>
     <message>
         <source>FICHIER</source>
