@@ -13,6 +13,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -556,6 +560,63 @@ private slots:
         ProjectNode *linked = m->findChild("linked.s", NodeType::File);
         QVERIFY(linked);
         QCOMPARE(pc.getStore()->readFile(linked->storeId), QString("x"));
+    }
+
+    // Each case is a source entry whose copy into the store fails, even as root.
+    void importDropsNodesWhoseCopyFailed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling link") << "link";
+        QTest::newRow("refused suffix") << "suffix";
+        QTest::newRow("named pipe") << "fifo";
+    }
+    void importDropsNodesWhoseCopyFailed()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        const QString s = dir.filePath("S");
+        writeAll(s + "/a/before.s", "before");
+        writeAll(s + "/a/after.s", "after");
+        const QString bad = s + "/a/bad" + (kind == "suffix" ? ".x*y" : ".s");
+        writeAll(s + "/.memo/a/" + QFileInfo(bad).fileName() + ".txt", "memo of bad");
+        if (kind == "link")
+            QVERIFY(QFile::link(dir.filePath("missing.s"), bad));
+        else if (kind == "suffix")
+            writeAll(bad, "bad");
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+
+        console.clear();
+        QVERIFY(!pc.importDirectory(s, QModelIndex()));
+        QVERIFY(logged("a échoué"));
+        ProjectModel *m = pc.getModel();
+        ProjectNode *a = m->findChild("a", NodeType::Folder);
+        QVERIFY(a);
+        QStringList names;
+        for (ProjectNode *c : a->children)
+            names << c->name;
+        names.sort();
+        QCOMPARE(names, QStringList({"after.s", "before.s"}));
+
+        // Every file node has its store file, every store or memo file its node.
+        QStringList ids;
+        const std::function<void(ProjectNode *)> walk = [&](ProjectNode *n) {
+            if (n->type == NodeType::File) {
+                ids << n->storeId;
+                QVERIFY2(QFileInfo::exists(pc.getStore()->getPhysicalPath(n->storeId)), qPrintable(n->name));
+            }
+            for (ProjectNode *c : n->children)
+                walk(c);
+        };
+        walk(m->getRoot());
+        const QString p = pc.getProjectPath();
+        QStringList stored = QDir(p + "/.store").entryList(QDir::Files | QDir::Hidden);
+        stored.removeAll("session.quorlix_session");
+        stored += QDir(p + "/" + ProjectController::memoFolderName()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &file : stored)
+            QVERIFY2(ids.contains(file.left(36)), qPrintable(file));
     }
 
     void toolLookUps()
