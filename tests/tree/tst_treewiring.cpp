@@ -122,6 +122,59 @@ private slots:
         QVERIFY(!readFile(project->getProjectPath() + "/.quorlix_store").contains(storeId.toUtf8()));
     }
 
+    // A tampered tree file can give two nodes one store id.
+    void deletionKeepsWhatAnotherNodeStillUses()
+    {
+        ProjectModel *model = project->getModel();
+        const QModelIndex src = model->indexFromNode(model->findChild("src", NodeType::Folder));
+        const QModelIndex lib = model->addFolder(src, "lib");
+        const QString shared = model->nodeFromIndex(model->addFile(src, "a.s"))->storeId;
+        const QString replaced = model->nodeFromIndex(model->addFile(lib, "b.s"))->storeId;
+        QVERIFY(project->saveStore());
+        const QString path = project->getProjectPath();
+        QVERIFY(project->closeProject());
+        QByteArray text = readFile(path + "/.quorlix_store");
+        // Only the store id of b.s changes; its node id stays its own.
+        const QByteArray from = "\"storeId\": \"" + replaced.toUtf8() + '"';
+        QCOMPARE(text.count(from), 1);
+        text.replace(from, "\"storeId\": \"" + shared.toUtf8() + '"');
+        QFile file(path + "/.quorlix_store");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+
+        QVERIFY(project->openProject(path));
+        model = project->getModel();
+        view.setModel(model);
+        ProjectNode *a = model->findChild("a.s", NodeType::File, nullptr, true);
+        ProjectNode *b = model->findChild("b.s", NodeType::File, nullptr, true);
+        QVERIFY(a && b);
+        QCOMPARE(b->storeId, shared);
+        QVERIFY(!project->getStore()->createFile(shared + ".s", "kept").isEmpty());
+        QFile memo(project->getMemoPath(shared));
+        QVERIFY(memo.open(QIODevice::WriteOnly));
+        memo.close();
+        editor->ouvrirFichier(shared, "a.s");
+
+        auto confirmDeletion = [] {
+            onNextDialog(
+                [](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes)->click(); });
+        };
+        confirmDeletion();
+        tree->supprimerSelection({model->indexFromNode(b->parent)});
+        QVERIFY(!model->findChild("b.s", NodeType::File, nullptr, true));
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(project->getStore()->readFile(shared), QString("kept"));
+        QVERIFY(QFileInfo::exists(project->getMemoPath(shared)));
+
+        // The last node of that id takes its files with it.
+        confirmDeletion();
+        tree->supprimerSelection({model->indexFromNode(a)});
+        QCOMPARE(tabs.count(), 0);
+        QVERIFY(!QFileInfo::exists(project->getStore()->getPhysicalPath(shared)));
+        QVERIFY(!QFileInfo::exists(project->getMemoPath(shared)));
+    }
+
     void analysisGoesToTheRunController()
     {
         ProjectModel *model = project->getModel();
