@@ -15,31 +15,12 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
 
-namespace {
-
-void onNextDialog(std::function<void(QDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            action(dialog);
-            return;
-        }
-        onNextDialog(action);
-    });
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using testenv::onNextDialog;
+using testenv::readFile;
 
 // The tree controller as the main window builds it: on the project,
 // editor and run controllers.
