@@ -1,5 +1,6 @@
 #include "fakeworkspace.h"
 #include "logmanager.h"
+#include "nodepath.h"
 #include "plugindispatcher.h"
 #include "../framework/testmodules.h"
 #include "zubridgeimpl.h"
@@ -21,6 +22,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+using testenv::writeFile;
 
 namespace {
 
@@ -100,19 +103,7 @@ struct Fixture
 
     ProjectNode *at(const QString &path) const
     {
-        ProjectNode *n = ws.model()->getRoot();
-        if (path.isEmpty())
-            return n;
-        for (const QString &name : path.split('/')) {
-            ProjectNode *next = nullptr;
-            for (ProjectNode *child : n->children)
-                if (child->name == name)
-                    next = child;
-            if (!next)
-                return nullptr;
-            n = next;
-        }
-        return n;
+        return nodeAtPath(ws.model()->getRoot(), path);
     }
     QModelIndex indexOf(const QString &path) const { return ws.model()->indexFromNode(at(path)); }
 
@@ -160,14 +151,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
 }
 
 } // namespace
