@@ -857,6 +857,45 @@ private slots:
         QVERIFY(!shown);
     }
 
+    // The chosen entry runs its own operation once the menu has closed.
+    void contextMenuEntryRunsItsOperation_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("copy") << "Copier";
+        QTest::newRow("reorganise") << "Réorganiser les dossiers";
+        QTest::newRow("build") << "Build";
+    }
+    void contextMenuEntryRunsItsOperation()
+    {
+        QFETCH(QString, entry);
+        Fixture f;
+        f.view.show();
+        f.view.expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.select({"src/main.s"});
+        f.setCurrent("src/main.s");
+        QSignalSpy assembly(&f.tree, &TreeController::requestAssembly);
+        bool chosen = false;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == entry) {
+                    chosen = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        f.tree.onContextMenu(f.view.visualRect(f.indexOf("src/main.s")).center());
+        QVERIFY(chosen);
+        QCOMPARE(f.general().contains("1 élément(s) copié(s)."), entry == "Copier");
+        QCOMPARE(f.ws.savedWith.size(), entry == "Réorganiser les dossiers" ? 1 : 0);
+        QCOMPARE(assembly.count(), entry == "Build" ? 1 : 0);
+    }
+
     void pluginEntriesSendAboutTheClickedItem()
     {
         Fixture f;
