@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -405,27 +406,46 @@ void EditorController::fermerOngletsFichier(const QString &storeId)
 
 void EditorController::fermerOngletsNoeud(ProjectNode *node)
 {
-    if (!node)
-        return;
-    if (node->type == NodeType::File) {
-        fermerOngletsFichier(node->storeId);
-        return;
-    }
-    for (ProjectNode *child : std::as_const(node->children))
-        fermerOngletsNoeud(child);
+    for (ProjectNode *file : filesOnlyBelow(node))
+        fermerOngletsFichier(file->storeId);
 }
 
 void EditorController::supprimerContenusNoeud(ProjectNode *node)
 {
     if (!node || !projectController || !projectController->getStore())
         return;
+    for (ProjectNode *file : filesOnlyBelow(node)) {
+        projectController->getStore()->removeFile(file->storeId);
+        projectController->deleteMemo(file->storeId);
+    }
+}
+
+QList<ProjectNode *> EditorController::filesOnlyBelow(ProjectNode *node) const
+{
+    QList<ProjectNode *> files;
+    collectFileNodes(node, nullptr, files);
+    // A tampered tree file can give two nodes one store id: the one that stays
+    // keeps its content, its memo and its open tab.
+    QList<ProjectNode *> elsewhere;
+    if (projectController && projectController->getModel())
+        collectFileNodes(projectController->getModel()->getRoot(), node, elsewhere);
+    QSet<QString> kept;
+    for (const ProjectNode *file : std::as_const(elsewhere))
+        kept.insert(file->storeId);
+    files.removeIf([&](const ProjectNode *file) { return kept.contains(file->storeId); });
+    return files;
+}
+
+void EditorController::collectFileNodes(ProjectNode *node, const ProjectNode *skipped, QList<ProjectNode *> &files)
+{
+    if (!node || node == skipped)
+        return;
     if (node->type == NodeType::File) {
-        projectController->getStore()->removeFile(node->storeId);
-        projectController->deleteMemo(node->storeId);
+        files.append(node);
         return;
     }
     for (ProjectNode *child : std::as_const(node->children))
-        supprimerContenusNoeud(child);
+        collectFileNodes(child, skipped, files);
 }
 
 void EditorController::preparerSuppressionNoeud(ProjectNode *node)

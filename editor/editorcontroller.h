@@ -67,6 +67,8 @@ signals:
 
 private:
     int tabIndexOf(const QString &storeId) const;
+    QList<ProjectNode *> filesOnlyBelow(ProjectNode *node) const;
+    static void collectFileNodes(ProjectNode *node, const ProjectNode *skipped, QList<ProjectNode *> &files);
     static AsmCodeEditor *editorOf(QWidget *page);
     static QPlainTextEdit *memoOf(QWidget *page);
     QWidget *buildMemoPane(const QString &storeId, AsmCodeEditor *editor);

@@ -633,11 +633,16 @@ bool ProjectController::importFolder(const QString &sourceFolder, const QModelIn
             ok = importFolder(entry.absoluteFilePath(), folder, rootFolder, ancestors) && ok;
             continue;
         }
-        ProjectNode *node = model->nodeFromIndex(model->addFile(parent, name));
-        if (!store->importFile(node->storeId, entry.absoluteFilePath())) {
+        // Only a regular file has content to copy: reading a pipe or a device would block or never end.
+        const QModelIndex index = entry.isFile() ? model->addFile(parent, name) : QModelIndex();
+        ProjectNode *node = index.isValid() ? model->nodeFromIndex(index) : nullptr;
+        if (!node || !store->importFile(node->storeId, entry.absoluteFilePath())) {
+            // No node may stay without its store file.
+            model->removeNode(index);
             logGeneral(LogLevel::WRN, tr("Import : la copie de « %1 » a échoué.")
                                           .arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
             ok = false;
+            continue;
         }
         QString relative = QDir(rootFolder).relativeFilePath(entry.absolutePath());
         if (relative == QLatin1String("."))

@@ -518,18 +518,6 @@ QList<ProjectNode *> ProjectModel::getAsmSourceFiles() const
     return collectFiles(src, {QStringLiteral(".s"), QStringLiteral(".asm")});
 }
 
-ProjectNode *ProjectModel::receivingFolder(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return root;
-    auto *node = static_cast<ProjectNode *>(index.internalPointer());
-    if (!node)
-        return root;
-    if (node->type == NodeType::Folder)
-        return node;
-    return node->parent ? node->parent : root;
-}
-
 QModelIndex ProjectModel::insertNode(ProjectNode *folder, ProjectNode *node)
 {
     const int row = int(folder->children.size());
@@ -542,7 +530,7 @@ QModelIndex ProjectModel::insertNode(ProjectNode *folder, ProjectNode *node)
 
 QModelIndex ProjectModel::addFolder(const QModelIndex &parent, const QString &name)
 {
-    ProjectNode *folder = receivingFolder(parent);
+    ProjectNode *folder = getTargetFolder(parent);
     auto *node = new ProjectNode;
     node->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     node->name = generateUniqueName(folder, name, true);
@@ -552,7 +540,7 @@ QModelIndex ProjectModel::addFolder(const QModelIndex &parent, const QString &na
 
 QModelIndex ProjectModel::addFile(const QModelIndex &parent, const QString &name)
 {
-    ProjectNode *folder = receivingFolder(parent);
+    ProjectNode *folder = getTargetFolder(parent);
     auto *node = new ProjectNode;
     node->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     node->name = generateUniqueName(folder, name, false);

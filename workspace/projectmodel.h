@@ -88,7 +88,6 @@ signals:
 private:
     bool moveDroppedNode(ProjectNode *node, ProjectNode *target, int row);
     QModelIndex insertNode(ProjectNode *folder, ProjectNode *node);
-    ProjectNode *receivingFolder(const QModelIndex &index) const;
     static ProjectNode *newRoot();
     void note(const QString &problem);
 

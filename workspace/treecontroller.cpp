@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QMenu>
 #include <QPersistentModelIndex>
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -237,30 +239,47 @@ void TreeController::onContextMenu(const QPoint &pos)
     QMenu menu(treeView);
     menu.setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } QMenu::icon {  left: 2px; }"
                                       "QMenu::indicator { width: 0px; }"));
+    // Each entry with whether the clicked item allows it and what it does
+    // once the menu has closed.
+    QHash<QAction *, std::function<void()>> handlers;
+    auto addEntry = [&handlers](QMenu *parent, const QString &text, bool enabled,
+                                std::function<void()> handler) {
+        QAction *action = parent->addAction(text);
+        action->setEnabled(enabled);
+        handlers.insert(action, std::move(handler));
+    };
     QMenu *nouveau = menu.addMenu(tr("Nouveau"));
-    QAction *fichier = nouveau->addAction(tr("Fichier"));
-    QAction *dossier = nouveau->addAction(tr("Dossier"));
+    nouveau->setEnabled(state.nouveau);
+    addEntry(nouveau, tr("Fichier"), true, [this] { nouveauFichier(); });
+    addEntry(nouveau, tr("Dossier"), true, [this] { nouveauDossier(); });
     nouveau->addSeparator();
-    QAction *modele = nouveau->addAction(tr("Template"));
+    addEntry(nouveau, tr("Template"), true, [this] { nouveauTemplate(); });
     menu.addSeparator();
-    QAction *copier = menu.addAction(tr("Copier"));
-    QAction *coller = menu.addAction(tr("Coller"));
+    addEntry(&menu, tr("Copier"), state.copier, [this] { copierSelection(); });
+    addEntry(&menu, tr("Coller"), state.coller, [this] { collerElements(); });
     menu.addSeparator();
     QMenu *transfer = menu.addMenu(tr("Importer / Exporter"));
-    QAction *importFiles = transfer->addAction(tr("Importer des fichiers..."));
-    QAction *importFolder = transfer->addAction(tr("Importer un dossier..."));
+    addEntry(transfer, tr("Importer des fichiers..."), state.importerFichiers,
+             [this] { importerFichiers(); });
+    addEntry(transfer, tr("Importer un dossier..."), state.importerDossier, [this] { importerDossier(); });
     transfer->addSeparator();
-    QAction *importProject = transfer->addAction(tr("Importer un projet..."));
-    QAction *exportProject = transfer->addAction(tr("Exporter le projet..."));
+    addEntry(transfer, tr("Importer un projet..."), state.importerProjet, [this] { importerProjet(); });
+    addEntry(transfer, tr("Exporter le projet..."), state.exporterProjet, [this] { exporterProjet(); });
     transfer->addSeparator();
-    QAction *exportSelection = transfer->addAction(tr("Exporter la sélection..."));
+    addEntry(transfer, tr("Exporter la sélection..."), state.exporterSelection,
+             [this] { exporterSelection(selectedItems()); });
     menu.addSeparator();
-    QAction *renommer = menu.addAction(tr("Renommer"));
-    QAction *supprimer = menu.addAction(tr("Supprimer"));
-    QAction *reorganiser = menu.addAction(tr("Réorganiser les dossiers"));
+    addEntry(&menu, tr("Renommer"), state.renommer, [this] { renommerElement(treeView->currentIndex()); });
+    addEntry(&menu, tr("Supprimer"), state.supprimer, [this] { supprimerSelection(selectedItems()); });
+    addEntry(&menu, tr("Réorganiser les dossiers"), state.reorganiser, [this] {
+        if (ProjectModel *current = model(); current && current->getRoot()) {
+            reorganiserDossiers(current->getRoot());
+            save();
+        }
+    });
     menu.addSeparator();
-    QAction *build =
-        menu.addAction(QCoreApplication::translate("MainWindow", "Build").remove(QLatin1Char('&')));
+    addEntry(&menu, QCoreApplication::translate("MainWindow", "Build").remove(QLatin1Char('&')), state.build,
+             [this] { assemblerElement(treeView->currentIndex()); });
 
     // Plug-in entries carry the clicked item's id and name, not a pointer,
     // so a request never reaches a node that went away.
@@ -290,56 +309,13 @@ void TreeController::onContextMenu(const QPoint &pos)
                     [this, tag, nodeId, nodeName] { sendPluginRequest(tag, nodeId, nodeName); });
         }
     }
-
-    nouveau->setEnabled(state.nouveau);
-    copier->setEnabled(state.copier);
-    coller->setEnabled(state.coller);
-    importFiles->setEnabled(state.importerFichiers);
-    importFolder->setEnabled(state.importerDossier);
-    importProject->setEnabled(state.importerProjet);
-    exportProject->setEnabled(state.exporterProjet);
-    exportSelection->setEnabled(state.exporterSelection);
-    renommer->setEnabled(state.renommer);
-    supprimer->setEnabled(state.supprimer);
-    reorganiser->setEnabled(state.reorganiser);
-    build->setEnabled(state.build);
     if (plugins)
         plugins->setEnabled(state.plugins);
 
-    QAction *chosen = menu.exec(treeView->viewport()->mapToGlobal(pos));
-    if (!chosen)
-        return;
-    if (chosen == fichier)
-        nouveauFichier();
-    else if (chosen == dossier)
-        nouveauDossier();
-    else if (chosen == modele)
-        nouveauTemplate();
-    else if (chosen == copier)
-        copierSelection();
-    else if (chosen == coller)
-        collerElements();
-    else if (chosen == importFiles)
-        importerFichiers();
-    else if (chosen == importFolder)
-        importerDossier();
-    else if (chosen == importProject)
-        importerProjet();
-    else if (chosen == exportProject)
-        exporterProjet();
-    else if (chosen == exportSelection)
-        exporterSelection(selectedItems());
-    else if (chosen == renommer)
-        renommerElement(treeView->currentIndex());
-    else if (chosen == supprimer)
-        supprimerSelection(selectedItems());
-    else if (chosen == reorganiser) {
-        if (ProjectModel *current = model(); current && current->getRoot()) {
-            reorganiserDossiers(current->getRoot());
-            save();
-        }
-    } else if (chosen == build)
-        assemblerElement(treeView->currentIndex());
+    // Plug-in entries act through their own connection.
+    if (const std::function<void()> handler =
+            handlers.value(menu.exec(treeView->viewport()->mapToGlobal(pos))))
+        handler();
 }
 
 // ------------------------------------------------------------------ assembly

@@ -6,24 +6,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
-namespace {
-
-// Acts on the modal dialog as soon as it is shown.
-void onNextDialog(std::function<void(QDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            action(dialog);
-            return;
-        }
-        onNextDialog(action);
-    });
-}
-
-} // namespace
+using testenv::onNextDialog;
 
 class TestStyledDialogs : public QObject
 {

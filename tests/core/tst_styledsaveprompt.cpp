@@ -5,20 +5,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTimer>
+
+using testenv::onNextDialog;
 
 namespace {
-
-void onNextDialog(std::function<void(QDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            action(dialog);
-            return;
-        }
-        onNextDialog(action);
-    });
-}
 
 QPushButton *button(QDialog *d, const QString &text)
 {

@@ -10,21 +10,10 @@
 #include <QProcess>
 #include <QSettings>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
 
 void writeJson(const QString &path, const QJsonObject &object)
 {
@@ -33,7 +22,7 @@ void writeJson(const QString &path, const QJsonObject &object)
 
 QJsonObject readJson(const QString &path)
 {
-    return QJsonDocument::fromJson(readAll(path)).object();
+    return QJsonDocument::fromJson(readFile(path)).object();
 }
 
 QJsonObject registryFile(const QString &family, const QJsonArray &plugins, const QJsonObject &extra = {})
@@ -90,7 +79,7 @@ class TestPluginHost : public QObject
     // A copy of a plug-in with one byte of its signed content changed.
     void installTampered(const QString &folder)
     {
-        QByteArray bytes = readAll(plugin("signed", "com.quorlix.test.echo"));
+        QByteArray bytes = readFile(plugin("signed", "com.quorlix.test.echo"));
         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
         writeFile(root + folder + "/com.quorlix.test.echo.so", bytes);
     }
@@ -275,9 +264,9 @@ private slots:
         writeJson(root + "extra.json", QJsonObject{{"families", QJsonObject{{"extra", QJsonObject{{"plugins", QJsonArray()}}},
                                                                             {"Motor", QJsonObject{{"plugins", QJsonArray()}}}}}});
         host->loadRegistries();
-        const QByteArray before = readAll(root + "core.json");
+        const QByteArray before = readFile(root + "core.json");
         host->syncRegistries(); // nothing changed: nothing written
-        QCOMPARE(readAll(root + "core.json"), before);
+        QCOMPARE(readFile(root + "core.json"), before);
 
         QTest::ignoreMessage(QtDebugMsg, "\"Registre core (core.json) synchronisé.\" 1");
         QTest::ignoreMessage(QtDebugMsg, "\"Registre Motor, extra (extra.json) synchronisé.\" 1");
@@ -289,7 +278,7 @@ private slots:
         QVERIFY(!readJson(root + "core.json").value("families").toObject().contains("Motor"));
         QVERIFY(QDateTime::fromString(extra.value("last_scan").toString(), Qt::ISODate).isValid());
         QVERIFY(!QFile::exists(root + "extra.json.tmp"));
-        QVERIFY(readAll(root + "extra.json").contains("\n    ")); // indented
+        QVERIFY(readFile(root + "extra.json").contains("\n    ")); // indented
         QVERIFY(!host->registryDirty);
     }
 
@@ -297,11 +286,11 @@ private slots:
     {
         writeJson(root + "core.json", registryFile("core", {}));
         host->loadRegistries();
-        const QByteArray before = readAll(root + "core.json");
+        const QByteArray before = readFile(root + "core.json");
         QDir().mkpath(root + "core.json.tmp"); // the temporary file cannot be created
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HOST\\] .*core\\.json\"$"));
         host->setSelectedDefault("core", "com.quorlix.x");
-        QCOMPARE(readAll(root + "core.json"), before);
+        QCOMPARE(readFile(root + "core.json"), before);
         QVERIFY(host->registryDirty);
 
         QDir(root + "core.json.tmp").removeRecursively();
@@ -392,7 +381,7 @@ private slots:
         // A folder that only ends like a trusted one is not trusted.
         QTemporaryDir elsewhere;
         const QString lookalike = elsewhere.path() + "/Plugins/custom/com.quorlix.test.echo.so";
-        writeFile(lookalike, readAll(plugin("unsigned", "com.quorlix.test.echo")));
+        writeFile(lookalike, readFile(plugin("unsigned", "com.quorlix.test.echo")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Security\\] .*dossier"));
         QVERIFY(!host->validatePluginBinary(lookalike, "wakeup"));
 
@@ -428,7 +417,7 @@ private slots:
             QTemporaryDir dir;
             QVERIFY(run("openssl", {"genpkey", "-algorithm", "ed25519", "-out", "k.pem"}, dir.path()));
             QVERIFY(run("openssl", {"pkey", "-in", "k.pem", "-pubout", "-out", "p.pem"}, dir.path()));
-            settings.setValue(pluginSigningSettingKey, QString::fromUtf8(readAll(dir.path() + "/p.pem")));
+            settings.setValue(pluginSigningSettingKey, QString::fromUtf8(readFile(dir.path() + "/p.pem")));
         } else if (key != "-") {
             settings.setValue(pluginSigningSettingKey, key);
         }
@@ -446,7 +435,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        const QByteArray elf = readAll(plugin("unsigned", "com.quorlix.test.echo"));
+        const QByteArray elf = readFile(plugin("unsigned", "com.quorlix.test.echo"));
         QTest::newRow("text") << QByteArray(200, 'a') << "non reconnu";
         QTest::newRow("short") << QByteArray("\x7f" "ELF") << "non reconnu";
         QTest::newRow("truncated ELF") << elf.left(4096) << "symbole";
@@ -541,7 +530,7 @@ private slots:
         QVERIFY(!registries.isEmpty());
         for (const QFileInfo &file : registries) {
             QJsonParseError error;
-            const QJsonDocument doc = QJsonDocument::fromJson(readAll(file.filePath()), &error);
+            const QJsonDocument doc = QJsonDocument::fromJson(readFile(file.filePath()), &error);
             QVERIFY2(doc.isObject(), qPrintable(file.fileName() + ": " + error.errorString()));
             const QJsonObject families = doc.object().value("families").toObject();
             QVERIFY2(families.contains(file.baseName()), qPrintable(file.fileName()));

@@ -7,37 +7,27 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 class TestPluginDeployment : public QObject
 {
     Q_OBJECT
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     // A bundle with one of everything the deployment handles, plus files it
     // must leave alone.
     static void makeBundle(const QString &bundle)
     {
-        write(bundle + "/PlugIns/com.quorlix.core.network.so", "network v1");
-        write(bundle + "/PlugIns/com.quorlix.core.update.so", "update v1");
-        write(bundle + "/PlugIns/libhelper.so", "not ours");
-        write(bundle + "/PlugIns/runner_v2", "runner");
-        write(bundle + "/Resources/config/core.json", "{\"families\":{\"core\":{\"plugins\":[]}}}");
-        write(bundle + "/Resources/config/extra.json", "{\"families\":{\"extra\":{\"plugins\":[]}}}");
-        write(bundle + "/Resources/licenses/license_fr.txt", "licence");
-        write(bundle + "/Resources/licenses/notes.md", "not a text");
-        write(bundle + "/Resources/custom/com.quorlix.user.tool.lua", "-- lua");
-        write(bundle + "/Resources/com.quorlix.tools.highlight/asm.rules", "rules");
+        writeFile(bundle + "/PlugIns/com.quorlix.core.network.so", "network v1");
+        writeFile(bundle + "/PlugIns/com.quorlix.core.update.so", "update v1");
+        writeFile(bundle + "/PlugIns/libhelper.so", "not ours");
+        writeFile(bundle + "/PlugIns/runner_v2", "runner");
+        writeFile(bundle + "/Resources/config/core.json", "{\"families\":{\"core\":{\"plugins\":[]}}}");
+        writeFile(bundle + "/Resources/config/extra.json", "{\"families\":{\"extra\":{\"plugins\":[]}}}");
+        writeFile(bundle + "/Resources/licenses/license_fr.txt", "licence");
+        writeFile(bundle + "/Resources/licenses/notes.md", "not a text");
+        writeFile(bundle + "/Resources/custom/com.quorlix.user.tool.lua", "-- lua");
+        writeFile(bundle + "/Resources/com.quorlix.tools.highlight/asm.rules", "rules");
     }
 
 private slots:
@@ -122,13 +112,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath("com.quorlix.core.network.so");
-        write(target, "old");
+        writeFile(target, "old");
         QVERIFY(!PluginDeployment::replaceFile(dir.filePath("missing"), target));
-        QCOMPARE(read(target), QByteArray("old"));
+        QCOMPARE(readFile(target), QByteArray("old"));
 
-        write(dir.filePath("new"), "new");
+        writeFile(dir.filePath("new"), "new");
         QVERIFY(PluginDeployment::replaceFile(dir.filePath("new"), target, QFileDevice::ExeOwner));
-        QCOMPARE(read(target), QByteArray("new"));
+        QCOMPARE(readFile(target), QByteArray("new"));
         QVERIFY(QFileInfo(target).permissions() & QFileDevice::ExeOwner);
         // No temporary file is left beside the target.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -146,16 +136,16 @@ private slots:
         for (const char *folder :
              {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
             QVERIFY2(QFileInfo(root + "/" + folder).isDir(), folder);
-        QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
-        QCOMPARE(read(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
         QVERIFY(!QFileInfo::exists(root + "/core/libhelper.so"));
-        QCOMPARE(read(root + "/core/runner_v2"), QByteArray("runner"));
+        QCOMPARE(readFile(root + "/core/runner_v2"), QByteArray("runner"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
         QVERIFY(QFileInfo::exists(root + "/extra.json"));
-        QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("licence"));
+        QCOMPARE(readFile(root + "/licenses/license_fr.txt"), QByteArray("licence"));
         QVERIFY(!QFileInfo::exists(root + "/licenses/notes.md"));
-        QCOMPARE(read(root + "/custom/com.quorlix.user.tool.lua"), QByteArray("-- lua"));
-        QCOMPARE(read(root + "/core/com.quorlix.tools.highlight/asm.rules"), QByteArray("rules"));
+        QCOMPARE(readFile(root + "/custom/com.quorlix.user.tool.lua"), QByteArray("-- lua"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.tools.highlight/asm.rules"), QByteArray("rules"));
 
         // Only the delivered programs gain the owner-execute bit.
         QVERIFY(QFileInfo(root + "/core/com.quorlix.core.network.so").permissions() & QFileDevice::ExeOwner);
@@ -165,16 +155,17 @@ private slots:
             !(QFileInfo(root + "/custom/com.quorlix.user.tool.lua").permissions() & QFileDevice::ExeOwner));
 
         // A second start leaves everything alone.
-        write(root + "/core/com.quorlix.core.network.so", "network v2 from an update");
+        writeFile(root + "/core/com.quorlix.core.network.so", "network v2 from an update");
         QFile::remove(root + "/extra.json");
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
-        QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v2 from an update"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"),
+                 QByteArray("network v2 from an update"));
         QVERIFY(!QFileInfo::exists(root + "/extra.json"));
 
         // Without "core.json" the next start deploys again over the old files.
         QFile::remove(root + "/core.json");
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
-        QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
         QVERIFY(QFileInfo::exists(root + "/extra.json"));
     }
 
@@ -193,11 +184,11 @@ private slots:
                              "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
         QVERIFY(!PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
         QVERIFY(!QFileInfo::exists(root + "/core.json"));
-        QCOMPARE(read(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
 
         QVERIFY(QDir(root + "/core/com.quorlix.core.update.so").removeRecursively());
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
-        QCOMPARE(read(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
     }
 
@@ -206,25 +197,25 @@ private slots:
         QTemporaryDir dir;
         const QString bundle = dir.filePath("bundle");
         const QString root = dir.filePath("data/Plugins");
-        write(root + "/core.json", "{}");
-        write(bundle + "/PlugIns/com.quorlix.core.network.so", "network");
+        writeFile(root + "/core.json", "{}");
+        writeFile(bundle + "/PlugIns/com.quorlix.core.network.so", "network");
 
         // No runner in the bundle: nothing happens.
         QVERIFY(PluginDeployment::deployMissingRunner(bundle + "/PlugIns", root));
         QVERIFY(!QFileInfo::exists(root + "/core/runner_v2"));
 
-        write(bundle + "/PlugIns/runner_v2", "runner");
+        writeFile(bundle + "/PlugIns/runner_v2", "runner");
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
         QVERIFY(!QFileInfo::exists(root + "/core/runner_v2"));
         QVERIFY(PluginDeployment::deployMissingRunner(bundle + "/PlugIns", root));
-        QCOMPARE(read(root + "/core/runner_v2"), QByteArray("runner"));
+        QCOMPARE(readFile(root + "/core/runner_v2"), QByteArray("runner"));
         QVERIFY(QFileInfo(root + "/core/runner_v2").permissions() & QFileDevice::ExeOwner);
         QVERIFY(!QFileInfo::exists(root + "/core/com.quorlix.core.network.so"));
 
         // An installed runner is not replaced.
-        write(root + "/core/runner_v2", "own runner");
+        writeFile(root + "/core/runner_v2", "own runner");
         QVERIFY(PluginDeployment::deployMissingRunner(bundle + "/PlugIns", root));
-        QCOMPARE(read(root + "/core/runner_v2"), QByteArray("own runner"));
+        QCOMPARE(readFile(root + "/core/runner_v2"), QByteArray("own runner"));
     }
 };
 

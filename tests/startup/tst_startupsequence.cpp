@@ -17,6 +17,9 @@
 
 #include <csignal>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 class TestStartupSequence : public QObject
 {
     Q_OBJECT
@@ -32,19 +35,6 @@ class TestStartupSequence : public QObject
         QString path(const QString &sub = QString()) const { return dir.path() + "/" + sub; }
         QString pluginRoot() const { return path(".local/share/quorlix/Core/Plugins"); }
     };
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     static void acceptAgreement(const Home &home)
     {
@@ -153,7 +143,7 @@ private slots:
 
         QDir().mkpath(bundle + "/bin");
         QVERIFY(QFile::copy(program, bundle + "/bin/QUORLIX"));
-        write(bundle + "/PlugIns/com.quorlix.test.delivered.so", "delivered");
+        writeFile(bundle + "/PlugIns/com.quorlix.test.delivered.so", "delivered");
         QJsonObject record{{"id", "com.quorlix.test.delivered"},
                            {"version", "1.0.0"},
                            {"tag", "test"},
@@ -164,9 +154,9 @@ private slots:
         QJsonObject update = record;
         update["id"] = "com.quorlix.test.update";
         QJsonObject core{{"plugins", QJsonArray{record, update}}, {"selected_default", ""}};
-        write(bundle + "/Resources/config/core.json",
-              QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
-        write(bundle + "/Resources/licenses/license_fr.txt", "licence");
+        writeFile(bundle + "/Resources/config/core.json",
+                  QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
+        writeFile(bundle + "/Resources/licenses/license_fr.txt", "licence");
     }
 
     void startsAndClosesWithoutWarnings_data()
@@ -268,7 +258,7 @@ private slots:
         Home home;
         // A pending update with an unknown id would be deleted by a full start.
         const QString update = home.pluginRoot() + "/update/core/com.quorlix.test.unknown.2.0.0.so";
-        write(update, "update");
+        writeFile(update, "update");
         QProcess app;
         start(app, home);
         QVERIFY(waitForWindow(app)); // the agreement's temporary window
@@ -296,19 +286,19 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
 
         const QString root = home.pluginRoot();
-        QCOMPARE(read(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
         QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() &
                 QFileDevice::ExeOwner);
-        QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("licence"));
+        QCOMPARE(readFile(root + "/licenses/license_fr.txt"), QByteArray("licence"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
 
-        write(root + "/licenses/license_fr.txt", "edited");
+        writeFile(root + "/licenses/license_fr.txt", "edited");
         QProcess second;
         start(second, home);
         QVERIFY(waitForWindow(second));
         terminate(second);
         QCOMPARE(second.exitCode(), 0);
-        QCOMPARE(read(root + "/licenses/license_fr.txt"), QByteArray("edited"));
+        QCOMPARE(readFile(root + "/licenses/license_fr.txt"), QByteArray("edited"));
     }
     void startsWithoutCoreRegistry()
     {
@@ -350,9 +340,9 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.1.0)"),
                  errors.constData());
-        QCOMPARE(read(root + "/core/com.quorlix.test.update.so"), read(fixture));
+        QCOMPARE(readFile(root + "/core/com.quorlix.test.update.so"), readFile(fixture));
         QVERIFY(!QFileInfo::exists(root + "/update/core/com.quorlix.test.update.2.1.0.so"));
-        const QJsonObject core = QJsonDocument::fromJson(read(root + "/core.json")).object();
+        const QJsonObject core = QJsonDocument::fromJson(readFile(root + "/core.json")).object();
         const QJsonArray plugins = core["families"]["core"]["plugins"].toArray();
         bool found = false;
         for (const QJsonValue &v : plugins) {

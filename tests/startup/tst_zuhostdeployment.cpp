@@ -11,19 +11,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 class TestZuhostDeployment : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir work;
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
 
     // An object file assembled here, carrying the given bytes in its data.
     QString assemble(const QString &name, const QByteArray &data)
@@ -33,7 +28,7 @@ class TestZuhostDeployment : public QObject
         if (!data.isEmpty())
             text += ".ascii \"" + QByteArray(data).replace("\\", "\\\\").replace("\"", "\\\"") + "\"\n";
         text += ".fill 64, 1, 0\n";
-        write(source, text);
+        writeFile(source, text);
         const QString object = work.filePath(name + ".o");
         QProcess as;
         as.start("as", {"-o", object, source});
@@ -47,13 +42,7 @@ class TestZuhostDeployment : public QObject
         return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Plugins";
     }
 
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static QByteArray signingKey() { return read(QStringLiteral(SIGNING_KEY_FILE)); }
+    static QByteArray signingKey() { return readFile(QStringLiteral(SIGNING_KEY_FILE)); }
 
     static QJsonObject record(const QString &id, const QString &version, const QString &type = "native")
     {
@@ -65,15 +54,15 @@ class TestZuhostDeployment : public QObject
     void writeRegistry(const QString &family, const QJsonArray &records)
     {
         const QJsonObject familyObject{{"plugins", records}, {"selected_default", ""}};
-        write(root() + "/" + family + ".json",
-              QJsonDocument(QJsonObject{{"families", QJsonObject{{family, familyObject}}},
-                                        {"last_scan", "2020-01-01T00:00:00"}})
-                  .toJson());
+        writeFile(root() + "/" + family + ".json",
+                  QJsonDocument(QJsonObject{{"families", QJsonObject{{family, familyObject}}},
+                                            {"last_scan", "2020-01-01T00:00:00"}})
+                      .toJson());
     }
 
     QJsonObject diskRecord(const QString &family, const QString &id)
     {
-        const QJsonObject file = QJsonDocument::fromJson(read(root() + "/" + family + ".json")).object();
+        const QJsonObject file = QJsonDocument::fromJson(readFile(root() + "/" + family + ".json")).object();
         for (const QJsonValue &v : file["families"][family]["plugins"].toArray()) {
             if (v["id"].toString() == id)
                 return v.toObject();
@@ -89,15 +78,15 @@ class TestZuhostDeployment : public QObject
         if (kind == "signed" || kind == "tampered") {
             QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so"), path));
             if (kind == "tampered") {
-                QByteArray bytes = read(path);
+                QByteArray bytes = readFile(path);
                 bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
-                write(path, bytes);
+                writeFile(path, bytes);
             }
         } else if (kind == "unsigned") {
             QVERIFY(
                 QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), path));
         } else if (kind == "script" || kind == "signedScript") {
-            write(path, "return { id = 'com.quorlix.test.update' }\n");
+            writeFile(path, "return { id = 'com.quorlix.test.update' }\n");
             if (kind == "signedScript") {
                 QString error;
                 QVERIFY2(PluginSignature::signFile(path, signingKey(), &error), qPrintable(error));
@@ -145,7 +134,7 @@ private slots:
             QVERIFY2(!path.isEmpty(), "as failed");
         } else {
             path = work.filePath("com.quorlix.tool.lua");
-            write(path, marker);
+            writeFile(path, marker);
         }
         zuhost host;
         const QJsonObject object = host.readPluginMetadata(path);
@@ -158,7 +147,7 @@ private slots:
         cleanData();
         const QString id = "com.quorlix.test.update";
         writeRegistry("core", {record(id, "1.0.0")});
-        write(root() + "/core/" + id + ".so", "installed 1.0.0");
+        writeFile(root() + "/core/" + id + ".so", "installed 1.0.0");
         putUpdate("core", id + ".1.5.0.so", "signed");
         putUpdate("core", id + ".2.0.0.so", "signed");
 
@@ -172,7 +161,8 @@ private slots:
         host.applyUpdates();
 
         const QString target = root() + "/core/" + id + ".so";
-        QCOMPARE(read(target), read(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
+        QCOMPARE(readFile(target),
+                 readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
         QVERIFY(QDir(root() + "/update/core").isEmpty());
         QVERIFY(host.registryDirty);
         QVERIFY(QDateTime::fromString(host.registry["last_scan"].toString(), Qt::ISODate) >= before);
@@ -285,10 +275,10 @@ private slots:
                       {record(family == "custom" ? id : "com.quorlix.test.customonly", installedVersion)});
         putUpdate(family, fileName, kind);
         const QString updateFile = root() + "/update/" + family + "/" + fileName;
-        const QByteArray updateBytes = read(updateFile);
+        const QByteArray updateBytes = readFile(updateFile);
         const QString suffix = QFileInfo(fileName).suffix();
         const QString target = root() + "/" + family + "/" + id + "." + suffix;
-        write(target, "installed");
+        writeFile(target, "installed");
 
         zuhost host;
         host.loadRegistries();
@@ -298,10 +288,10 @@ private slots:
 
         QVERIFY2(!QFileInfo::exists(updateFile), "an update file is installed or deleted, never left behind");
         if (message.isEmpty()) {
-            QCOMPARE(read(target), updateBytes);
+            QCOMPARE(readFile(target), updateBytes);
             QVERIFY(host.registryDirty);
         } else {
-            QCOMPARE(read(target), QByteArray("installed"));
+            QCOMPARE(readFile(target), QByteArray("installed"));
             QVERIFY(!host.registryDirty);
         }
     }

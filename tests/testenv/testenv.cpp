@@ -1,7 +1,12 @@
 #include "testenv.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace testenv {
 
@@ -33,6 +38,31 @@ void isolate()
 QString root()
 {
     return g_root ? g_root->path() : QString();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(bytes);
+}
+
+void onNextDialog(std::function<void(QDialog *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            action(dialog);
+            return;
+        }
+        onNextDialog(action);
+    });
 }
 
 } // namespace testenv

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtTest>
+
+#include <functional>
+
+class QDialog;
 
 namespace testenv {
 
@@ -12,6 +17,16 @@ void isolate();
 
 // The temporary root chosen by isolate().
 QString root();
+
+// A file's whole content; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// Writes a file whole, creating its folders; fails the running test when
+// the file cannot be opened.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// Runs `action` on the next modal dialog as soon as it shows.
+void onNextDialog(std::function<void(QDialog *)> action);
 
 } // namespace testenv
 

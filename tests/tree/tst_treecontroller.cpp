@@ -1,5 +1,6 @@
 #include "fakeworkspace.h"
 #include "logmanager.h"
+#include "nodepath.h"
 #include "plugindispatcher.h"
 #include "../framework/testmodules.h"
 #include "zubridgeimpl.h"
@@ -21,6 +22,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+using testenv::writeFile;
 
 namespace {
 
@@ -100,19 +103,7 @@ struct Fixture
 
     ProjectNode *at(const QString &path) const
     {
-        ProjectNode *n = ws.model()->getRoot();
-        if (path.isEmpty())
-            return n;
-        for (const QString &name : path.split('/')) {
-            ProjectNode *next = nullptr;
-            for (ProjectNode *child : n->children)
-                if (child->name == name)
-                    next = child;
-            if (!next)
-                return nullptr;
-            n = next;
-        }
-        return n;
+        return nodeAtPath(ws.model()->getRoot(), path);
     }
     QModelIndex indexOf(const QString &path) const { return ws.model()->indexFromNode(at(path)); }
 
@@ -160,14 +151,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
 }
 
 } // namespace
@@ -872,6 +855,45 @@ private slots:
         f.tree.onContextMenu(QPoint(5, 590));
         QTest::qWait(80);
         QVERIFY(!shown);
+    }
+
+    // The chosen entry runs its own operation once the menu has closed.
+    void contextMenuEntryRunsItsOperation_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("copy") << "Copier";
+        QTest::newRow("reorganise") << "Réorganiser les dossiers";
+        QTest::newRow("build") << "Build";
+    }
+    void contextMenuEntryRunsItsOperation()
+    {
+        QFETCH(QString, entry);
+        Fixture f;
+        f.view.show();
+        f.view.expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.select({"src/main.s"});
+        f.setCurrent("src/main.s");
+        QSignalSpy assembly(&f.tree, &TreeController::requestAssembly);
+        bool chosen = false;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == entry) {
+                    chosen = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        f.tree.onContextMenu(f.view.visualRect(f.indexOf("src/main.s")).center());
+        QVERIFY(chosen);
+        QCOMPARE(f.general().contains("1 élément(s) copié(s)."), entry == "Copier");
+        QCOMPARE(f.ws.savedWith.size(), entry == "Réorganiser les dossiers" ? 1 : 0);
+        QCOMPARE(assembly.count(), entry == "Build" ? 1 : 0);
     }
 
     void pluginEntriesSendAboutTheClickedItem()

@@ -1,3 +1,4 @@
+#include "nodepath.h"
 #include "projectmodel.h"
 #include "projectstore.h"
 #include "testenv.h"
@@ -45,19 +46,7 @@ struct Tree
     // A node by its names from the root, "" for the root.
     ProjectNode *at(const QString &path) const
     {
-        ProjectNode *node = model.getRoot();
-        if (path.isEmpty())
-            return node;
-        for (const QString &name : path.split('/')) {
-            ProjectNode *next = nullptr;
-            for (ProjectNode *child : node->children)
-                if (child->name == name)
-                    next = child;
-            if (!next)
-                return nullptr;
-            node = next;
-        }
-        return node;
+        return nodeAtPath(model.getRoot(), path);
     }
 
     QString pathOf(const ProjectNode *node) const

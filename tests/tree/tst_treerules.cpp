@@ -1,3 +1,4 @@
+#include "nodepath.h"
 #include "projectmodel.h"
 #include "testenv.h"
 #include "treerules.h"
@@ -29,17 +30,7 @@ struct Tree
 
     ProjectNode *at(const QString &path) const
     {
-        ProjectNode *node = model.getRoot();
-        for (const QString &name : path.split('/')) {
-            ProjectNode *next = nullptr;
-            for (ProjectNode *child : node->children)
-                if (child->name == name)
-                    next = child;
-            if (!next)
-                return nullptr;
-            node = next;
-        }
-        return node;
+        return nodeAtPath(model.getRoot(), path);
     }
 };
 

@@ -15,31 +15,12 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
 
-namespace {
-
-void onNextDialog(std::function<void(QDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            action(dialog);
-            return;
-        }
-        onNextDialog(action);
-    });
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using testenv::onNextDialog;
+using testenv::readFile;
 
 // The tree controller as the main window builds it: on the project,
 // editor and run controllers.
@@ -120,6 +101,59 @@ private slots:
         QVERIFY(!QFileInfo::exists(project->getStore()->getStorePath() + "/" + storeId + ".s"));
         QVERIFY(!QFileInfo::exists(project->getMemoPath(storeId)));
         QVERIFY(!readFile(project->getProjectPath() + "/.quorlix_store").contains(storeId.toUtf8()));
+    }
+
+    // A tampered tree file can give two nodes one store id.
+    void deletionKeepsWhatAnotherNodeStillUses()
+    {
+        ProjectModel *model = project->getModel();
+        const QModelIndex src = model->indexFromNode(model->findChild("src", NodeType::Folder));
+        const QModelIndex lib = model->addFolder(src, "lib");
+        const QString shared = model->nodeFromIndex(model->addFile(src, "a.s"))->storeId;
+        const QString replaced = model->nodeFromIndex(model->addFile(lib, "b.s"))->storeId;
+        QVERIFY(project->saveStore());
+        const QString path = project->getProjectPath();
+        QVERIFY(project->closeProject());
+        QByteArray text = readFile(path + "/.quorlix_store");
+        // Only the store id of b.s changes; its node id stays its own.
+        const QByteArray from = "\"storeId\": \"" + replaced.toUtf8() + '"';
+        QCOMPARE(text.count(from), 1);
+        text.replace(from, "\"storeId\": \"" + shared.toUtf8() + '"');
+        QFile file(path + "/.quorlix_store");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+
+        QVERIFY(project->openProject(path));
+        model = project->getModel();
+        view.setModel(model);
+        ProjectNode *a = model->findChild("a.s", NodeType::File, nullptr, true);
+        ProjectNode *b = model->findChild("b.s", NodeType::File, nullptr, true);
+        QVERIFY(a && b);
+        QCOMPARE(b->storeId, shared);
+        QVERIFY(!project->getStore()->createFile(shared + ".s", "kept").isEmpty());
+        QFile memo(project->getMemoPath(shared));
+        QVERIFY(memo.open(QIODevice::WriteOnly));
+        memo.close();
+        editor->ouvrirFichier(shared, "a.s");
+
+        auto confirmDeletion = [] {
+            onNextDialog(
+                [](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes)->click(); });
+        };
+        confirmDeletion();
+        tree->supprimerSelection({model->indexFromNode(b->parent)});
+        QVERIFY(!model->findChild("b.s", NodeType::File, nullptr, true));
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(project->getStore()->readFile(shared), QString("kept"));
+        QVERIFY(QFileInfo::exists(project->getMemoPath(shared)));
+
+        // The last node of that id takes its files with it.
+        confirmDeletion();
+        tree->supprimerSelection({model->indexFromNode(a)});
+        QCOMPARE(tabs.count(), 0);
+        QVERIFY(!QFileInfo::exists(project->getStore()->getPhysicalPath(shared)));
+        QVERIFY(!QFileInfo::exists(project->getMemoPath(shared)));
     }
 
     void analysisGoesToTheRunController()

@@ -9,21 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // git run by the test itself, in a folder, with the isolated configuration.
 QString git(const QString &folder, const QStringList &args, int *exitCode = nullptr)
@@ -105,14 +94,14 @@ private slots:
         addFile(pc, "headers", "defs.inc", "h\n");
         ProjectNode *kept = addFile(pc, "templates", "t.tpl", "t\n");
         addFile(pc, "", "notes.txt", "n\n");
-        writeAll(pc.getMemoPath(mainS->storeId), "memo");
+        writeFile(pc.getMemoPath(mainS->storeId), "memo");
 
         const QString message = "first \"snapshot\"; with 'quotes' && $(spaces)";
         QVERIFY(pc.getGitController()->createSnapshot(message));
         QCOMPARE(commitCount(snap), 1);
         QCOMPARE(git(snap, {"log", "-1", "--format=%B"}), message);
-        QCOMPARE(readAll(snap + "/src/main.s"), QByteArray("v1\n"));
-        QCOMPARE(readAll(snap + "/.memo/src/main.s.txt"), QByteArray("memo"));
+        QCOMPARE(readFile(snap + "/src/main.s"), QByteArray("v1\n"));
+        QCOMPARE(readFile(snap + "/.memo/src/main.s.txt"), QByteArray("memo"));
         QVERIFY(git(snap, {"ls-files"}).split('\n').contains("templates/t.tpl"));
 
         // No change: staged, nothing to commit, still a success.
@@ -127,7 +116,7 @@ private slots:
         pc.getModel()->removeNode(pc.getModel()->indexFromNode(gone));
         QVERIFY(pc.getGitController()->createSnapshot("third"));
         QCOMPARE(commitCount(snap), 3);
-        QCOMPARE(readAll(snap + "/src/main.s"), QByteArray("v2\n"));
+        QCOMPARE(readFile(snap + "/src/main.s"), QByteArray("v2\n"));
         QVERIFY(!QFileInfo::exists(snap + "/src/gone.s"));
         QVERIFY(QFileInfo::exists(snap + "/templates/t.tpl"));
 
@@ -180,7 +169,7 @@ private slots:
         const QString other = dir.filePath("other");
         QDir().mkpath(other);
         git(other, {"init", "-q"});
-        writeAll(other + "/src/precious.s", "precious");
+        writeFile(other + "/src/precious.s", "precious");
 
         ProjectController pc(&settings, nullptr);
         QVERIFY(pc.createProject(configFor(dir.path())));
@@ -189,7 +178,7 @@ private slots:
         QVERIFY(QDir(snap).removeRecursively());
         if (kind == "file") {
             QDir().mkpath(snap);
-            writeAll(snap + "/.git", "gitdir: " + other.toUtf8() + "/.git\n");
+            writeFile(snap + "/.git", "gitdir: " + other.toUtf8() + "/.git\n");
         } else if (kind == "link") {
             QDir().mkpath(snap);
             QVERIFY(QFile::link(other + "/.git", snap + "/.git"));
@@ -199,7 +188,7 @@ private slots:
         QVERIFY(!pc.getGitController()->initRepository());
         QVERIFY(!pc.getGitController()->createSnapshot("x"));
         QCOMPARE(commitCount(other), 0);
-        QCOMPARE(readAll(other + "/src/precious.s"), QByteArray("precious"));
+        QCOMPARE(readFile(other + "/src/precious.s"), QByteArray("precious"));
         QVERIFY(git(other, {"diff", "--cached", "--name-only"}).isEmpty());
     }
 
@@ -209,16 +198,16 @@ private slots:
         ProjectController pc(&settings, nullptr);
         QVERIFY(pc.createProject(configFor(dir.path())));
         const QString snap = pc.getGitPath();
-        writeAll(dir.filePath("outside/keep.s"), "keep");
-        writeAll(dir.filePath("outside2/keep.txt"), "keep");
+        writeFile(dir.filePath("outside/keep.s"), "keep");
+        writeFile(dir.filePath("outside2/keep.txt"), "keep");
         QVERIFY(QFile::link(dir.filePath("outside"), snap + "/src"));
-        writeAll(snap + "/headers/real.inc", "h");
+        writeFile(snap + "/headers/real.inc", "h");
         QVERIFY(QFile::link(dir.filePath("outside2"), snap + "/headers/linked"));
         pc.getGitController()->cleanSnapshotFolders();
         QVERIFY(!QFileInfo::exists(snap + "/src") && !QFileInfo(snap + "/src").isSymLink());
         QVERIFY(!QFileInfo::exists(snap + "/headers"));
-        QCOMPARE(readAll(dir.filePath("outside/keep.s")), QByteArray("keep"));
-        QCOMPARE(readAll(dir.filePath("outside2/keep.txt")), QByteArray("keep"));
+        QCOMPARE(readFile(dir.filePath("outside/keep.s")), QByteArray("keep"));
+        QCOMPARE(readFile(dir.filePath("outside2/keep.txt")), QByteArray("keep"));
     }
 
     // A repository received with a project must not run its own commands.
@@ -229,7 +218,7 @@ private slots:
         QVERIFY(pc.createProject(configFor(dir.path())));
         const QString marker = dir.filePath("hook-ran");
         const QString hook = pc.getGitPath() + "/.git/hooks/pre-commit";
-        writeAll(hook, "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+        writeFile(hook, "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
         QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         addFile(pc, "src", "main.s", "x\n");
         QVERIFY(pc.getGitController()->createSnapshot("hooked"));
@@ -259,7 +248,7 @@ private slots:
         git.start("git", {"config", "--local", key, QString(value).replace("MARKER", marker)});
         QVERIFY(git.waitForFinished(5000));
         QCOMPARE(git.exitCode(), 0);
-        writeAll(pc.getGitPath() + "/.gitattributes", "* filter=evil\n");
+        writeFile(pc.getGitPath() + "/.gitattributes", "* filter=evil\n");
         addFile(pc, "src", "main.s", "x\n");
         QVERIFY(!pc.getGitController()->createSnapshot("refused"));
         QCOMPARE(commitCount(pc.getGitPath()), 0);

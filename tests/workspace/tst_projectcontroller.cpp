@@ -13,21 +13,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <sys/stat.h>
+
+using testenv::readFile;
+using testenv::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QStringList rootNames(ProjectModel *model)
 {
@@ -48,7 +41,7 @@ ProjectConfig configFor(const QString &location, const QString &name)
 
 QJsonObject readJson(const QString &path)
 {
-    return QJsonDocument::fromJson(readAll(path)).object();
+    return QJsonDocument::fromJson(readFile(path)).object();
 }
 
 } // namespace
@@ -110,7 +103,7 @@ private slots:
         const QJsonObject tree = readJson(p + "/.quorlix_store");
         QCOMPARE(tree.value("storeId"), project.value("storeId"));
         QCOMPARE(tree.value("version").toInt(), 1);
-        QCOMPARE(readAll(p + "/.quorlix_store"), QJsonDocument(tree).toJson(QJsonDocument::Indented));
+        QCOMPARE(readFile(p + "/.quorlix_store"), QJsonDocument(tree).toJson(QJsonDocument::Indented));
 
         ProjectModel *model = pc.getModel();
         const QModelIndex src = model->indexFromNode(model->getRoot()->children.first());
@@ -166,17 +159,17 @@ private slots:
         QVERIFY(logged("SettingsController non initialisé"));
 
         ProjectController pc(&settings, nullptr);
-        writeAll(dir.filePath("Full/readme.txt"), "x");
+        writeFile(dir.filePath("Full/readme.txt"), "x");
         QVERIFY(!pc.createProject(configFor(dir.path(), "Full")));
         QVERIFY(logged("Le dossier de destination existe déjà et n'est pas vide."));
 
-        writeAll(dir.filePath("Old/.quorlix_store"), "{}");
+        writeFile(dir.filePath("Old/.quorlix_store"), "{}");
         QVERIFY(!pc.createProject(configFor(dir.path(), "Old")));
         QVERIFY(logged("Un projet QUORLIX semble déjà exister dans ce dossier."));
-        QCOMPARE(readAll(dir.filePath("Old/.quorlix_store")), QByteArray("{}"));
+        QCOMPARE(readFile(dir.filePath("Old/.quorlix_store")), QByteArray("{}"));
 
         // Hidden entries do not count.
-        writeAll(dir.filePath("Hidden/.keep"), "x");
+        writeFile(dir.filePath("Hidden/.keep"), "x");
         QVERIFY(pc.createProject(configFor(dir.path(), "Hidden")));
 
         // A failed refusal leaves the open project open.
@@ -214,18 +207,18 @@ private slots:
         QJsonObject tree = readJson(p + "/.quorlix_store");
         if (damage == "storeId") {
             tree.insert("storeId", "another");
-            writeAll(p + "/.quorlix_store", QJsonDocument(tree).toJson());
+            writeFile(p + "/.quorlix_store", QJsonDocument(tree).toJson());
         } else if (damage == "tree") {
-            writeAll(p + "/.quorlix_store", "[]");
+            writeFile(p + "/.quorlix_store", "[]");
         } else if (damage == "project") {
-            writeAll(p + "/.quorlix_project", "{ nope");
+            writeFile(p + "/.quorlix_project", "{ nope");
         } else {
             project.insert("version", 9);
-            writeAll(p + "/.quorlix_project", QJsonDocument(project).toJson());
+            writeFile(p + "/.quorlix_project", QJsonDocument(project).toJson());
         }
-        const QByteArray projectBytes = readAll(p + "/.quorlix_project");
-        const QByteArray treeBytes = readAll(p + "/.quorlix_store");
-        const QByteArray backupBytes = readAll(p + "/.quorlix_store.backup");
+        const QByteArray projectBytes = readFile(p + "/.quorlix_project");
+        const QByteArray treeBytes = readFile(p + "/.quorlix_store");
+        const QByteArray backupBytes = readFile(p + "/.quorlix_store.backup");
 
         ProjectController pc(&settings, nullptr);
         QSignalSpy opened(&pc, &ProjectController::projectOpened);
@@ -234,9 +227,9 @@ private slots:
         QVERIFY(!pc.isProjectOpen());
         QVERIFY(pc.getProjectPath().isEmpty());
         QVERIFY(opened.isEmpty());
-        QCOMPARE(readAll(p + "/.quorlix_project"), projectBytes);
-        QCOMPARE(readAll(p + "/.quorlix_store"), treeBytes);
-        QCOMPARE(readAll(p + "/.quorlix_store.backup"), backupBytes);
+        QCOMPARE(readFile(p + "/.quorlix_project"), projectBytes);
+        QCOMPARE(readFile(p + "/.quorlix_store"), treeBytes);
+        QCOMPARE(readFile(p + "/.quorlix_store.backup"), backupBytes);
         QVERIFY(!QFileInfo::exists(p + "/.quorlix_store.tmp"));
         QVERIFY(!QFileInfo::exists(p + "/.quorlix_project.tmp"));
     }
@@ -266,10 +259,10 @@ private slots:
         QCOMPARE(rootNames(pc.getModel()), QStringList({"src", "headers", "build", "chronos", "Include", "templates"}));
         QVERIFY(pc.getModel()->findChild("include", NodeType::Folder, pc.getModel()->getRoot()->children.first()));
         // The migration was saved; the added templates folder was not yet.
-        QVERIFY(!readAll(p + "/.quorlix_store").contains("\"templates\""));
-        QVERIFY(readAll(p + "/.quorlix_store").contains("\"headers\""));
+        QVERIFY(!readFile(p + "/.quorlix_store").contains("\"templates\""));
+        QVERIFY(readFile(p + "/.quorlix_store").contains("\"headers\""));
         QVERIFY(pc.saveStore());
-        QVERIFY(readAll(p + "/.quorlix_store").contains("\"templates\""));
+        QVERIFY(readFile(p + "/.quorlix_store").contains("\"templates\""));
     }
 
     void saveKeepsBackupAndLeavesNoTemporary()
@@ -279,12 +272,12 @@ private slots:
         QVERIFY(!pc.saveStore());
         QVERIFY(pc.createProject(configFor(dir.path(), "P")));
         const QString t = dir.filePath("P/.quorlix_store");
-        const QByteArray before = readAll(t);
+        const QByteArray before = readFile(t);
         pc.getModel()->addFolder(QModelIndex(), "extra");
         QVERIFY(pc.saveStore());
-        QCOMPARE(readAll(t + ".backup"), before);
+        QCOMPARE(readFile(t + ".backup"), before);
         QVERIFY(!QFileInfo::exists(t + ".tmp"));
-        QVERIFY(readAll(t).contains("extra"));
+        QVERIFY(readFile(t).contains("extra"));
         QVERIFY(!QFileInfo::exists(t + ".damaged"));
     }
 
@@ -304,14 +297,14 @@ private slots:
         children.append(QJsonObject{{"id", "x"}, {"name", "lost.s"}, {"type", "File"}, {"storeId", "abc"}});
         root.insert("children", children);
         tree.insert("root", root);
-        writeAll(p + "/.quorlix_store", QJsonDocument(tree).toJson());
-        const QByteArray original = readAll(p + "/.quorlix_store");
+        writeFile(p + "/.quorlix_store", QJsonDocument(tree).toJson());
+        const QByteArray original = readFile(p + "/.quorlix_store");
 
         ProjectController pc(&settings, nullptr);
         QVERIFY(pc.openProject(p));
         QVERIFY(logged("type inconnu pour « lost.s »"));
         QVERIFY(pc.closeProject());
-        QCOMPARE(readAll(p + "/.quorlix_store.damaged"), original);
+        QCOMPARE(readFile(p + "/.quorlix_store.damaged"), original);
         QVERIFY(logged(".quorlix_store.damaged"));
 
         // Once repaired, later saves do not replace the kept copy.
@@ -319,7 +312,7 @@ private slots:
         pc.getModel()->addFolder(QModelIndex(), "more");
         QVERIFY(pc.saveStore());
         QVERIFY(pc.saveStore());
-        QCOMPARE(readAll(p + "/.quorlix_store.damaged"), original);
+        QCOMPARE(readFile(p + "/.quorlix_store.damaged"), original);
     }
 
     void updateProjectConfigKeepsNameAndPath()
@@ -364,21 +357,21 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Project\\]"));
             QVERIFY(pc.getMemoPath(bad).isEmpty());
         }
-        writeAll(dir.filePath("P/outside.txt"), "keep");
+        writeFile(dir.filePath("P/outside.txt"), "keep");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Project\\]"));
         pc.deleteMemo("../outside");
-        QCOMPARE(readAll(dir.filePath("P/outside.txt")), QByteArray("keep"));
+        QCOMPARE(readFile(dir.filePath("P/outside.txt")), QByteArray("keep"));
 
         console.clear();
         pc.deleteMemo(id);
         QVERIFY(console.toPlainText().isEmpty());
-        writeAll(dir.filePath("note.txt"), "memo text");
+        writeFile(dir.filePath("note.txt"), "memo text");
         QVERIFY(pc.importMemo(id, dir.filePath("note.txt")));
-        writeAll(dir.filePath("note.txt"), "replaced");
+        writeFile(dir.filePath("note.txt"), "replaced");
         QVERIFY(pc.importMemo(id, dir.filePath("note.txt")));
-        QCOMPARE(readAll(pc.getMemoPath(id)), QByteArray("replaced"));
+        QCOMPARE(readFile(pc.getMemoPath(id)), QByteArray("replaced"));
         QVERIFY(!pc.importMemo(id, dir.filePath("missing.txt")));
-        writeAll(pc.getMemoPath(id), "x");
+        writeFile(pc.getMemoPath(id), "x");
         pc.deleteMemo(id);
         QVERIFY(logged("Mémo associé supprimé (" + id + ")"));
         QVERIFY(!QFileInfo::exists(pc.getMemoPath(id)));
@@ -387,10 +380,11 @@ private slots:
         QVERIFY(pc.saveSession(session));
         QCOMPARE(pc.getSessionPath(), dir.filePath("P/.store/session.quorlix_session"));
         QCOMPARE(pc.loadSession(), session);
-        QCOMPARE(readAll(pc.getStore()->getSessionPath()), QJsonDocument(session).toJson(QJsonDocument::Indented));
-        writeAll(pc.getStore()->getSessionPath(), "not json");
+        QCOMPARE(readFile(pc.getStore()->getSessionPath()),
+                 QJsonDocument(session).toJson(QJsonDocument::Indented));
+        writeFile(pc.getStore()->getSessionPath(), "not json");
         QVERIFY(pc.loadSession().isEmpty());
-        writeAll(pc.getStore()->getSessionPath(), "[1]");
+        writeFile(pc.getStore()->getSessionPath(), "[1]");
         QVERIFY(pc.loadSession().isEmpty());
     }
 
@@ -442,16 +436,16 @@ private slots:
         pc.getStore()->saveFile(util->storeId, "util\n");
         pc.getStore()->saveFile(notes->storeId, "notes\n");
         pc.getStore()->saveFile(thumbs->storeId, "thumbs");
-        writeAll(pc.getMemoPath(mainS->storeId), "memo main");
-        writeAll(pc.getMemoPath(notes->storeId), "memo notes");
+        writeFile(pc.getMemoPath(mainS->storeId), "memo main");
+        writeFile(pc.getMemoPath(notes->storeId), "memo notes");
 
         const QString x = dir.filePath("X");
         QVERIFY(pc.exportProject(x));
-        QCOMPARE(readAll(x + "/src/main.s"), QByteArray("main\n"));
-        QCOMPARE(readAll(x + "/src/lib/util.s"), QByteArray("util\n"));
-        QCOMPARE(readAll(x + "/.memo/src/main.s.txt"), QByteArray("memo main"));
-        QCOMPARE(readAll(x + "/notes.txt"), QByteArray("notes\n"));
-        QCOMPARE(readAll(x + "/.memo/notes.txt.txt"), QByteArray("memo notes"));
+        QCOMPARE(readFile(x + "/src/main.s"), QByteArray("main\n"));
+        QCOMPARE(readFile(x + "/src/lib/util.s"), QByteArray("util\n"));
+        QCOMPARE(readFile(x + "/.memo/src/main.s.txt"), QByteArray("memo main"));
+        QCOMPARE(readFile(x + "/notes.txt"), QByteArray("notes\n"));
+        QCOMPARE(readFile(x + "/.memo/notes.txt.txt"), QByteArray("memo notes"));
         QVERIFY(QFileInfo(x + "/build").isDir());
         QVERIFY(QDir(x + "/build").isEmpty());
         QVERIFY(!QFileInfo::exists(x + "/Thumbs.db"));
@@ -460,12 +454,12 @@ private slots:
         // Exporting again replaces the files.
         pc.getStore()->saveFile(util->storeId, "util 2\n");
         QVERIFY(pc.exportProject(x));
-        QCOMPARE(readAll(x + "/src/lib/util.s"), QByteArray("util 2\n"));
+        QCOMPARE(readFile(x + "/src/lib/util.s"), QByteArray("util 2\n"));
 
         // Import the export into a fresh folder of the tree: same layout back.
-        writeAll(x + "/Thumbs.db", "t");
-        writeAll(x + "/.DS_Store", "d");
-        writeAll(x + "/.git/config", "c");
+        writeFile(x + "/Thumbs.db", "t");
+        writeFile(x + "/.DS_Store", "d");
+        writeFile(x + "/.git/config", "c");
         QVERIFY(pc.closeProject());
         QVERIFY(pc.createProject(configFor(dir.path(), "Q")));
         m = pc.getModel();
@@ -485,8 +479,8 @@ private slots:
         QCOMPARE(iUtil->parent->name, QString("lib"));
         QCOMPARE(pc.getStore()->readFile(iMain->storeId), QString("main\n"));
         QCOMPARE(pc.getStore()->readFile(iUtil->storeId), QString("util 2\n"));
-        QCOMPARE(readAll(pc.getMemoPath(iMain->storeId)), QByteArray("memo main"));
-        QCOMPARE(readAll(pc.getMemoPath(iNotes->storeId)), QByteArray("memo notes"));
+        QCOMPARE(readFile(pc.getMemoPath(iMain->storeId)), QByteArray("memo main"));
+        QCOMPARE(readFile(pc.getMemoPath(iNotes->storeId)), QByteArray("memo notes"));
         QVERIFY(!QFileInfo::exists(pc.getMemoPath(iUtil->storeId)));
         QVERIFY(!m->findChild(".git", NodeType::Folder, imported, true));
         QVERIFY(!m->findChild(".memo", NodeType::Folder, imported, true));
@@ -518,7 +512,7 @@ private slots:
         const QString x = dir.filePath("out/X");
         console.clear();
         QVERIFY(!pc.exportProject(x));
-        QCOMPARE(readAll(x + "/src/good.s"), QByteArray("good"));
+        QCOMPARE(readFile(x + "/src/good.s"), QByteArray("good"));
         QCOMPARE(console.toPlainText().count("[WRN]"), badNames.size() + 2);
         QVERIFY(!QFileInfo::exists(x + "/.git"));
         QVERIFY(!QFileInfo::exists(dir.filePath("out/escape.s")));
@@ -543,7 +537,7 @@ private slots:
         QTemporaryDir dir;
         ProjectController pc(&settings, nullptr);
         QVERIFY(pc.createProject(configFor(dir.path(), "P")));
-        writeAll(dir.filePath("S/a/file.s"), "x");
+        writeFile(dir.filePath("S/a/file.s"), "x");
         QVERIFY(QFile::link(dir.filePath("S"), dir.filePath("S/a/loop")));
         QVERIFY(QFile::link(dir.filePath("S/a/file.s"), dir.filePath("S/linked.s")));
         QVERIFY(!pc.importDirectory(dir.filePath("S"), QModelIndex()));
@@ -556,6 +550,63 @@ private slots:
         ProjectNode *linked = m->findChild("linked.s", NodeType::File);
         QVERIFY(linked);
         QCOMPARE(pc.getStore()->readFile(linked->storeId), QString("x"));
+    }
+
+    // Each case is a source entry whose copy into the store fails, even as root.
+    void importDropsNodesWhoseCopyFailed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling link") << "link";
+        QTest::newRow("refused suffix") << "suffix";
+        QTest::newRow("named pipe") << "fifo";
+    }
+    void importDropsNodesWhoseCopyFailed()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        const QString s = dir.filePath("S");
+        writeFile(s + "/a/before.s", "before");
+        writeFile(s + "/a/after.s", "after");
+        const QString bad = s + "/a/bad" + (kind == "suffix" ? ".x*y" : ".s");
+        writeFile(s + "/.memo/a/" + QFileInfo(bad).fileName() + ".txt", "memo of bad");
+        if (kind == "link")
+            QVERIFY(QFile::link(dir.filePath("missing.s"), bad));
+        else if (kind == "suffix")
+            writeFile(bad, "bad");
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+
+        console.clear();
+        QVERIFY(!pc.importDirectory(s, QModelIndex()));
+        QVERIFY(logged("a échoué"));
+        ProjectModel *m = pc.getModel();
+        ProjectNode *a = m->findChild("a", NodeType::Folder);
+        QVERIFY(a);
+        QStringList names;
+        for (ProjectNode *c : a->children)
+            names << c->name;
+        names.sort();
+        QCOMPARE(names, QStringList({"after.s", "before.s"}));
+
+        // Every file node has its store file, every store or memo file its node.
+        QStringList ids;
+        const std::function<void(ProjectNode *)> walk = [&](ProjectNode *n) {
+            if (n->type == NodeType::File) {
+                ids << n->storeId;
+                QVERIFY2(QFileInfo::exists(pc.getStore()->getPhysicalPath(n->storeId)), qPrintable(n->name));
+            }
+            for (ProjectNode *c : n->children)
+                walk(c);
+        };
+        walk(m->getRoot());
+        const QString p = pc.getProjectPath();
+        QStringList stored = QDir(p + "/.store").entryList(QDir::Files | QDir::Hidden);
+        stored.removeAll("session.quorlix_session");
+        stored += QDir(p + "/" + ProjectController::memoFolderName()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &file : stored)
+            QVERIFY2(ids.contains(file.left(36)), qPrintable(file));
     }
 
     void toolLookUps()

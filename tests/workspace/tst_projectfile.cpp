@@ -11,20 +11,10 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 ProjectConfig everyFieldSet()
 {
@@ -88,7 +78,7 @@ private slots:
         QVERIFY(ProjectFile::save(dir.path(), ProjectConfig(), projectId, storeId, ".quorlix_build"));
         QVERIFY(console.toPlainText().isEmpty());
 
-        const QByteArray bytes = readAll(dir.filePath(".quorlix_project"));
+        const QByteArray bytes = readFile(dir.filePath(".quorlix_project"));
         const QJsonObject json = QJsonDocument::fromJson(bytes).object();
         QCOMPARE(bytes, QJsonDocument(json).toJson(QJsonDocument::Indented));
         QCOMPARE(json.value("version").toInt(), 4);
@@ -121,7 +111,7 @@ private slots:
         QVERIFY(ProjectFile::save(dir.path(), everyFieldSet(), projectId, storeId, "out"));
         QVERIFY(!projectId.isEmpty() && !storeId.isEmpty() && projectId != storeId);
         QVERIFY(!projectId.contains('{'));
-        const QByteArray first = readAll(dir.filePath(".quorlix_project"));
+        const QByteArray first = readFile(dir.filePath(".quorlix_project"));
 
         // A second save keeps the identifiers and moves the old file aside.
         const QString keptProject = projectId, keptStore = storeId;
@@ -130,7 +120,7 @@ private slots:
         QVERIFY(ProjectFile::save(dir.path(), changed, projectId, storeId, "out"));
         QCOMPARE(projectId, keptProject);
         QCOMPARE(storeId, keptStore);
-        QCOMPARE(readAll(dir.filePath(".quorlix_project.backup")), first);
+        QCOMPARE(readFile(dir.filePath(".quorlix_project.backup")), first);
         QVERIFY(!QFile::exists(dir.filePath(".quorlix_project.tmp")));
 
         ProjectConfig read;
@@ -202,7 +192,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QTemporaryDir dir;
-        writeAll(dir.filePath(".quorlix_project"), json);
+        writeFile(dir.filePath(".quorlix_project"), json);
         ProjectConfig cfg;
         cfg.libraries = {"stale"};
         QString projectId, storeId;
@@ -235,7 +225,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath(".quorlix_project");
-        writeAll(path, json);
+        writeFile(path, json);
         ProjectConfig cfg;
         cfg.name = "kept";
         QString projectId, storeId;
@@ -243,7 +233,7 @@ private slots:
         QVERIFY2(lastLine().contains("[ERR]") && lastLine().contains(message), qPrintable(lastLine()));
         QTEST(projectId, "projectIdAfter");
         QCOMPARE(cfg.name, QString("kept"));
-        QCOMPARE(readAll(path), json);
+        QCOMPARE(readFile(path), json);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({".quorlix_project"}));
     }
@@ -265,18 +255,18 @@ private slots:
 
         // A plain file where the project folder should be.
         QTemporaryDir dir;
-        writeAll(dir.filePath("blocked"), "x");
+        writeFile(dir.filePath("blocked"), "x");
         QVERIFY(!ProjectFile::save(dir.filePath("blocked"), ProjectConfig(), projectId, storeId, "b"));
         QVERIFY(lastLine().contains("Impossible de créer les dossiers du projet sur le disque."));
         QVERIFY(!projectId.isEmpty()); // created before the failure, kept in memory
 
         // A folder in the way of the temporary file: the old file stays.
         QVERIFY(ProjectFile::save(dir.path(), ProjectConfig(), projectId, storeId, "b"));
-        const QByteArray before = readAll(dir.filePath(".quorlix_project"));
+        const QByteArray before = readFile(dir.filePath(".quorlix_project"));
         QVERIFY(QDir(dir.path()).mkdir(".quorlix_project.tmp"));
         QVERIFY(!ProjectFile::save(dir.path(), everyFieldSet(), projectId, storeId, "b"));
         QVERIFY(lastLine().contains("impossible de créer le fichier temporaire .project.tmp"));
-        QCOMPARE(readAll(dir.filePath(".quorlix_project")), before);
+        QCOMPARE(readFile(dir.filePath(".quorlix_project")), before);
         QVERIFY(QDir(dir.filePath(".quorlix_project.tmp")).removeRecursively());
 
         // A write cut short (as by a full disk) fails and keeps the old file.
@@ -290,7 +280,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY(!saved);
         QVERIFY(lastLine().contains("[ERR]"));
-        QCOMPARE(readAll(dir.filePath(".quorlix_project")), before);
+        QCOMPARE(readFile(dir.filePath(".quorlix_project")), before);
         QVERIFY(!QFile::exists(dir.filePath(".quorlix_project.tmp")));
     }
 };

@@ -9,24 +9,14 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using testenv::readFile;
+using testenv::writeFile;
+
 namespace {
 
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 QStringList storeEntries(const ProjectStore &store)
@@ -67,10 +57,10 @@ private slots:
         QCOMPARE(store.getPhysicalPath(id), QFileInfo(written).absoluteFilePath());
         QCOMPARE(store.readFile(id), QString("mov x0, #1\n"));
         QVERIFY(store.saveFile(id, "ret\n"));
-        QCOMPARE(readAll(written), QByteArray("ret\n"));
+        QCOMPARE(readFile(written), QByteArray("ret\n"));
 
         // The bare identifier wins over one with an extension.
-        writeAll(dir.path() + "/.store/" + id, "bare");
+        writeFile(dir.path() + "/.store/" + id, "bare");
         QCOMPARE(store.readFile(id), QString("bare"));
 
         // Another identifier's files never match.
@@ -83,7 +73,7 @@ private slots:
         QTemporaryDir dir;
         ProjectStore store(dir.path());
         const QString id = newId();
-        writeAll(dir.path() + "/.store/" + id + ".s", "é\r\nb\r\n");
+        writeFile(dir.path() + "/.store/" + id + ".s", "é\r\nb\r\n");
         QCOMPARE(store.readFile(id), QString("é\nb\n"));
     }
 
@@ -117,25 +107,25 @@ private slots:
         const QString id = newId();
         QVERIFY(!store.updateExtension(id, "a.inc")); // no store file at all
         store.createFile(id + ".s", "s");
-        writeAll(dir.path() + "/.store/" + id + ".inc", "inc");
+        writeFile(dir.path() + "/.store/" + id + ".inc", "inc");
         // Two files now match the identifier and the folder's listing order picks
         // one: whichever it is, nothing may be overwritten.
         const bool renamed = store.updateExtension(id, "a.inc");
         QCOMPARE(renamed, store.getPhysicalPath(id).endsWith(".inc"));
-        QCOMPARE(readAll(dir.path() + "/.store/" + id + ".s"), QByteArray("s"));
-        QCOMPARE(readAll(dir.path() + "/.store/" + id + ".inc"), QByteArray("inc"));
+        QCOMPARE(readFile(dir.path() + "/.store/" + id + ".s"), QByteArray("s"));
+        QCOMPARE(readFile(dir.path() + "/.store/" + id + ".inc"), QByteArray("inc"));
     }
 
     void importKeepsSuffixAndNeverOverwrites()
     {
         QTemporaryDir dir;
         ProjectStore store(dir.filePath("p"));
-        writeAll(dir.filePath("start.S"), "first");
-        writeAll(dir.filePath("Makefile"), "all:");
+        writeFile(dir.filePath("start.S"), "first");
+        writeFile(dir.filePath("Makefile"), "all:");
         const QString id = newId(), plain = newId();
         QVERIFY(store.importFile(id, dir.filePath("start.S")));
         QCOMPARE(QFileInfo(store.getPhysicalPath(id)).fileName(), id + ".S");
-        writeAll(dir.filePath("start.S"), "second");
+        writeFile(dir.filePath("start.S"), "second");
         QVERIFY(!store.importFile(id, dir.filePath("start.S")));
         QCOMPARE(store.readFile(id), QString("first"));
         QVERIFY(store.importFile(plain, dir.filePath("Makefile")));
@@ -202,9 +192,9 @@ private slots:
         key.replace("@OUTSIDE@", outer.filePath("outside.txt"));
         const QString project = outer.filePath("project");
         ProjectStore store(project);
-        writeAll(outer.filePath("outside.txt"), "outside");
-        writeAll(project + "/.store/session.quorlix_session", "{}");
-        writeAll(project + "/outside.txt", "outside");
+        writeFile(outer.filePath("outside.txt"), "outside");
+        writeFile(project + "/.store/session.quorlix_session", "{}");
+        writeFile(project + "/outside.txt", "outside");
         const QString someId = newId();
         store.createFile(someId + ".s", "real");
 
@@ -223,9 +213,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Store\\]"));
         QVERIFY(!store.updateExtension(key, "x.s"));
 
-        QCOMPARE(readAll(outer.filePath("outside.txt")), QByteArray("outside"));
-        QCOMPARE(readAll(project + "/outside.txt"), QByteArray("outside"));
-        QCOMPARE(readAll(project + "/.store/session.quorlix_session"), QByteArray("{}"));
+        QCOMPARE(readFile(outer.filePath("outside.txt")), QByteArray("outside"));
+        QCOMPARE(readFile(project + "/outside.txt"), QByteArray("outside"));
+        QCOMPARE(readFile(project + "/.store/session.quorlix_session"), QByteArray("{}"));
         QStringList expected{"session.quorlix_session", someId + ".s"};
         expected.sort();
         QCOMPARE(storeEntries(store), expected);
