@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTableWidget>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -112,6 +115,72 @@ private slots:
         QVERIFY(w.styleSheet().contains("#1A1A1A"));
         StyleManager::applyStyleSheet(&w, "dark_memory.qss");
         QVERIFY(w.styleSheet().contains("asmEditor"));
+    }
+
+    // Each hook on a widget of the kind the application builds, under the
+    // sheet it gets there; a selector naming the wrong class never matches.
+    void sheetHooksReachTheirWidgets_data()
+    {
+        QTest::addColumn<QString>("hook");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("disassembly after a run") << "tabAsm" << "normal" << int(QPalette::Highlight)
+                                                 << QColor("#A56200");
+        QTest::newRow("disassembly after a crash") << "tabAsm" << "error" << int(QPalette::Highlight)
+                                                   << QColor(255, 45, 45);
+        QTest::newRow("completion popup") << "suggestMePopup" << "" << int(QPalette::Base) << QColor("#2D2D2D");
+        QTest::newRow("status text after a build") << "customStatusBar" << "normal" << int(QPalette::WindowText)
+                                                   << QColor("#FFFFFF");
+        QTest::newRow("status text after a failure") << "customStatusBar" << "error"
+                                                     << int(QPalette::WindowText) << QColor("#FFFFFF");
+        QTest::newRow("code editor") << "asmEditor" << "" << int(QPalette::Base) << QColor("#111111");
+        QTest::newRow("colour on a welcome label") << "color" << "bleu" << int(QPalette::WindowText)
+                                                   << QColor("#569CD6");
+    }
+    void sheetHooksReachTheirWidgets()
+    {
+        QFETCH(QString, hook);
+        QFETCH(QString, value);
+        QFETCH(int, role);
+        QFETCH(QColor, colour);
+
+        // The page stands for the dock or page that gets the sheet; the popup
+        // gets it itself, as the completion proxy does.
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        QCompleter completer(QStringList{"mov"});
+        QWidget *target = nullptr;
+        if (hook == "suggestMePopup") {
+            target = completer.popup();
+            target->setObjectName(hook);
+            StyleManager::applyStyleSheet(target, "dark_memory.qss");
+        } else if (hook == "customStatusBar") {
+            auto *bar = new QWidget;
+            bar->setObjectName(hook);
+            bar->setProperty("status", value);
+            auto *row = new QHBoxLayout(bar);
+            target = new QLabel("Assemblage terminé");
+            row->addWidget(target);
+            layout->addWidget(bar);
+        } else {
+            if (hook == "tabAsm")
+                target = new QTableWidget(2, 4);
+            else if (hook == "asmEditor")
+                target = new QPlainTextEdit;
+            else
+                target = new QLabel("QUORLIX");
+            if (hook == "color")
+                target->setProperty("color", value);
+            else
+                target->setObjectName(hook);
+            if (hook == "tabAsm")
+                target->setProperty("status", value);
+            layout->addWidget(target);
+        }
+        StyleManager::applyStyleSheet(&page, "dark_memory.qss");
+        target->ensurePolished();
+        QCOMPARE(target->palette().color(QPalette::Active, QPalette::ColorRole(role)), colour);
     }
 
     void windowChromeBeforeFirstShow()
