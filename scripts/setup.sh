@@ -20,9 +20,29 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  SUDO=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ...) or install sudo, then run this again." >&2
+      exit 1
+    fi
+    SUDO=(sudo)
+  fi
+  "${SUDO[@]}" apt-get update -qq
+  # Some tools exist only for some architectures (fasm is x86 only): skip
+  # what this machine's archive does not carry instead of failing the lot.
+  available=()
+  for p in "${missing[@]}"; do
+    if apt-cache show "$p" >/dev/null 2>&1; then
+      available+=("$p")
+    else
+      echo "Not available here, skipped: $p" >&2
+    fi
+  done
+  if [ ${#available[@]} -gt 0 ]; then
+    echo "Installing: ${available[*]}"
+    # sudo drops the caller's environment, so the variable goes through env.
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${available[@]}"
+  fi
 fi
