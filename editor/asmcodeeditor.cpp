@@ -328,7 +328,7 @@ void AsmCodeEditor::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
-        if (isTab) {
+        if (key == Qt::Key_Tab) {
             searchBar->setFocus(Qt::TabFocusReason);
             if (QWidget *inner = searchBar->focusWidget())
                 inner->setFocus(Qt::TabFocusReason);

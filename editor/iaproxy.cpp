@@ -47,7 +47,7 @@ void iaproxy::onDataPosted(const QString &channel, const QVariant &data)
         if (reply.contains(QStringLiteral("payload")))
             qDebug() << "[IA Proxy] Séquence d'actions IA terminée avec succès";
     } else {
-        qWarning() << "[IA Proxy] Échec de la requête :" << reply.value(QStringLiteral("error")).toString();
+        qWarning().noquote() << "[IA Proxy] Échec de la requête :" << reply.value(QStringLiteral("error")).toString();
     }
     pending.removeAll(id);
 }

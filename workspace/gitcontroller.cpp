@@ -110,7 +110,8 @@ bool gitController::run(QProcess &process, const QStringList &arguments, int wai
 bool gitController::initRepository()
 {
     const QString folder = getGitPath();
-    if (folder.isEmpty())
+    // The snapshot folder outlives a close; only the open project's is used.
+    if (folder.isEmpty() || !project->isProjectOpen())
         return false;
     if (!isGitAvailable())
         return false;
@@ -147,7 +148,9 @@ void gitController::cleanSnapshotFolders()
 bool gitController::createSnapshot(const QString &message)
 {
     const QString folder = getGitPath();
-    if (folder.isEmpty() || !project)
+    // After a close the folder still names the last project: cleaning and
+    // committing there would record its sources as deleted.
+    if (folder.isEmpty() || !project->isProjectOpen())
         return false;
     if (!isUsableSnapshotFolder(folder))
         return false;

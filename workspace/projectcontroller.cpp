@@ -450,7 +450,14 @@ QString ProjectController::getMemoPath(const QString &storeId) const
         qWarning().noquote() << QStringLiteral("[Project] Identifiant de mémo refusé : \"%1\"").arg(storeId);
         return QString();
     }
-    return QDir(projectPath).filePath(memoFolderName() + QLatin1Char('/') + storeId + QStringLiteral(".txt"));
+    const QString folder = QDir(projectPath).filePath(memoFolderName());
+    const QString path = folder + QLatin1Char('/') + storeId + QStringLiteral(".txt");
+    // As in the store: a link would send the user's notes outside the project.
+    if (QFileInfo(folder).isSymLink() || QFileInfo(path).isSymLink()) {
+        qWarning().noquote() << QStringLiteral("[Project] Lien symbolique refusé pour le mémo : \"%1\"").arg(path);
+        return QString();
+    }
+    return path;
 }
 
 void ProjectController::deleteMemo(const QString &storeId)
@@ -481,6 +488,8 @@ bool ProjectController::saveSession(const QJsonObject &session)
     if (!store)
         return false;
     QFile file(store->getSessionPath());
+    if (QFileInfo(file.fileName()).isSymLink() || QFileInfo(store->getStorePath()).isSymLink())
+        return false;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     file.write(QJsonDocument(session).toJson(QJsonDocument::Indented));

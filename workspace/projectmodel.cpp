@@ -737,7 +737,8 @@ ProjectNode *ProjectModel::nodeFromJson(const QJsonObject &json, ProjectNode *pa
 
     if (json.contains(QStringLiteral("memoWidth"))) {
         const double width = json.value(QStringLiteral("memoWidth")).toDouble();
-        node->memoWidth = (width == double(qint64(width)) && width >= INT_MIN && width <= INT_MAX) ? int(width) : 0;
+        // Range first: converting a value beyond int is undefined.
+        node->memoWidth = (width >= INT_MIN && width <= INT_MAX && width == double(int(width))) ? int(width) : 0;
     }
     if (json.contains(QStringLiteral("memoVisible")))
         node->memoVisible = json.value(QStringLiteral("memoVisible")).toBool(false);

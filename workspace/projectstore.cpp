@@ -61,15 +61,19 @@ QString ProjectStore::getPhysicalPath(const QString &storeId) const
     if (refused(storeId))
         return QString();
     const QDir dir(storePath);
-    const QString exact = dir.absoluteFilePath(storeId);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QFileInfoList matches =
-        dir.entryInfoList({storeId + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
-                          QDir::Unsorted);
-    if (!matches.isEmpty())
-        return matches.first().absoluteFilePath();
-    return storePath + QLatin1Char('/') + storeId;
+    QString path = dir.absoluteFilePath(storeId);
+    if (!QFileInfo::exists(path)) {
+        const QFileInfoList matches = dir.entryInfoList(
+            {storeId + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
+        path = matches.isEmpty() ? storePath + QLatin1Char('/') + storeId : matches.first().absoluteFilePath();
+    }
+    // A project folder may come from someone else: a link in (or as) the
+    // store would make reads and saves reach a file outside the project.
+    if (QFileInfo(storePath).isSymLink() || QFileInfo(path).isSymLink()) {
+        qWarning().noquote() << QStringLiteral("[Store] Lien symbolique refusé dans le stockage : \"%1\"").arg(path);
+        return QString();
+    }
+    return path;
 }
 
 QString ProjectStore::readFile(const QString &storeId) const

@@ -1,5 +1,7 @@
 #include "reportwriter.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -21,10 +23,11 @@ ReportWriter::~ReportWriter()
 QByteArray ReportWriter::neutralise(const QByteArray &line)
 {
     static const char *const prefixes[] = {"REG:", "SPE:", "PRV:", "SIMD:", "STK:", "INF:ENTRY:", "ERR:", "---"};
-    // The reader trims white space before it compares prefixes, so must we.
-    const QByteArray t = line.trimmed();
+    // The reader decodes the line as UTF-8 and trims Unicode white space
+    // (a no-break space too) before it compares prefixes, so must we.
+    const QString t = QString::fromUtf8(line).trimmed();
     for (const char *p : prefixes)
-        if (t.startsWith(p))
+        if (t.startsWith(QLatin1String(p)))
             return "> " + line;
     return line;
 }
@@ -59,7 +62,12 @@ void ReportWriter::endProgramOutput()
 
 void ReportWriter::note(const QString &text)
 {
-    terminalLine("[runner] " + text.toUtf8());
+    // Notes quote symbol names and arguments: a line feed among them must
+    // not start a line that the reader takes for report.
+    const QList<QByteArray> lines = text.toUtf8().split('\n');
+    terminalLine("[runner] " + lines.first());
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        terminalLine(lines.at(i));
 }
 
 void ReportWriter::terminalLine(const QByteArray &line)

@@ -51,8 +51,7 @@ private slots:
         qInstallMessageHandler(previous);
         QVERIFY(proxy.pendingTransactions().isEmpty());
         QVERIFY(messages.contains("enregistrement"));
-        QVERIFY(messages.last().startsWith("[IA Proxy] Échec de la requête :"));
-        QVERIFY(messages.last().contains("quota"));
+        QCOMPARE(messages.last(), QString("[IA Proxy] Échec de la requête : quota"));
         for (const QString &m : std::as_const(messages))
             QVERIFY2(!m.contains(secret), qPrintable(m));
     }

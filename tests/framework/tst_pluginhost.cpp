@@ -461,6 +461,11 @@ private slots:
         QVERIFY(run("as", {"-o", "x86.o", "x86.s"}, dir.path()));
         QVERIFY(run("aarch64-linux-gnu-as", {"-o", "a64.o", "a64.s"}, dir.path()));
         QVERIFY(run("as", {"-o", "undef.o", "undef.s"}, dir.path()));
+        // Same machine and a good entry symbol, but not ELF: refused even from the user folder.
+        QVERIFY(run("clang", {"--target=x86_64-apple-macos", "-c", "-o", "macho.o", "x86.s"}, dir.path()));
+        QVERIFY(run("clang", {"--target=x86_64-pc-windows-msvc", "-c", "-o", "coff.o", "x86.s"}, dir.path()));
+        install(dir.path() + "/macho.o", "custom", "com.quorlix.macho.so");
+        install(dir.path() + "/coff.o", "custom", "com.quorlix.coff.so");
         install(dir.path() + "/x86.o", "custom", "com.quorlix.x86.so");
         install(dir.path() + "/a64.o", "custom", "com.quorlix.a64.so");
         install(dir.path() + "/undef.o", "custom", "com.quorlix.undef.so");
@@ -468,6 +473,10 @@ private slots:
         QVERIFY(host->validatePluginBinary(root + "custom/com.quorlix.x86.so", "wakeup"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Security\\] .*architecture"));
         QVERIFY(!host->validatePluginBinary(root + "custom/com.quorlix.a64.so", "wakeup"));
+        for (const char *name : {"macho", "coff"}) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Security\\] Plugin refusé"));
+            QVERIFY2(!host->validatePluginBinary(root + "custom/com.quorlix." + name + ".so", "wakeup"), name);
+        }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Security\\] .*symbole"));
         QVERIFY(!host->validatePluginBinary(root + "custom/com.quorlix.undef.so", "wakeup"));
 #else

@@ -691,7 +691,9 @@ private slots:
         f.tree.importerDossier();
         f.tree.importerProjet();
         f.tree.exporterProjet();
+        f.select({"lib"});
         f.tree.exporterSelection({f.indexOf("lib")});
+        QCOMPARE(f.view.selectionModel()->selectedRows(), QModelIndexList{f.indexOf("lib")});
         QCOMPARE(f.ws.imports.size(), 2);
         QVERIFY(f.ws.exports.isEmpty());
         QVERIFY(f.general().isEmpty());

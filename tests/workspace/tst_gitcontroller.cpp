@@ -77,6 +77,25 @@ private slots:
         QVERIFY(!orphan.initRepository());
     }
 
+    // The snapshot folder is still known after a close; it is left alone.
+    void nothingAfterClose()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        addFile(pc, "src", "main.s", "x\n");
+        QVERIFY(pc.getGitController()->createSnapshot("first"));
+        QVERIFY(pc.closeProject());
+        QCOMPARE(pc.getGitPath(), snap);
+
+        QVERIFY(!pc.getGitController()->initRepository());
+        QVERIFY(!pc.getGitController()->createSnapshot("after close"));
+        QCOMPARE(commitCount(snap), 1);
+        QCOMPARE(readFile(snap + "/src/main.s"), QByteArray("x\n"));
+        QVERIFY(git(snap, {"status", "--porcelain"}).isEmpty());
+    }
+
     // The project lives inside another repository: snapshots go to the
     // snapshot folder's own repository only.
     void snapshotsCommitIntoTheirOwnRepositoryOnly()

@@ -386,6 +386,17 @@ private slots:
         QVERIFY(pc.loadSession().isEmpty());
         writeFile(pc.getStore()->getSessionPath(), "[1]");
         QVERIFY(pc.loadSession().isEmpty());
+
+        // Links placed in a received project never aim a memo or the session elsewhere.
+        writeFile(dir.filePath("elsewhere.txt"), "keep");
+        QFile::remove(dir.filePath("P/.memo/" + id + ".txt"));
+        QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), dir.filePath("P/.memo/" + id + ".txt")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Project\\] Lien symbolique"));
+        QVERIFY(pc.getMemoPath(id).isEmpty());
+        QFile::remove(pc.getStore()->getSessionPath());
+        QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), pc.getStore()->getSessionPath()));
+        QVERIFY(!pc.saveSession(session));
+        QCOMPARE(readFile(dir.filePath("elsewhere.txt")), QByteArray("keep"));
     }
 
     void nameRule_data()

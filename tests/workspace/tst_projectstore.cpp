@@ -222,6 +222,39 @@ private slots:
         QCOMPARE(store.readFile(someId), QString("real"));
     }
 
+    void linksInTheStoreAreRefused_data()
+    {
+        QTest::addColumn<bool>("wholeStore");
+        QTest::newRow("store file is a link") << false;
+        QTest::newRow("store folder is a link") << true;
+    }
+    void linksInTheStoreAreRefused()
+    {
+        QFETCH(bool, wholeStore);
+        QTemporaryDir outer;
+        const QString id = newId();
+        const QString outside = outer.filePath("elsewhere");
+        QDir().mkpath(outside);
+        writeFile(outside + "/" + id + ".s", "secret");
+        const QString project = outer.filePath("project");
+        if (wholeStore) {
+            QDir().mkpath(project);
+            QVERIFY(QFile::link(outside, project + "/.store"));
+        } else {
+            QDir().mkpath(project + "/.store");
+            QVERIFY(QFile::link(outside + "/" + id + ".s", project + "/.store/" + id + ".s"));
+        }
+        ProjectStore store(project);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Store\\] Lien symbolique"));
+        QVERIFY(store.readFile(id).isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Store\\] Lien symbolique"));
+        QVERIFY(!store.saveFile(id, "overwritten"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Store\\] Lien symbolique"));
+        QVERIFY(!store.removeFile(id));
+        QCOMPARE(readFile(outside + "/" + id + ".s"), QByteArray("secret"));
+    }
+
     void crafedRenameTargetIsRefused()
     {
         QTemporaryDir dir;

@@ -113,6 +113,8 @@ private slots:
                                        << false << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
         QTest::newRow("memoWidth fraction") << R"({"id":"f","type":"file","memoWidth":250.5,)" + sid + "}" << 1 << 0
                                             << false << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
+        QTest::newRow("memoWidth beyond int") << R"({"id":"f","type":"file","memoWidth":1e30,)" + sid + "}" << 1 << 0
+                                              << false << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
         QTest::newRow("memoVisible as text")
             << R"({"id":"f","type":"file","memoVisible":"true","memoWidth":250,)" + sid + "}" << 1 << 250 << false
             << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
