@@ -37,7 +37,6 @@ void onNextDialog(std::function<void(QDialog *)> action);
     {                                                                                                        \
         testenv::isolate();                                                                                  \
         App app(argc, argv);                                                                                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
