@@ -1,8 +1,11 @@
 #include "emulation.h"
 
+#include "reportprotocol.h"
+#include "guestmemory.h"
 #include "reportwriter.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
 
 #include <chrono>
@@ -18,6 +21,16 @@ namespace {
 constexpr uint64_t kPage = 4096;
 constexpr uint64_t kStackSize = 8u << 20;
 constexpr uint64_t kBareStackSize = 64u << 10;
+// Room left for the stack, the return page and the program's own mappings.
+constexpr int kMaxImageRegions = 128;
+// The run is cut into slices this long; between two, the stop request is
+// sure to be seen and translated code can be dropped.
+constexpr int kSliceMs = 200;
+constexpr int kTickMs = 20;
+// Code that rewrites itself leaves a dead translation behind at every
+// change; the emulator's translation buffer fills (1 GiB) and the emulator
+// does not survive it. The run is stopped well before, at this much code.
+constexpr uint64_t kMaxTranslatedBytes = 256u << 20;
 
 // Distinct values in the callee-saved registers on entry, so that a function
 // that overwrites one with zero is caught too.
@@ -55,6 +68,7 @@ Emulation::~Emulation()
     m_sys.reset();
     if (m_uc)
         uc_close(m_uc);
+    m_memory.reset(); // host pages the emulator no longer sees
 }
 
 bool Emulation::findSymbol(const ProgramImage &image, const QString &name, uint64_t &address)
@@ -126,6 +140,20 @@ bool Emulation::mapRange(uint64_t begin, uint64_t end, int prot)
 
 bool Emulation::mapImage(QString &error)
 {
+    uint64_t total = 0;
+    for (const ProgramImage::Segment &s : m_image.segments) {
+        // The loaders refuse segments whose page-rounded end wraps; this
+        // keeps the page walk below finite whatever image it is given.
+        if (s.address + s.memSize < s.address || pageUp(s.address + s.memSize) < s.address) {
+            error = QStringLiteral("a segment ends past the end of the address space");
+            return false;
+        }
+        total += s.memSize;
+    }
+    if (total > m_memory->limit()) {
+        error = QStringLiteral("the program needs more than the memory limit of %1 MiB").arg(m_memory->limit() >> 20);
+        return false;
+    }
     // Pages shared by two segments get the union of their rights.
     std::vector<std::pair<uint64_t, int>> pages;
     {
@@ -135,16 +163,26 @@ bool Emulation::mapImage(QString &error)
                 byPage[p] |= ucProt(s.prot);
         pages.assign(byPage.begin(), byPage.end());
     }
+    std::vector<std::pair<size_t, size_t>> runs;
     for (size_t i = 0; i < pages.size();) {
         size_t j = i + 1;
         while (j < pages.size() && pages[j].first == pages[j - 1].first + kPage && pages[j].second == pages[i].second)
             ++j;
+        runs.emplace_back(i, j);
+        i = j;
+    }
+    if (runs.size() > size_t(kMaxImageRegions)) {
+        error = QStringLiteral("the program has too many separate segments (%1 mappings; at most %2)")
+                    .arg(runs.size())
+                    .arg(kMaxImageRegions);
+        return false;
+    }
+    for (const auto &[i, j] : runs) {
         const uint64_t begin = pages[i].first, size = pages[j - 1].first + kPage - begin;
         if (uc_mem_map(m_uc, begin, size, uint32_t(pages[i].second)) != UC_ERR_OK) {
             error = QStringLiteral("cannot map the program at %1").arg(hex(begin));
             return false;
         }
-        i = j;
     }
     for (const ProgramImage::Segment &s : m_image.segments)
         if (!s.data.isEmpty() && uc_mem_write(m_uc, s.address, s.data.constData(), size_t(s.data.size())) != UC_ERR_OK) {
@@ -175,7 +213,7 @@ void Emulation::enableFloatingPoint()
     }
 }
 
-bool Emulation::prepare(QString &error)
+bool Emulation::openEngine(QString &error)
 {
     if (uc_open(m_cpu.arch, uc_mode(m_cpu.mode), &m_uc) != UC_ERR_OK) {
         m_uc = nullptr;
@@ -186,11 +224,13 @@ bool Emulation::prepare(QString &error)
         uc_ctl_set_cpu_model(m_uc, m_image.mProfile ? m_image.cpuModel : int(UC_CPU_ARM_MAX));
     else if (m_image.arch == ProgramImage::Arch::AArch64)
         uc_ctl_set_cpu_model(m_uc, int(UC_CPU_ARM64_MAX));
+    m_memory = std::make_unique<GuestMemory>(m_uc, m_options.memoryLimitBytes());
+    return true;
+}
 
-    if (!mapImage(error))
-        return false;
-
-    // Entry: the symbol when one is named, else where the program starts.
+// The symbol when one is named, else where the program starts.
+bool Emulation::chooseEntry(QString &error)
+{
     m_entry = m_image.entry;
     m_thumb = m_image.entryThumb;
     if (!m_options.entrySymbol.isEmpty()) {
@@ -209,11 +249,14 @@ bool Emulation::prepare(QString &error)
                            .arg(m_options.entrySymbol, hex(m_entry)));
         }
     }
-
     m_entryThumb = m_thumb;
+    return true;
+}
 
-    // Memory layout: stack, a page for the return address we control, heap
-    // and anonymous mappings, all clear of the program.
+// Stack, a page for the return address we control, heap and anonymous
+// mappings, all clear of the program.
+bool Emulation::layOutMemory(QString &error)
+{
     const bool wide = m_image.is64Bit();
     const bool bare = m_image.os == ProgramImage::Os::BareMetal;
     uint64_t stackTop = wide ? 0x7ffff0000000ull : 0xbf000000ull;
@@ -252,9 +295,13 @@ bool Emulation::prepare(QString &error)
     if (m_image.mProfile && !m_image.overlaps(0xe000e000, kPage))
         mapRange(0xe000e000, 0xe000f000, UC_PROT_READ | UC_PROT_WRITE);
 
-    m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, m_out);
+    m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
+    return true;
+}
 
+void Emulation::installHooks()
+{
     uc_hook h = 0;
     if (uc_hook_add(m_uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(&Emulation::onInterrupt), this, 1, 0) == UC_ERR_OK)
         m_hooks.push_back(h);
@@ -279,7 +326,17 @@ bool Emulation::prepare(QString &error)
         // A code hook makes Unicorn keep the PC exact, but only where it applies.
         m_hooks.push_back(h);
     }
+    // The budget is counted here rather than by Unicorn, so that the run can
+    // be cut into slices without losing count.
+    if (m_options.maxInstructions
+        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCount), this, 1, 0) == UC_ERR_OK) {
+        m_hooks.push_back(h);
+        m_everyInstructionHooked = true;
+    }
+}
 
+bool Emulation::setStartState(QString &error)
+{
     enableFloatingPoint();
     // Flags start clear, as a new process's do.
     if (m_image.arch == ProgramImage::Arch::AArch64)
@@ -287,19 +344,28 @@ bool Emulation::prepare(QString &error)
     else if (m_image.arch == ProgramImage::Arch::Arm && !m_image.mProfile)
         setReg(UC_ARM_REG_CPSR, reg(UC_ARM_REG_CPSR) & 0x0fffffffu);
 
+    const bool bare = m_image.os == ProgramImage::Os::BareMetal;
     m_callsFunction = m_options.introspection || m_image.entryIsFunction || bare;
     if (m_options.introspection) {
         setupIntrospection();
     } else if (bare) {
         m_start = m_entry;
-        const uint64_t sp = (stackTop & ~7ull);
-        setReg(m_cpu.sp, sp);
+        setReg(m_cpu.sp, m_stackTop & ~7ull);
         setReg(m_cpu.lr, m_trampoline | 1);
-    } else {
-        if (!setupProcessStack(error))
-            return false;
+    } else if (!setupProcessStack(error)) {
+        return false;
     }
     m_spAtEntry = reg(m_cpu.sp);
+    return true;
+}
+
+bool Emulation::prepare(QString &error)
+{
+    if (!openEngine(error) || !mapImage(error) || !chooseEntry(error) || !layOutMemory(error))
+        return false;
+    installHooks();
+    if (!setStartState(error))
+        return false;
     if (m_options.verbose)
         m_out.note(QStringLiteral("%1 %2 program, entry %3, stack %4, return page %5")
                        .arg(ProgramImage::archName(m_image.arch), m_image.format, hex(m_start), hex(m_spAtEntry),
@@ -402,22 +468,68 @@ void Emulation::setupIntrospection()
     }
 }
 
+uint64_t Emulation::residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toULongLong() * kPage;
+}
+
 Emulation::Outcome Emulation::run()
 {
-    // The time limit: a thread that stops the CPU, so the hot path carries no check.
+    // The time limit: a thread that stops the CPU, so the hot path carries no
+    // check. It asks again at every tick, since a hook that moves the PC
+    // makes the emulator forget a stop request.
     std::mutex mutex;
     std::condition_variable wake;
     bool finished = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, m_options.timeLimitMs));
+    std::atomic<int64_t> sliceStart{0};
+    const auto sinceEpochMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    sliceStart = sinceEpochMs();
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!wake.wait_for(lock, std::chrono::milliseconds(m_options.timeLimitMs), [&] { return finished; })) {
-            m_timedOut = true;
-            uc_emu_stop(m_uc);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(kTickMs), [&] { return finished; })) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                m_timedOut = true;
+            else if (sinceEpochMs() - sliceStart >= kSliceMs)
+                m_sliceOver = true;
+            if (m_timedOut || m_sliceOver)
+                uc_emu_stop(m_uc);
         }
     });
 
-    const uint64_t begin = m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (m_start | 1) : m_start;
-    const uc_err err = uc_emu_start(m_uc, begin, m_trampoline, 0, size_t(m_options.maxInstructions));
+    uint64_t begin = m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (m_start | 1) : m_start;
+    const uint64_t residentAtStart = residentBytes();
+    uint64_t imageBytes = 0;
+    for (const ProgramImage::Segment &seg : m_image.segments)
+        imageBytes += seg.memSize;
+    if (m_options.timeLimitMs <= 0)
+        m_timedOut = true; // loading took the whole limit
+    uc_err err = UC_ERR_OK;
+    while (!m_timedOut) {
+        err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
+        if (err != UC_ERR_OK || m_crashed || m_sys->exitRequested() || m_timedOut || m_budgetSpent || !m_sliceOver
+            || reg(m_cpu.pc) == m_trampoline)
+            break;
+        m_sliceOver = false;
+        sliceStart = sinceEpochMs();
+        // What the runner grew by, less the program's own memory, is
+        // translated code.
+        const uint64_t resident = residentBytes();
+        const uint64_t grown = resident - std::min(resident, residentAtStart);
+        if (grown > m_memory->used() + imageBytes + kMaxTranslatedBytes) {
+            m_codeFull = true;
+            break;
+        }
+        begin = reg(m_cpu.pc);
+        if (m_image.arch == ProgramImage::Arch::Arm && (m_image.mProfile || (reg(UC_ARM_REG_CPSR) & 0x20)))
+            begin |= 1;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex);
         finished = true;
@@ -470,9 +582,11 @@ Emulation::Outcome Emulation::run()
         // main()'s result is the exit code; a bare-metal reset handler has none.
         if (!m_options.introspection && m_image.entryIsFunction)
             o.exitCode = int(reg(m_cpu.syscallResult) & 0xff);
+    } else if (m_codeFull) {
+        o.kind = Outcome::CodeCacheFull;
     } else if (m_timedOut) {
         o.kind = Outcome::TimedOut;
-    } else if (m_options.maxInstructions) {
+    } else if (m_budgetSpent) {
         o.kind = Outcome::BudgetSpent;
     } else {
         o.kind = Outcome::Failed;
@@ -549,6 +663,8 @@ void Emulation::interruptAArch64(uint32_t intno)
         return;
     case 1: // undefined, or the semihosting trap "hlt #0xf000"
         if (uc_mem_read(m_uc, pc, &insn, 4) == UC_ERR_OK && insn == 0xd45e0000) {
+            if (stopWanted())
+                return; // the call is made again when the run resumes
             setReg(UC_ARM64_REG_X0, m_sys->semihosting(reg(UC_ARM64_REG_X0) & 0xffffffff, reg(UC_ARM64_REG_X1)));
             if (!m_sys->exitRequested())
                 setReg(UC_ARM64_REG_PC, pc + 4);
@@ -598,6 +714,8 @@ void Emulation::interruptArm(uint32_t intno)
     case 7: { // bkpt: "bkpt 0xab" is the M-profile semihosting call
         uint16_t h = 0;
         if (thumb && uc_mem_read(m_uc, pc, &h, 2) == UC_ERR_OK && h == 0xbeab) {
+            if (stopWanted())
+                return;
             setReg(UC_ARM_REG_R0, uint32_t(m_sys->semihosting(reg(UC_ARM_REG_R0), reg(UC_ARM_REG_R1))));
             if (!m_sys->exitRequested())
                 setPc(pc + 2);
@@ -683,6 +801,25 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
 
 void Emulation::onCodeInRange(uc_engine *, uint64_t, uint32_t, void *) {}
 
+void Emulation::onCount(uc_engine *uc, uint64_t, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (++e->m_executed > e->m_options.maxInstructions) {
+        e->m_budgetSpent = true;
+        uc_emu_stop(uc);
+    }
+}
+
+// Writing the PC from a hook cancels a pending stop request: hooks that
+// would do so leave the PC alone and stop instead.
+bool Emulation::stopWanted()
+{
+    if (!m_timedOut && !m_sliceOver)
+        return false;
+    uc_emu_stop(m_uc);
+    return true;
+}
+
 void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
@@ -724,12 +861,12 @@ void Emulation::writeReport(const Outcome &outcome)
 {
     const bool x86 = m_image.arch == ProgramImage::Arch::X86_64;
     for (const CpuProfile::Reg &r : m_cpu.reported)
-        m_out.report(QByteArray("REG:") + r.name + ':' + hex16(reg(r.id)));
+        m_out.report(QByteArray(ReportProtocol::kRegister) + r.name + ':' + hex16(reg(r.id)));
     const uint64_t sp = reg(m_cpu.sp);
-    m_out.report("REG:SP:" + hex16(sp));
-    m_out.report(QByteArray(x86 ? "REG:RIP:" : "REG:PC:") + hex16(reg(m_cpu.pc)));
+    m_out.report(ReportProtocol::kRegister + QByteArray("SP:") + hex16(sp));
+    m_out.report(ReportProtocol::kRegister + QByteArray(x86 ? "RIP:" : "PC:") + hex16(reg(m_cpu.pc)));
     if (m_cpu.flags >= 0)
-        m_out.report(QByteArray(x86 ? "REG:RFLAGS:" : "REG:NZCV:") + hex16(reg(m_cpu.flags)));
+        m_out.report(ReportProtocol::kRegister + QByteArray(x86 ? "RFLAGS:" : "NZCV:") + hex16(reg(m_cpu.flags)));
 
     for (size_t i = 0; i < m_cpu.simd.size(); ++i) {
         unsigned char buf[16] = {};
@@ -739,30 +876,31 @@ void Emulation::writeReport(const Outcome &outcome)
         memcpy(&lo, buf, 8);
         if (m_cpu.simdBytes == 16)
             memcpy(&hi, buf + 8, 8);
-        m_out.report("SIMD:" + QByteArray::number(qulonglong(i)) + ':' + hex16(hi) + hex16(lo));
+        m_out.report(ReportProtocol::kSimd + QByteArray::number(qulonglong(i)) + ':' + hex16(hi) + hex16(lo));
     }
     if (m_cpu.fpStatus >= 0)
-        m_out.report("SPE:0:" + hex16(reg(m_cpu.fpStatus)));
+        m_out.report(ReportProtocol::kSpecial + QByteArray("0:") + hex16(reg(m_cpu.fpStatus)));
     if (m_cpu.fpControl >= 0)
-        m_out.report("SPE:1:" + hex16(reg(m_cpu.fpControl)));
+        m_out.report(ReportProtocol::kSpecial + QByteArray("1:") + hex16(reg(m_cpu.fpControl)));
     for (int k = 0; k < 8; ++k) {
         uint64_t word = 0;
         uc_mem_read(m_uc, sp + 8 * uint64_t(k), &word, 8);
-        m_out.report("STK:" + QByteArray::number(k) + ':' + hex16(word));
+        m_out.report(ReportProtocol::kStack + QByteArray::number(k) + ':' + hex16(word));
     }
 
     // x31 has no report slot of its own.
     if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) && reg(UC_RISCV_REG_X31))
         m_out.note(QStringLiteral("t6 (x31) = %1").arg(hex(reg(UC_RISCV_REG_X31))));
 
-    // Verdicts exist only for a function that was called and came back.
-    const bool returned = outcome.kind == Outcome::Returned && m_options.introspection;
+    // Verdicts exist only for a function that was called and came back: a
+    // program that exited, or was stopped, says nothing about its stack.
+    const bool returned = outcome.kind == Outcome::Returned;
     uint64_t mask = ~0ull;
     bool imbalanced = false;
     if (returned) {
         const uint64_t expected = x86 ? m_spAtEntry + 8 : m_spAtEntry;
         imbalanced = sp != expected;
-        if (m_options.verifyAbi) {
+        if (m_options.introspection && m_options.verifyAbi) {
             mask = 0;
             QStringList names;
             for (size_t i = 0; i < m_savedGpr.size(); ++i)
@@ -798,6 +936,7 @@ void Emulation::writeReport(const Outcome &outcome)
             }
         }
     }
-    m_out.report("ERR:ABI:" + hex16(mask));
-    m_out.report(QByteArray("ERR:STK:") + (imbalanced ? "1" : "0"));
+    m_out.report(ReportProtocol::kAbi + hex16(mask));
+    if (returned)
+        m_out.report(QByteArray(ReportProtocol::kStackBalance) + (imbalanced ? "1" : "0"));
 }

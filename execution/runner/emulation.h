@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class GuestMemory;
 class ReportWriter;
 
 // One run of a loaded program under Unicorn: memory layout, registers at
@@ -22,7 +23,7 @@ class Emulation
 public:
     struct Outcome
     {
-        enum Kind { Exited, Returned, Crashed, TimedOut, BudgetSpent, Failed };
+        enum Kind { Exited, Returned, Crashed, TimedOut, BudgetSpent, CodeCacheFull, Failed };
         Kind kind = Failed;
         int exitCode = 0;
         int signal = 0;
@@ -64,6 +65,15 @@ private:
     static bool onInvalidMemory(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
     static void onCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static void onCodeInRange(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+    static void onCount(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+    static uint64_t residentBytes();
+    bool stopWanted();
+
+    bool openEngine(QString &error);
+    bool chooseEntry(QString &error);
+    bool layOutMemory(QString &error);
+    void installHooks();
+    bool setStartState(QString &error);
 
     void interruptAArch64(uint32_t intno);
     void interruptArm(uint32_t intno);
@@ -89,6 +99,7 @@ private:
     ReportWriter &m_out;
     CpuProfile m_cpu;
     uc_engine *m_uc = nullptr;
+    std::unique_ptr<GuestMemory> m_memory;
     std::unique_ptr<SyscallLayer> m_sys;
     std::vector<uc_hook> m_hooks;
 
@@ -112,4 +123,8 @@ private:
     bool m_misaligned = false;
     uint64_t m_misalignedPc = 0;
     std::atomic<bool> m_timedOut{false};
+    std::atomic<bool> m_sliceOver{false};
+    bool m_budgetSpent = false;
+    bool m_codeFull = false;
+    uint64_t m_executed = 0;
 };

@@ -35,6 +35,7 @@ struct ProgramImage
     bool entryThumb = false;
     bool entryIsFunction = false; // Mach-O LC_MAIN: entry is main(), its return is the exit code
     bool hasInitialSp = false;   // from a vector table
+    bool interpreterIgnored = false; // a PIE naming an interpreter it does not need
     uint64_t initialSp = 0;
 
     // Where the ELF program headers lie in memory, for the auxiliary vector.

@@ -1,5 +1,7 @@
 #include "reportwriter.h"
 
+#include "reportprotocol.h"
+
 #include <QList>
 
 #include <cerrno>
@@ -22,11 +24,10 @@ ReportWriter::~ReportWriter()
 
 QByteArray ReportWriter::neutralise(const QByteArray &line)
 {
-    static const char *const prefixes[] = {"REG:", "SPE:", "PRV:", "SIMD:", "STK:", "INF:ENTRY:", "ERR:", "---"};
     // The reader decodes the line as UTF-8 and trims Unicode white space
     // (a no-break space too) before it compares prefixes, so must we.
     const QString t = QString::fromUtf8(line).trimmed();
-    for (const char *p : prefixes)
+    for (const char *p : ReportProtocol::kPrefixes)
         if (t.startsWith(QLatin1String(p)))
             return "> " + line;
     return line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportprotocol.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@
 class ReportWriter
 {
 public:
-    static constexpr qsizetype kTotalLimit = 20480;
+    static constexpr qsizetype kTotalLimit = ReportProtocol::kMaxOutputBytes;
     static constexpr qsizetype kReportReserve = 4096;
 
     // fd -1: a writer that says nothing.

@@ -1,5 +1,6 @@
 #include "syscalllayer.h"
 
+#include "guestmemory.h"
 #include "reportwriter.h"
 
 #include <QByteArray>
@@ -11,8 +12,6 @@ constexpr int64_t kMacENOSYS = 78;
 constexpr uint64_t kPage = 4096;
 // Largest single write or read copied out of guest memory at once.
 constexpr uint64_t kMaxTransfer = 1u << 20;
-// A heap of more than this is not a small program's.
-constexpr uint64_t kMaxBrk = 256u << 20;
 
 uint64_t pageUp(uint64_t v)
 {
@@ -21,16 +20,15 @@ uint64_t pageUp(uint64_t v)
 
 } // namespace
 
-SyscallLayer::SyscallLayer(uc_engine *uc, const ProgramImage &image, ReportWriter &out)
-    : m_uc(uc), m_image(image), m_out(out)
+SyscallLayer::SyscallLayer(uc_engine *uc, const ProgramImage &image, GuestMemory &memory, ReportWriter &out)
+    : m_uc(uc), m_image(image), m_memory(memory), m_out(out)
 {
 }
 
 void SyscallLayer::setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit)
 {
-    m_brkStart = m_brk = m_brkMapped = pageUp(brkStart);
-    m_mmapNext = mmapBase;
-    m_mmapLimit = mmapLimit;
+    m_brkStart = m_brk = pageUp(brkStart);
+    m_memory.setAreas(m_brkStart, mmapBase, mmapLimit);
 }
 
 SyscallLayer::Op SyscallLayer::linuxOp(uint64_t n) const
@@ -189,15 +187,9 @@ int64_t SyscallLayer::read(uint64_t fd, uint64_t, uint64_t)
 
 int64_t SyscallLayer::brk(uint64_t addr)
 {
-    if (addr < m_brkStart || addr - m_brkStart > kMaxBrk)
+    // The kernel's answer to a refused move is the unchanged break.
+    if (addr < m_brkStart || addr - m_brkStart > m_memory.limit() || !m_memory.setHeapEnd(addr))
         return int64_t(m_brk);
-    const uint64_t want = pageUp(addr);
-    if (want > m_brkMapped) {
-        if (m_image.overlaps(m_brkMapped, want - m_brkMapped)
-            || uc_mem_map(m_uc, m_brkMapped, want - m_brkMapped, UC_PROT_READ | UC_PROT_WRITE) != UC_ERR_OK)
-            return int64_t(m_brk);
-        m_brkMapped = want;
-    }
     m_brk = addr;
     return int64_t(m_brk);
 }
@@ -217,28 +209,28 @@ int64_t SyscallLayer::mmap(uint64_t addr, uint64_t len, uint64_t flags, uint64_t
     const uint64_t size = pageUp(len);
     uint64_t at = 0;
     if (flags & fixed) {
-        if (addr & (kPage - 1))
+        if ((addr & (kPage - 1)) || addr + size < addr)
             return -kEINVAL;
         at = addr;
-    } else {
-        if (m_mmapNext + size > m_mmapLimit || m_mmapNext + size < m_mmapNext)
+        // A fixed mapping replaces what the program mapped there before.
+        if (m_memory.ownsAny(at, size) && !m_memory.unmap(at, size))
             return -kENOMEM;
-        at = m_mmapNext;
+    } else {
+        at = m_memory.findFree(size);
+        if (!at)
+            return -kENOMEM;
     }
-    if (uc_mem_map(m_uc, at, size, UC_PROT_READ | UC_PROT_WRITE) != UC_ERR_OK)
+    if (!m_memory.map(at, size, UC_PROT_READ | UC_PROT_WRITE))
         return -kENOMEM;
-    if (!(flags & fixed))
-        m_mmapNext += size;
     return int64_t(at);
 }
 
 int64_t SyscallLayer::munmap(uint64_t addr, uint64_t len)
 {
-    if ((addr & (kPage - 1)) || len == 0)
+    if ((addr & (kPage - 1)) || len == 0 || addr + pageUp(len) < addr)
         return -kEINVAL;
     // Unmapping what is not mapped is not an error for the kernel either.
-    uc_mem_unmap(m_uc, addr, pageUp(len));
-    return 0;
+    return m_memory.unmap(addr, pageUp(len)) ? 0 : -kENOMEM;
 }
 
 void SyscallLayer::requestExit(int code)
@@ -250,8 +242,14 @@ void SyscallLayer::requestExit(int code)
 
 void SyscallLayer::unsupported(const QString &what)
 {
-    if (m_named.contains(what))
+    if (m_namedFull || m_named.contains(what))
         return;
+    if (m_named.size() >= kMaxNamed) {
+        // A program that tries a new number each time must not grow this set.
+        m_namedFull = true;
+        m_out.note(QStringLiteral("further unsupported calls are not named"));
+        return;
+    }
     m_named.insert(what);
     m_out.note(QStringLiteral("%1 is not supported: it returns ENOSYS").arg(what));
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class GuestMemory;
 class ReportWriter;
 
 // The few system calls small assembly programs make, for Linux and macOS,
@@ -17,11 +18,13 @@ class ReportWriter;
 class SyscallLayer
 {
 public:
-    SyscallLayer(uc_engine *uc, const ProgramImage &image, ReportWriter &out);
+    SyscallLayer(uc_engine *uc, const ProgramImage &image, GuestMemory &memory, ReportWriter &out);
 
     // Memory the program may grow into: brk starts after the image, anonymous
     // mappings are placed from mmapBase up to mmapLimit.
     void setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit);
+    // At most this many unsupported calls are named, each once.
+    static constexpr int kMaxNamed = 32;
 
     // Linux: returns the value for the result register (a negative errno on failure).
     int64_t linuxCall(uint64_t number, const uint64_t args[6]);
@@ -48,10 +51,11 @@ private:
 
     uc_engine *m_uc;
     const ProgramImage &m_image;
+    GuestMemory &m_memory;
     ReportWriter &m_out;
-    uint64_t m_brkStart = 0, m_brk = 0, m_brkMapped = 0;
-    uint64_t m_mmapNext = 0, m_mmapLimit = 0;
+    uint64_t m_brkStart = 0, m_brk = 0;
     bool m_exit = false;
     int m_exitCode = 0;
     QSet<QString> m_named;
+    bool m_namedFull = false;
 };
