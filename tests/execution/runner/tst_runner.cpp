@@ -21,6 +21,7 @@ namespace {
 const char kAArch64[] = R"(
 .text
 .globl START, PFXclean, PFXclobber, PFXfpclobber, PFXunbalanced, PFXmisaligned, PFXcrash, PFXforever, PFXspam
+.globl PFXspamforever
 .p2align 2
 START:
     mov x0, #1
@@ -57,6 +58,9 @@ PFXcrash:
     ldr x0, [x1]
     ret
 PFXforever:
+    b PFXforever
+PFXspamforever:
+    bl PFXspam
     b PFXforever
 PFXspam:
     mov x9, #1000
@@ -796,6 +800,21 @@ private slots:
         QVERIFY(terminal.last().contains("truncated"));
         QVERIFY(r.lines.filter(QRegularExpression("^REG:X0:1 ")).isEmpty());
         QVERIFY(!r.value("REG:SP:").isEmpty());
+        QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
+    // Output cut at its cap, then the time limit: the line saying why the
+    // run stopped still arrives, and the report still fits.
+    void capKeepsRoomForClosingLines()
+    {
+        REQUIRE_FIXTURE("a64");
+        const RunResult r = run({program("a64"), "spamforever", "--introspection", "--time-limit=300"});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 124);
+        QVERIFY2(r.raw.size() <= 20480, qPrintable(QString::number(r.raw.size())));
+        const QString terminal = r.terminal().join('\n');
+        QVERIFY(terminal.contains("truncated"));
+        QVERIFY(terminal.contains("time limit of 300 ms"));
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
     }
 
