@@ -51,7 +51,7 @@ void PluginDispatcher::onDataPosted(const QString &channel, const QVariant &data
 
     if (!reply.value(QStringLiteral("success"), true).toBool()) {
         qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << id << "|"
-                    << reply.value(QStringLiteral("error")).toString();
+                              << reply.value(QStringLiteral("error")).toString();
         return;
     }
     if (open.callbackSlot.isEmpty())

@@ -76,8 +76,7 @@ void readerMissing(BinaryFileDetails &details, quint32 format, const char *forma
 {
     details.format = format;
     details.valid = false;
-    warn(Tr::tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.")
-             .arg(QLatin1String(formatName)));
+    warn(Tr::tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.").arg(QLatin1String(formatName)));
 }
 
 // Removes template argument lists innermost and last first, stopping as

@@ -153,7 +153,7 @@ void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
 
     if (!m.value(QStringLiteral("success"), true).toBool())
         qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
-                    << m.value(QStringLiteral("error")).toString();
+                              << m.value(QStringLiteral("error")).toString();
     // A time-out reply carries no context and ends the chain of requests.
     if (!m.contains(QStringLiteral("context")) || callback.slot.isEmpty())
         return;

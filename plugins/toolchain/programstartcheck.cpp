@@ -27,7 +27,7 @@ struct ElfKind
 ElfKind elfKind(const QByteArray &head)
 {
     ElfKind kind;
-    if (head.size() < 20 || !head.startsWith("\x7f" "ELF"))
+    if (head.size() < 20 || !head.startsWith("\177ELF"))
         return kind;
     kind.elfClass = head.at(4);
     kind.byteOrder = head.at(5);

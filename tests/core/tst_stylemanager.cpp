@@ -6,16 +6,16 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
-#include <QFontDatabase>
 #include <QDockWidget>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QHeaderView>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 

@@ -126,7 +126,8 @@ private slots:
     void missingCoreRegistry()
     {
         writeJson(root + "extra.json", registryFile("extra", {}));
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("[Info] Registre optionnel non chargé : %1core.json").arg(root)));
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable(QString("[Info] Registre optionnel non chargé : %1core.json").arg(root)));
         QTest::ignoreMessage(QtDebugMsg, "Erreur fatale : Registre Core introuvable. Système instable. 2");
         host->loadRegistries();
         QVERIFY(host->registry.isEmpty()); // extra.json not read

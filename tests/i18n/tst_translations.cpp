@@ -63,8 +63,8 @@ QSet<QString> contextsTheCodeUses(const QString &sourceRoot)
     static const QRegularExpression declared(QStringLiteral("Q_DECLARE_TR_FUNCTIONS\\(\\s*(\\w+)\\s*\\)"));
     static const QRegularExpression literal(QStringLiteral("(?:translate|QT_TRANSLATE_NOOP)\\(\\s*\"([^\"]+)\""));
     QSet<QString> contexts{QStringLiteral("QObject")};
-    for (const char *folder : {"app", "core", "framework", "workspace", "editor", "build", "execution",
-                               "introspection", "ui", "plugins"}) {
+    for (const char *folder :
+         {"app", "core", "framework", "workspace", "editor", "build", "execution", "introspection", "ui", "plugins"}) {
         QDirIterator it(sourceRoot + QLatin1Char('/') + QLatin1String(folder), {"*.h", "*.cpp"}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -127,16 +127,19 @@ private slots:
                                          << "Format %1 erkannt. %2 Symbole gefunden.";
         QTest::newRow("es leading blank") << "es" << "EditorController" << " MÉMO" << " NOTA";
         const QString interrupted = QStringLiteral("Analyse du fichier interrompue : %1");
-        QTest::newRow("en analysis interrupted") << "en" << "BinaryAnalyzer" << interrupted
-                                                 << "File analysis interrupted: %1";
-        QTest::newRow("de analysis interrupted") << "de" << "BinaryAnalyzer" << interrupted
-                                                 << "Analyse der Datei abgebrochen: %1";
-        QTest::newRow("es too large") << "es" << "BinaryAnalyzer"
+        QTest::newRow("en analysis interrupted") << "en"
+                                                 << "BinaryAnalyzer" << interrupted << "File analysis interrupted: %1";
+        QTest::newRow("de analysis interrupted")
+            << "de"
+            << "BinaryAnalyzer" << interrupted << "Analyse der Datei abgebrochen: %1";
+        QTest::newRow("es too large") << "es"
+                                      << "BinaryAnalyzer"
                                       << "Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2"
                                       << "Archivo demasiado grande para analizarlo (más de %1 MB): %2";
-        QTest::newRow("en corrupted project")
-            << "en" << "ProjectController" << "Projet corrompu (IDs techniques projectId ou storeId manquants)."
-            << "Corrupted project (technical IDs projectId or storeId missing).";
+        QTest::newRow("en corrupted project") << "en"
+                                              << "ProjectController"
+                                              << "Projet corrompu (IDs techniques projectId ou storeId manquants)."
+                                              << "Corrupted project (technical IDs projectId or storeId missing).";
     }
     void knownMessages()
     {
@@ -155,8 +158,7 @@ private slots:
     {
         const QSet<QString> used = contextsTheCodeUses(QStringLiteral(QUORLIX_SOURCE_DIR));
         QString error;
-        const QList<Message> messages =
-            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_en.ts"), &error);
+        const QList<Message> messages = readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_en.ts"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!messages.isEmpty());
         for (const Message &m : messages)
@@ -168,9 +170,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("en") << "en" << "Unable to read .quorlix_project";
-        QTest::newRow("es") << "es" << "No se puede leer .quorlix_project";
-        QTest::newRow("de") << "de" << ".quorlix_project kann nicht gelesen werden";
+        QTest::newRow("en") << "en"
+                            << "Unable to read .quorlix_project";
+        QTest::newRow("es") << "es"
+                            << "No se puede leer .quorlix_project";
+        QTest::newRow("de") << "de"
+                            << ".quorlix_project kann nicht gelesen werden";
     }
     void projectFileErrorsAreTranslated()
     {

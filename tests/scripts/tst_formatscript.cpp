@@ -53,8 +53,8 @@ class TestFormatScript : public QObject
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("clang-format-14").isEmpty()
-            && QStandardPaths::findExecutable("clang-format").isEmpty())
+        if (QStandardPaths::findExecutable("clang-format-14").isEmpty() &&
+            QStandardPaths::findExecutable("clang-format").isEmpty())
             QSKIP("clang-format is not installed here");
     }
 

@@ -34,7 +34,7 @@ void makeTool(const QString &folder, const QString &name)
 QByteArray foreignElf(char elfClass)
 {
     QByteArray header(64, '\0');
-    header.replace(0, 4, "\x7f" "ELF");
+    header.replace(0, 4, "\177ELF");
     header[4] = elfClass;
     header[5] = 1; // little endian
     header[6] = 1;
