@@ -13,8 +13,8 @@ constexpr uint32_t PT_LOAD = 1, PT_DYNAMIC = 2, PT_INTERP = 3, PT_PHDR = 6;
 constexpr uint16_t ET_REL = 1, ET_EXEC = 2, ET_DYN = 3;
 constexpr uint16_t EM_ARM = 40, EM_X86_64 = 62, EM_AARCH64 = 183, EM_RISCV = 243;
 constexpr uint32_t SHT_SYMTAB = 2, SHT_DYNSYM = 11, SHT_ARM_ATTRIBUTES = 0x70000003;
-constexpr int64_t DT_NULL = 0, DT_NEEDED = 1, DT_RELA = 7, DT_RELASZ = 8, DT_RELAENT = 9, DT_REL = 17,
-                  DT_RELSZ = 18, DT_RELENT = 19;
+constexpr int64_t DT_NULL = 0, DT_NEEDED = 1, DT_RELA = 7, DT_RELASZ = 8, DT_RELAENT = 9, DT_REL = 17, DT_RELSZ = 18,
+                  DT_RELENT = 19;
 
 // More than this much memory for the image is not a small program.
 constexpr uint64_t kMaxImageBytes = 1ull << 30;
@@ -107,8 +107,14 @@ void readArmAttributes(const ByteReader &r, const Shdr &sec, bool &mProfile, int
 
 int cortexModel(int cpuArch, const QByteArray &name)
 {
-    enum { M0 = UC_CPU_ARM_CORTEX_M0, M3 = UC_CPU_ARM_CORTEX_M3, M4 = UC_CPU_ARM_CORTEX_M4,
-           M7 = UC_CPU_ARM_CORTEX_M7, M33 = UC_CPU_ARM_CORTEX_M33 };
+    enum
+    {
+        M0 = UC_CPU_ARM_CORTEX_M0,
+        M3 = UC_CPU_ARM_CORTEX_M3,
+        M4 = UC_CPU_ARM_CORTEX_M4,
+        M7 = UC_CPU_ARM_CORTEX_M7,
+        M33 = UC_CPU_ARM_CORTEX_M33
+    };
     if (name.contains("m33") || name.contains("m23") || name.contains("m35") || name.contains("m55"))
         return M33;
     if (name.contains("m7"))
@@ -121,12 +127,16 @@ int cortexModel(int cpuArch, const QByteArray &name)
         return M0;
     switch (cpuArch) {
     case 11:
-    case 12: return M0;
-    case 13: return M4;
+    case 12:
+        return M0;
+    case 13:
+        return M4;
     case 16:
     case 17:
-    case 21: return M33;
-    default: return M3;
+    case 21:
+        return M33;
+    default:
+        return M3;
     }
 }
 
@@ -165,20 +175,29 @@ struct ElfReader
         wide = cls == 2;
         w = wide ? 8 : 4;
         const uint64_t o = 24; // start of e_entry
-        if (!r.u16(16, type) || !r.u16(18, machine) || !r.word(o, wide, entry) || !r.word(o + w, wide, phoff)
-            || !r.word(o + 2 * w, wide, shoff) || !r.u16(o + 3 * w + 6, phentsize) || !r.u16(o + 3 * w + 8, phnum)
-            || !r.u16(o + 3 * w + 10, shentsize) || !r.u16(o + 3 * w + 12, shnum) || !r.u16(o + 3 * w + 14, shstrndx))
+        if (!r.u16(16, type) || !r.u16(18, machine) || !r.word(o, wide, entry) || !r.word(o + w, wide, phoff) ||
+            !r.word(o + 2 * w, wide, shoff) || !r.u16(o + 3 * w + 6, phentsize) || !r.u16(o + 3 * w + 8, phnum) ||
+            !r.u16(o + 3 * w + 10, shentsize) || !r.u16(o + 3 * w + 12, shnum) || !r.u16(o + 3 * w + 14, shstrndx))
             return fail(QStringLiteral("truncated ELF header"));
         if (type == ET_REL)
             return fail(QStringLiteral("this is an object file, not a linked program"));
         if (type != ET_EXEC && type != ET_DYN)
             return fail(QStringLiteral("ELF file type %1 is not an executable").arg(type));
         switch (machine) {
-        case EM_AARCH64: img.arch = ProgramImage::Arch::AArch64; break;
-        case EM_ARM: img.arch = ProgramImage::Arch::Arm; break;
-        case EM_X86_64: img.arch = ProgramImage::Arch::X86_64; break;
-        case EM_RISCV: img.arch = wide ? ProgramImage::Arch::RiscV64 : ProgramImage::Arch::RiscV32; break;
-        default: return fail(QStringLiteral("unknown or unsupported machine (ELF e_machine %1)").arg(machine));
+        case EM_AARCH64:
+            img.arch = ProgramImage::Arch::AArch64;
+            break;
+        case EM_ARM:
+            img.arch = ProgramImage::Arch::Arm;
+            break;
+        case EM_X86_64:
+            img.arch = ProgramImage::Arch::X86_64;
+            break;
+        case EM_RISCV:
+            img.arch = wide ? ProgramImage::Arch::RiscV64 : ProgramImage::Arch::RiscV32;
+            break;
+        default:
+            return fail(QStringLiteral("unknown or unsupported machine (ELF e_machine %1)").arg(machine));
         }
         if (img.is64Bit() != wide)
             return fail(QStringLiteral("ELF class does not match the machine"));
@@ -195,11 +214,11 @@ struct ElfReader
             Phdr h;
             bool ok = r.u32(p, h.type);
             if (wide) {
-                ok = ok && r.u32(p + 4, h.flags) && r.u64(p + 8, h.offset) && r.u64(p + 16, h.vaddr)
-                     && r.u64(p + 32, h.filesz) && r.u64(p + 40, h.memsz);
+                ok = ok && r.u32(p + 4, h.flags) && r.u64(p + 8, h.offset) && r.u64(p + 16, h.vaddr) &&
+                     r.u64(p + 32, h.filesz) && r.u64(p + 40, h.memsz);
             } else {
-                ok = ok && r.word(p + 4, false, h.offset) && r.word(p + 8, false, h.vaddr)
-                     && r.word(p + 16, false, h.filesz) && r.word(p + 20, false, h.memsz) && r.u32(p + 24, h.flags);
+                ok = ok && r.word(p + 4, false, h.offset) && r.word(p + 8, false, h.vaddr) &&
+                     r.word(p + 16, false, h.filesz) && r.word(p + 20, false, h.memsz) && r.u32(p + 24, h.flags);
             }
             if (!ok)
                 return fail(QStringLiteral("truncated ELF program headers"));
@@ -224,8 +243,8 @@ struct ElfReader
             lowest = std::min(lowest, h.vaddr & ~kPageMask);
             if (h.filesz > h.memsz || !r.has(h.offset, h.filesz) || h.memsz > kMaxImageBytes)
                 return fail(QStringLiteral("malformed ELF segment"));
-            if (h.vaddr > top || h.memsz > top - h.vaddr || ((h.vaddr + h.memsz + kPageMask) & ~kPageMask) < h.vaddr
-                || (h.memsz && h.vaddr + h.memsz - 1 > top - kPageMask))
+            if (h.vaddr > top || h.memsz > top - h.vaddr || ((h.vaddr + h.memsz + kPageMask) & ~kPageMask) < h.vaddr ||
+                (h.memsz && h.vaddr + h.memsz - 1 > top - kPageMask))
                 return fail(QStringLiteral("an ELF segment ends past the end of the address space"));
             total += h.memsz;
         }
@@ -254,8 +273,8 @@ struct ElfReader
             s.address = base + h.vaddr;
             s.memSize = h.memsz;
             s.data = r.slice(h.offset, h.filesz);
-            s.prot = ((h.flags & 4) ? ProgramImage::Read : 0) | ((h.flags & 2) ? ProgramImage::Write : 0)
-                     | ((h.flags & 1) ? ProgramImage::Exec : 0);
+            s.prot = ((h.flags & 4) ? ProgramImage::Read : 0) | ((h.flags & 2) ? ProgramImage::Write : 0) |
+                     ((h.flags & 1) ? ProgramImage::Exec : 0);
             img.segments.push_back(s);
         }
         return true;
@@ -333,13 +352,20 @@ struct ElfReader
                 const int64_t t = wide ? int64_t(tag) : int64_t(int32_t(tag));
                 if (t == DT_NULL)
                     break;
-                if (t == DT_NEEDED) needsLibraries = true;
-                else if (t == DT_RELA) rela = val;
-                else if (t == DT_RELASZ) relasz = val;
-                else if (t == DT_RELAENT) relaent = val;
-                else if (t == DT_REL) rel = val;
-                else if (t == DT_RELSZ) relsz = val;
-                else if (t == DT_RELENT) relent = val;
+                if (t == DT_NEEDED)
+                    needsLibraries = true;
+                else if (t == DT_RELA)
+                    rela = val;
+                else if (t == DT_RELASZ)
+                    relasz = val;
+                else if (t == DT_RELAENT)
+                    relaent = val;
+                else if (t == DT_REL)
+                    rel = val;
+                else if (t == DT_RELSZ)
+                    relsz = val;
+                else if (t == DT_RELENT)
+                    relent = val;
             }
             if (needsLibraries)
                 return fail(QStringLiteral("dynamically linked program (it needs shared libraries)"));
@@ -362,11 +388,11 @@ struct ElfReader
             Shdr s;
             bool ok = r.u32(p, s.name) && r.u32(p + 4, s.type);
             if (wide)
-                ok = ok && r.u64(p + 16, s.addr) && r.u64(p + 24, s.offset) && r.u64(p + 32, s.size)
-                     && r.u32(p + 40, s.link) && r.u64(p + 56, s.entsize);
+                ok = ok && r.u64(p + 16, s.addr) && r.u64(p + 24, s.offset) && r.u64(p + 32, s.size) &&
+                     r.u32(p + 40, s.link) && r.u64(p + 56, s.entsize);
             else
-                ok = ok && r.word(p + 12, false, s.addr) && r.word(p + 16, false, s.offset)
-                     && r.word(p + 20, false, s.size) && r.u32(p + 24, s.link) && r.word(p + 36, false, s.entsize);
+                ok = ok && r.word(p + 12, false, s.addr) && r.word(p + 16, false, s.offset) &&
+                     r.word(p + 20, false, s.size) && r.u32(p + 24, s.link) && r.word(p + 36, false, s.entsize);
             if (!ok) {
                 shdrs.clear();
                 break;
@@ -477,7 +503,8 @@ struct ElfReader
 
 bool ElfLoader::isElf(const QByteArray &file)
 {
-    return file.startsWith("\x7f" "ELF");
+    return file.startsWith("\x7f"
+                           "ELF");
 }
 
 bool ElfLoader::load(const QByteArray &file, ProgramImage &img, QString &error)
@@ -487,8 +514,8 @@ bool ElfLoader::load(const QByteArray &file, ProgramImage &img, QString &error)
         return false;
     }
     ElfReader elf(file, img, error);
-    if (!elf.readHeader() || !elf.readProgramHeaders() || !elf.checkSegments() || !elf.placeSegments()
-        || !elf.applyDynamic() || !elf.readSectionHeaders() || !elf.readSections())
+    if (!elf.readHeader() || !elf.readProgramHeaders() || !elf.checkSegments() || !elf.placeSegments() ||
+        !elf.applyDynamic() || !elf.readSectionHeaders() || !elf.readSections())
         return false;
     elf.locateProgramHeaders();
     return true;

@@ -1,7 +1,7 @@
 #include "emulation.h"
 
-#include "reportprotocol.h"
 #include "guestmemory.h"
+#include "reportprotocol.h"
 #include "reportwriter.h"
 
 #include <QByteArray>
@@ -37,8 +37,14 @@ constexpr uint64_t kMaxTranslatedBytes = 256u << 20;
 constexpr uint64_t kGprPattern = 0xC5C5C5C500001900ull;
 constexpr uint64_t kFpPattern = 0x3FF0C5C500000800ull;
 
-uint64_t pageDown(uint64_t v) { return v & ~(kPage - 1); }
-uint64_t pageUp(uint64_t v) { return (v + kPage - 1) & ~(kPage - 1); }
+uint64_t pageDown(uint64_t v)
+{
+    return v & ~(kPage - 1);
+}
+uint64_t pageUp(uint64_t v)
+{
+    return (v + kPage - 1) & ~(kPage - 1);
+}
 
 QString hex(uint64_t v)
 {
@@ -52,8 +58,8 @@ QByteArray hex16(uint64_t v)
 
 int ucProt(int prot)
 {
-    return ((prot & ProgramImage::Read) ? UC_PROT_READ : 0) | ((prot & ProgramImage::Write) ? UC_PROT_WRITE : 0)
-           | ((prot & ProgramImage::Exec) ? UC_PROT_EXEC : 0);
+    return ((prot & ProgramImage::Read) ? UC_PROT_READ : 0) | ((prot & ProgramImage::Write) ? UC_PROT_WRITE : 0) |
+           ((prot & ProgramImage::Exec) ? UC_PROT_EXEC : 0);
 }
 
 } // namespace
@@ -185,7 +191,8 @@ bool Emulation::mapImage(QString &error)
         }
     }
     for (const ProgramImage::Segment &s : m_image.segments)
-        if (!s.data.isEmpty() && uc_mem_write(m_uc, s.address, s.data.constData(), size_t(s.data.size())) != UC_ERR_OK) {
+        if (!s.data.isEmpty() &&
+            uc_mem_write(m_uc, s.address, s.data.constData(), size_t(s.data.size())) != UC_ERR_OK) {
             error = QStringLiteral("cannot write the program at %1").arg(hex(s.address));
             return false;
         }
@@ -283,8 +290,8 @@ bool Emulation::layOutMemory(QString &error)
         error = QStringLiteral("the program lies where the stack must go");
         return false;
     }
-    if (!mapRange(stackTop - stackSize, stackTop, UC_PROT_READ | UC_PROT_WRITE)
-        || !mapRange(m_trampoline, m_trampoline + kPage, UC_PROT_READ | UC_PROT_EXEC)) {
+    if (!mapRange(stackTop - stackSize, stackTop, UC_PROT_READ | UC_PROT_WRITE) ||
+        !mapRange(m_trampoline, m_trampoline + kPage, UC_PROT_READ | UC_PROT_EXEC)) {
         error = QStringLiteral("cannot map the stack");
         return false;
     }
@@ -305,31 +312,29 @@ void Emulation::installHooks()
     uc_hook h = 0;
     if (uc_hook_add(m_uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(&Emulation::onInterrupt), this, 1, 0) == UC_ERR_OK)
         m_hooks.push_back(h);
-    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_INVALID, reinterpret_cast<void *>(&Emulation::onInvalidMemory), this, 1, 0)
-        == UC_ERR_OK)
+    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_INVALID, reinterpret_cast<void *>(&Emulation::onInvalidMemory), this, 1, 0) ==
+        UC_ERR_OK)
         m_hooks.push_back(h);
-    if (m_image.arch == ProgramImage::Arch::X86_64
-        && uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onSyscall), this, 1, 0,
-                       UC_X86_INS_SYSCALL)
-               == UC_ERR_OK)
+    if (m_image.arch == ProgramImage::Arch::X86_64 &&
+        uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onSyscall), this, 1, 0,
+                    UC_X86_INS_SYSCALL) == UC_ERR_OK)
         m_hooks.push_back(h);
     // Checking the stack alignment needs a look at every instruction; only
     // the short function calls of --verify-abi pay for it.
-    if (m_options.introspection && m_options.verifyAbi
-        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK) {
+    if (m_options.introspection && m_options.verifyAbi &&
+        uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK) {
         m_hooks.push_back(h);
         m_everyInstructionHooked = true;
-    } else if (m_preciseEnd > m_preciseBegin
-               && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCodeInRange), this,
-                              m_preciseBegin, m_preciseEnd - 1)
-                      == UC_ERR_OK) {
+    } else if (m_preciseEnd > m_preciseBegin &&
+               uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCodeInRange), this,
+                           m_preciseBegin, m_preciseEnd - 1) == UC_ERR_OK) {
         // A code hook makes Unicorn keep the PC exact, but only where it applies.
         m_hooks.push_back(h);
     }
     // The budget is counted here rather than by Unicorn, so that the run can
     // be cut into slices without losing count.
-    if (m_options.maxInstructions
-        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCount), this, 1, 0) == UC_ERR_OK) {
+    if (m_options.maxInstructions &&
+        uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCount), this, 1, 0) == UC_ERR_OK) {
         m_hooks.push_back(h);
         m_everyInstructionHooked = true;
     }
@@ -386,8 +391,8 @@ bool Emulation::setupProcessStack(QString &error)
     const uint64_t randomAt = top;
     const unsigned char random[16] = {0x51, 0x7a, 0x03, 0xc4, 0x9e, 0x21, 0x6b, 0xd8,
                                       0x12, 0xf0, 0x4d, 0x87, 0x3c, 0xa9, 0x65, 0x0e};
-    bool ok = uc_mem_write(m_uc, argv0At, argv0.constData(), size_t(argv0.size())) == UC_ERR_OK
-              && uc_mem_write(m_uc, randomAt, random, sizeof random) == UC_ERR_OK;
+    bool ok = uc_mem_write(m_uc, argv0At, argv0.constData(), size_t(argv0.size())) == UC_ERR_OK &&
+              uc_mem_write(m_uc, randomAt, random, sizeof random) == UC_ERR_OK;
 
     std::vector<uint64_t> words;
     const bool mac = m_image.os == ProgramImage::Os::MacOS;
@@ -400,8 +405,12 @@ bool Emulation::setupProcessStack(QString &error)
             words.push_back(argv0At);
             words.push_back(0);
         } else {
-            const uint64_t aux[][2] = {{3, m_image.phdrAddress}, {4, m_image.phdrEntrySize}, {5, m_image.phdrCount},
-                                       {6, kPage},           {9, m_image.entry},         {25, randomAt},
+            const uint64_t aux[][2] = {{3, m_image.phdrAddress},
+                                       {4, m_image.phdrEntrySize},
+                                       {5, m_image.phdrCount},
+                                       {6, kPage},
+                                       {9, m_image.entry},
+                                       {25, randomAt},
                                        {0, 0}};
             for (const auto &a : aux) {
                 words.push_back(a[0]);
@@ -484,10 +493,12 @@ Emulation::Outcome Emulation::run()
     std::mutex mutex;
     std::condition_variable wake;
     bool finished = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, m_options.timeLimitMs));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, m_options.timeLimitMs));
     std::atomic<int64_t> sliceStart{0};
     const auto sinceEpochMs = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
     sliceStart = sinceEpochMs();
@@ -513,8 +524,8 @@ Emulation::Outcome Emulation::run()
     uc_err err = UC_ERR_OK;
     while (!m_timedOut) {
         err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
-        if (err != UC_ERR_OK || m_crashed || m_sys->exitRequested() || m_timedOut || m_budgetSpent || !m_sliceOver
-            || reg(m_cpu.pc) == m_trampoline)
+        if (err != UC_ERR_OK || m_crashed || m_sys->exitRequested() || m_timedOut || m_budgetSpent || !m_sliceOver ||
+            reg(m_cpu.pc) == m_trampoline)
             break;
         m_sliceOver = false;
         sliceStart = sinceEpochMs();
@@ -543,8 +554,7 @@ Emulation::Outcome Emulation::run()
         o.kind = Outcome::Crashed;
         o.signal = m_crashSignal;
         o.pc = m_crashPcPending ? reg(m_cpu.pc) : m_crashPc;
-        o.pcExact = !m_crashPcPending || m_everyInstructionHooked
-                    || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
+        o.pcExact = !m_crashPcPending || m_everyInstructionHooked || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
         o.text = m_crashText;
     } else if (m_sys->exitRequested()) {
         o.kind = Outcome::Exited;
@@ -612,11 +622,19 @@ void Emulation::onInterrupt(uc_engine *, uint32_t intno, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
     switch (e->m_image.arch) {
-    case ProgramImage::Arch::AArch64: e->interruptAArch64(intno); break;
-    case ProgramImage::Arch::Arm: e->interruptArm(intno); break;
-    case ProgramImage::Arch::X86_64: e->interruptX86(intno); break;
+    case ProgramImage::Arch::AArch64:
+        e->interruptAArch64(intno);
+        break;
+    case ProgramImage::Arch::Arm:
+        e->interruptArm(intno);
+        break;
+    case ProgramImage::Arch::X86_64:
+        e->interruptX86(intno);
+        break;
     case ProgramImage::Arch::RiscV32:
-    case ProgramImage::Arch::RiscV64: e->interruptRiscV(intno); break;
+    case ProgramImage::Arch::RiscV64:
+        e->interruptRiscV(intno);
+        break;
     }
 }
 
@@ -744,11 +762,21 @@ void Emulation::interruptX86(uint32_t intno)
 {
     const uint64_t pc = reg(UC_X86_REG_RIP);
     switch (intno) {
-    case 0: crash(SIGFPE, pc, QStringLiteral("division error")); return;
-    case 3: crash(SIGTRAP, pc, QStringLiteral("breakpoint")); return;
-    case 6: crash(SIGILL, pc, QStringLiteral("undefined instruction")); return;
-    case 17: crash(SIGBUS, pc, QStringLiteral("misaligned memory access")); return;
-    default: crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno)); return;
+    case 0:
+        crash(SIGFPE, pc, QStringLiteral("division error"));
+        return;
+    case 3:
+        crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        return;
+    case 6:
+        crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        return;
+    case 17:
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
+        return;
+    default:
+        crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno));
+        return;
     }
 }
 
@@ -769,12 +797,20 @@ void Emulation::interruptRiscV(uint32_t intno)
         return;
     case 0:
     case 4:
-    case 6: crash(SIGBUS, pc, QStringLiteral("misaligned memory access")); return;
+    case 6:
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
+        return;
     case 1:
     case 5:
-    case 7: crash(SIGSEGV, pc, QStringLiteral("memory access fault")); return;
-    case 3: crash(SIGTRAP, pc, QStringLiteral("breakpoint")); return;
-    default: crash(SIGILL, pc, QStringLiteral("undefined instruction")); return;
+    case 7:
+        crash(SIGSEGV, pc, QStringLiteral("memory access fault"));
+        return;
+    case 3:
+        crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        return;
+    default:
+        crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        return;
     }
 }
 
@@ -783,13 +819,27 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
     auto *e = static_cast<Emulation *>(self);
     QString what;
     switch (type) {
-    case UC_MEM_READ_UNMAPPED: what = QStringLiteral("read of unmapped address"); break;
-    case UC_MEM_WRITE_UNMAPPED: what = QStringLiteral("write to unmapped address"); break;
-    case UC_MEM_FETCH_UNMAPPED: what = QStringLiteral("execution of unmapped address"); break;
-    case UC_MEM_WRITE_PROT: what = QStringLiteral("write to read-only address"); break;
-    case UC_MEM_READ_PROT: what = QStringLiteral("read of protected address"); break;
-    case UC_MEM_FETCH_PROT: what = QStringLiteral("execution of non-executable address"); break;
-    default: what = QStringLiteral("invalid access to"); break;
+    case UC_MEM_READ_UNMAPPED:
+        what = QStringLiteral("read of unmapped address");
+        break;
+    case UC_MEM_WRITE_UNMAPPED:
+        what = QStringLiteral("write to unmapped address");
+        break;
+    case UC_MEM_FETCH_UNMAPPED:
+        what = QStringLiteral("execution of unmapped address");
+        break;
+    case UC_MEM_WRITE_PROT:
+        what = QStringLiteral("write to read-only address");
+        break;
+    case UC_MEM_READ_PROT:
+        what = QStringLiteral("read of protected address");
+        break;
+    case UC_MEM_FETCH_PROT:
+        what = QStringLiteral("execution of non-executable address");
+        break;
+    default:
+        what = QStringLiteral("invalid access to");
+        break;
     }
     // The PC is exact only once the fault has unwound the translated block;
     // run() reads it then, except for a fetch, where it is the address.
@@ -846,8 +896,8 @@ void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
             call = ((h1 & 0xf800) == 0xf000 && (h2 & 0xc000) == 0xc000) || (h1 & 0xff87) == 0x4780;
         } else {
             const uint32_t w = uint32_t(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
-            call = ((w & 0x0f000000) == 0x0b000000 && (w >> 28) != 0xf) || (w & 0xfe000000) == 0xfa000000
-                   || (w & 0x0ffffff0) == 0x012fff30;
+            call = ((w & 0x0f000000) == 0x0b000000 && (w >> 28) != 0xf) || (w & 0xfe000000) == 0xfa000000 ||
+                   (w & 0x0ffffff0) == 0x012fff30;
         }
         bad = (sp & 3) || (call && (sp & 7));
     }
@@ -889,7 +939,8 @@ void Emulation::writeReport(const Outcome &outcome)
     }
 
     // x31 has no report slot of its own.
-    if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) && reg(UC_RISCV_REG_X31))
+    if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) &&
+        reg(UC_RISCV_REG_X31))
         m_out.note(QStringLiteral("t6 (x31) = %1").arg(hex(reg(UC_RISCV_REG_X31))));
 
     // Verdicts exist only for a function that was called and came back: a

@@ -23,12 +23,21 @@ class Emulation
 public:
     struct Outcome
     {
-        enum Kind { Exited, Returned, Crashed, TimedOut, BudgetSpent, CodeCacheFull, Failed };
+        enum Kind
+        {
+            Exited,
+            Returned,
+            Crashed,
+            TimedOut,
+            BudgetSpent,
+            CodeCacheFull,
+            Failed
+        };
         Kind kind = Failed;
         int exitCode = 0;
         int signal = 0;
         uint64_t pc = 0;
-        QString text; // crash description or failure reason
+        QString text;        // crash description or failure reason
         bool pcExact = true; // false: pc is the start of the faulting block
     };
 
@@ -50,7 +59,10 @@ public:
     // Run-time address of the entry symbol, for the crash mapping. Thumb code
     // keeps its low bit, as the symbol's value in the object file does, so
     // that differences from it land on instructions.
-    uint64_t entryAddress() const { return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry; }
+    uint64_t entryAddress() const
+    {
+        return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry;
+    }
     Outcome run();
     // Register, vector, stack and verdict lines for a run that did not crash.
     void writeReport(const Outcome &outcome);

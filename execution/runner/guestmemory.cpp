@@ -142,14 +142,14 @@ void GuestMemory::coalesce(Runs::iterator it)
         Runs::iterator other = m_runs.end();
         if (it != m_runs.begin()) {
             auto prev = std::prev(it);
-            if (prev->first + prev->second.size == at && prev->second.prot == run.prot
-                && prev->second.size <= run.size && arenaOf(prev->first, prev->second.size) == arena)
+            if (prev->first + prev->second.size == at && prev->second.prot == run.prot &&
+                prev->second.size <= run.size && arenaOf(prev->first, prev->second.size) == arena)
                 other = prev;
         }
         if (other == m_runs.end()) {
             auto next = std::next(it);
-            if (next != m_runs.end() && at + run.size == next->first && next->second.prot == run.prot
-                && next->second.size <= run.size && arenaOf(next->first, next->second.size) == arena)
+            if (next != m_runs.end() && at + run.size == next->first && next->second.prot == run.prot &&
+                next->second.size <= run.size && arenaOf(next->first, next->second.size) == arena)
                 other = next;
         }
         if (other == m_runs.end())

@@ -62,8 +62,8 @@ bool applyChainedFixups(const ByteReader &r, uint64_t off, uint64_t size, uint64
         const uint64_t seg = starts + infoOffset;
         uint16_t pageSize = 0, format = 0, pageCount = 0;
         uint64_t segmentOffset = 0;
-        if (seg + 22 > end || !r.u16(seg + 4, pageSize) || !r.u16(seg + 6, format) || !r.u64(seg + 8, segmentOffset)
-            || !r.u16(seg + 20, pageCount) || seg + 22 + 2 * uint64_t(pageCount) > end) {
+        if (seg + 22 > end || !r.u16(seg + 4, pageSize) || !r.u16(seg + 6, format) || !r.u64(seg + 8, segmentOffset) ||
+            !r.u16(seg + 20, pageCount) || seg + 22 + 2 * uint64_t(pageCount) > end) {
             error = QStringLiteral("malformed chained fixups");
             return false;
         }
@@ -142,7 +142,10 @@ uint32_t leMagic(const QByteArray &f)
 // the file cannot run.
 struct MachOReader
 {
-    struct Seg { uint64_t vmaddr, vmsize, fileoff, filesize; };
+    struct Seg
+    {
+        uint64_t vmaddr, vmsize, fileoff, filesize;
+    };
 
     const ByteReader r;
     ProgramImage &img;
@@ -189,8 +192,8 @@ struct MachOReader
     {
         uint64_t vmaddr = 0, vmsize = 0, fileoff = 0, filesize = 0;
         uint32_t initprot = 0;
-        if (size < 72 || !r.u64(p + 24, vmaddr) || !r.u64(p + 32, vmsize) || !r.u64(p + 40, fileoff)
-            || !r.u64(p + 48, filesize) || !r.u32(p + 60, initprot))
+        if (size < 72 || !r.u64(p + 24, vmaddr) || !r.u64(p + 32, vmsize) || !r.u64(p + 40, fileoff) ||
+            !r.u64(p + 48, filesize) || !r.u32(p + 60, initprot))
             return fail(QStringLiteral("malformed Mach-O segment"));
         if (initprot != 0 && (filesize > vmsize || !r.has(fileoff, filesize) || vmsize > kMaxImageBytes))
             return fail(QStringLiteral("malformed Mach-O segment"));
@@ -360,6 +363,6 @@ bool MachOLoader::load(const QByteArray &file, ProgramImage &img, const QDeadlin
 bool MachOLoader::loadThin(const QByteArray &file, ProgramImage &img, const QDeadlineTimer &deadline, QString &error)
 {
     MachOReader macho(file, img, error);
-    return macho.readHeader() && macho.readLoadCommands() && macho.readSymbols() && macho.applyFixups(deadline)
-           && macho.findEntry();
+    return macho.readHeader() && macho.readLoadCommands() && macho.readSymbols() && macho.applyFixups(deadline) &&
+           macho.findEntry();
 }

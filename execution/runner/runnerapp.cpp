@@ -38,12 +38,18 @@ RunnerApp::Result refuse(ReportWriter &out, const QString &reason)
 QString signalName(int sig)
 {
     switch (sig) {
-    case SIGILL: return QStringLiteral("SIGILL");
-    case SIGTRAP: return QStringLiteral("SIGTRAP");
-    case SIGFPE: return QStringLiteral("SIGFPE");
-    case SIGBUS: return QStringLiteral("SIGBUS");
-    case SIGSEGV: return QStringLiteral("SIGSEGV");
-    default: return QStringLiteral("signal %1").arg(sig);
+    case SIGILL:
+        return QStringLiteral("SIGILL");
+    case SIGTRAP:
+        return QStringLiteral("SIGTRAP");
+    case SIGFPE:
+        return QStringLiteral("SIGFPE");
+    case SIGBUS:
+        return QStringLiteral("SIGBUS");
+    case SIGSEGV:
+        return QStringLiteral("SIGSEGV");
+    default:
+        return QStringLiteral("signal %1").arg(sig);
     }
 }
 
@@ -119,8 +125,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
             QString ignored;
             if (replay.prepare(ignored)) {
                 const Emulation::Outcome exact = replay.run();
-                if (exact.kind == outcome.kind && exact.signal == outcome.signal && exact.text == outcome.text
-                    && exact.pcExact)
+                if (exact.kind == outcome.kind && exact.signal == outcome.signal && exact.text == outcome.text &&
+                    exact.pcExact)
                     outcome.pc = exact.pc;
             }
         }
@@ -128,7 +134,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
 
     if (outcome.kind == Emulation::Outcome::Crashed) {
         // A colon would split the line into more fields than the reader takes.
-        QString text = QStringLiteral("%1 at 0x%2 (%3)").arg(signalName(outcome.signal)).arg(outcome.pc, 0, 16).arg(outcome.text);
+        QString text =
+            QStringLiteral("%1 at 0x%2 (%3)").arg(signalName(outcome.signal)).arg(outcome.pc, 0, 16).arg(outcome.text);
         text.replace(QLatin1Char(':'), QLatin1Char(' '));
         out.report(ReportProtocol::kCrash + text.toUtf8());
         out.flush();

@@ -21,7 +21,7 @@ struct RunnerOptions
     uint64_t maxInstructions = 0; // 0: no budget
     // Memory the program may take besides its stack: image, heap, mappings.
     uint64_t memoryLimitMiB = 512;
-    QStringList ignored;          // arguments that are not runner options
+    QStringList ignored; // arguments that are not runner options
 
     uint64_t memoryLimitBytes() const { return memoryLimitMiB << 20; }
 

@@ -38,35 +38,56 @@ SyscallLayer::Op SyscallLayer::linuxOp(uint64_t n) const
     case ProgramImage::Arch::RiscV32:
     case ProgramImage::Arch::RiscV64:
         switch (n) {
-        case 63: return Op::Read;
-        case 64: return Op::Write;
-        case 93: return Op::Exit;
-        case 94: return Op::ExitGroup;
-        case 214: return Op::Brk;
-        case 215: return Op::Munmap;
-        case 222: return Op::Mmap;
+        case 63:
+            return Op::Read;
+        case 64:
+            return Op::Write;
+        case 93:
+            return Op::Exit;
+        case 94:
+            return Op::ExitGroup;
+        case 214:
+            return Op::Brk;
+        case 215:
+            return Op::Munmap;
+        case 222:
+            return Op::Mmap;
         }
         break;
     case ProgramImage::Arch::Arm:
         switch (n) {
-        case 1: return Op::Exit;
-        case 3: return Op::Read;
-        case 4: return Op::Write;
-        case 45: return Op::Brk;
-        case 91: return Op::Munmap;
-        case 192: return Op::Mmap; // mmap2
-        case 248: return Op::ExitGroup;
+        case 1:
+            return Op::Exit;
+        case 3:
+            return Op::Read;
+        case 4:
+            return Op::Write;
+        case 45:
+            return Op::Brk;
+        case 91:
+            return Op::Munmap;
+        case 192:
+            return Op::Mmap; // mmap2
+        case 248:
+            return Op::ExitGroup;
         }
         break;
     case ProgramImage::Arch::X86_64:
         switch (n) {
-        case 0: return Op::Read;
-        case 1: return Op::Write;
-        case 9: return Op::Mmap;
-        case 11: return Op::Munmap;
-        case 12: return Op::Brk;
-        case 60: return Op::Exit;
-        case 231: return Op::ExitGroup;
+        case 0:
+            return Op::Read;
+        case 1:
+            return Op::Write;
+        case 9:
+            return Op::Mmap;
+        case 11:
+            return Op::Munmap;
+        case 12:
+            return Op::Brk;
+        case 60:
+            return Op::Exit;
+        case 231:
+            return Op::ExitGroup;
         }
         break;
     }
@@ -76,14 +97,22 @@ SyscallLayer::Op SyscallLayer::linuxOp(uint64_t n) const
 int64_t SyscallLayer::linuxCall(uint64_t number, const uint64_t a[6])
 {
     switch (linuxOp(number)) {
-    case Op::Read: return read(a[0], a[1], a[2]);
-    case Op::Write: return write(a[0], a[1], a[2]);
+    case Op::Read:
+        return read(a[0], a[1], a[2]);
+    case Op::Write:
+        return write(a[0], a[1], a[2]);
     case Op::Exit:
-    case Op::ExitGroup: requestExit(int(a[0] & 0xff)); return 0;
-    case Op::Brk: return brk(a[0]);
-    case Op::Mmap: return mmap(a[0], a[1], a[3], a[4], false);
-    case Op::Munmap: return munmap(a[0], a[1]);
-    case Op::Unknown: break;
+    case Op::ExitGroup:
+        requestExit(int(a[0] & 0xff));
+        return 0;
+    case Op::Brk:
+        return brk(a[0]);
+    case Op::Mmap:
+        return mmap(a[0], a[1], a[3], a[4], false);
+    case Op::Munmap:
+        return munmap(a[0], a[1]);
+    case Op::Unknown:
+        break;
     }
     unsupported(QStringLiteral("system call %1").arg(number));
     return -kENOSYS;
@@ -93,11 +122,22 @@ uint64_t SyscallLayer::macCall(uint64_t number, const uint64_t a[6], bool &faile
 {
     int64_t r = 0;
     switch (number) {
-    case 1: requestExit(int(a[0] & 0xff)); r = 0; break;
-    case 3: r = read(a[0], a[1], a[2]); break;
-    case 4: r = write(a[0], a[1], a[2]); break;
-    case 73: r = munmap(a[0], a[1]); break;
-    case 197: r = mmap(a[0], a[1], a[3], a[4], true); break;
+    case 1:
+        requestExit(int(a[0] & 0xff));
+        r = 0;
+        break;
+    case 3:
+        r = read(a[0], a[1], a[2]);
+        break;
+    case 4:
+        r = write(a[0], a[1], a[2]);
+        break;
+    case 73:
+        r = munmap(a[0], a[1]);
+        break;
+    case 197:
+        r = mmap(a[0], a[1], a[3], a[4], true);
+        break;
     default:
         unsupported(QStringLiteral("macOS system call %1").arg(number));
         failed = true;
@@ -130,8 +170,8 @@ uint64_t SyscallLayer::semihosting(uint64_t op, uint64_t param)
     case 0x04: { // SYS_WRITE0
         QByteArray text;
         char c = 0;
-        while (text.size() < qsizetype(kMaxTransfer) && uc_mem_read(m_uc, param + uint64_t(text.size()), &c, 1) == UC_ERR_OK
-               && c)
+        while (text.size() < qsizetype(kMaxTransfer) &&
+               uc_mem_read(m_uc, param + uint64_t(text.size()), &c, 1) == UC_ERR_OK && c)
             text.append(c);
         m_out.programOutput(text.constData(), text.size());
         return 0;

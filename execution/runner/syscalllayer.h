@@ -37,7 +37,17 @@ public:
     int exitCode() const { return m_exitCode; }
 
 private:
-    enum class Op { Read, Write, Exit, ExitGroup, Brk, Mmap, Munmap, Unknown };
+    enum class Op
+    {
+        Read,
+        Write,
+        Exit,
+        ExitGroup,
+        Brk,
+        Mmap,
+        Munmap,
+        Unknown
+    };
 
     Op linuxOp(uint64_t number) const;
     int64_t write(uint64_t fd, uint64_t buf, uint64_t len);

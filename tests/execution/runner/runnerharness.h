@@ -18,8 +18,7 @@
 // What the runner suites share: fixtures assembled and linked here with the
 // real toolchains, and one run of the real runner_v2 read back as report
 // lines, terminal lines and its end.
-template<typename T>
-inline T get(const QByteArray &b, qsizetype at)
+template <typename T> inline T get(const QByteArray &b, qsizetype at)
 {
     T v{};
     if (at >= 0 && at + qsizetype(sizeof v) <= b.size())
@@ -27,8 +26,7 @@ inline T get(const QByteArray &b, qsizetype at)
     return v;
 }
 
-template<typename T>
-inline void put(QByteArray &b, qsizetype at, T v)
+template <typename T> inline void put(QByteArray &b, qsizetype at, T v)
 {
     memcpy(b.data() + at, &v, sizeof v);
 }
@@ -129,7 +127,6 @@ struct RunResult
     bool crashed(int signal) const { return status == QProcess::CrashExit && exitCode == signal; }
 };
 
-
 class RunnerHarness
 {
 protected:
@@ -187,10 +184,7 @@ protected:
         m_programs.insert(name, m_dir.filePath(name));
     }
 
-    QString program(const QString &name)
-    {
-        return m_programs.value(name);
-    }
+    QString program(const QString &name) { return m_programs.value(name); }
 
     RunResult run(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
                   int waitMs = 10000)
@@ -214,16 +208,12 @@ protected:
         return r;
     }
 
-    QString ld64() const
-    {
-        return tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"});
-    }
+    QString ld64() const { return tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"}); }
 
 public:
-#define REQUIRE_FIXTURE(name)                                                                                   \
-    do {                                                                                                       \
-        if (!m_programs.contains(name))                                                                        \
-            QSKIP(qPrintable(QStringLiteral("fixture %1 unavailable: %2").arg(name, m_missing.value(name))));  \
+#define REQUIRE_FIXTURE(name)                                                                                          \
+    do {                                                                                                               \
+        if (!m_programs.contains(name))                                                                                \
+            QSKIP(qPrintable(QStringLiteral("fixture %1 unavailable: %2").arg(name, m_missing.value(name))));          \
     } while (0)
-
 };

@@ -439,38 +439,44 @@ private slots:
 
         const QByteArray a64(kAArch64);
         QByteArray elf = a64;
-        elf.replace("START", "_start").replace("PFX", "")
-            .replace("SYS_WRITE", "mov x8, #64\n    svc #0").replace("SYS_EXIT", "mov x8, #93\n    svc #0");
+        elf.replace("START", "_start")
+            .replace("PFX", "")
+            .replace("SYS_WRITE", "mov x8, #64\n    svc #0")
+            .replace("SYS_EXIT", "mov x8, #93\n    svc #0");
         QByteArray macho = a64;
-        macho.replace("START", "_main").replace("PFX", "_")
-            .replace("SYS_WRITE", "mov x16, #4\n    svc #0x80").replace("SYS_EXIT", "mov x16, #1\n    svc #0x80");
+        macho.replace("START", "_main")
+            .replace("PFX", "_")
+            .replace("SYS_WRITE", "mov x16, #4\n    svc #0x80")
+            .replace("SYS_EXIT", "mov x16, #1\n    svc #0x80");
 
         build("a64", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64.s", elf), "-o", "a64.o"}, e)
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64.o", "-o", "a64"}, e);
+            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64.s", elf), "-o", "a64.o"}, e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64.o", "-o", "a64"}, e);
         });
         build("a64x", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64x.s", kAArch64Extras), "-o", "a64x.o"}, e)
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64x.o", "-o", "a64x"}, e);
+            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64x.s", kAArch64Extras), "-o", "a64x.o"}, e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64x.o", "-o", "a64x"}, e);
         });
         build("a64pie", {"aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return m_programs.contains("a64x")
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-pie", "--no-dynamic-linker", "a64x.o", "-o", "a64pie"}, e);
+            return m_programs.contains("a64x") &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-pie", "--no-dynamic-linker", "a64x.o", "-o", "a64pie"}, e);
         });
         // "ld -pie" names an interpreter even when nothing is imported.
         build("a64interp", {"aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return m_programs.contains("a64x")
-                   && exec(tool({"aarch64-linux-gnu-ld"}),
-                           {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-o", "a64interp"}, e);
+            return m_programs.contains("a64x") &&
+                   exec(tool({"aarch64-linux-gnu-ld"}),
+                        {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-o", "a64interp"}, e);
         });
         // A program that needs a shared library made here.
         build("a64dyn", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
             const QString as = tool({"aarch64-linux-gnu-as"}), ld = tool({"aarch64-linux-gnu-ld"});
-            return m_programs.contains("a64x")
-                   && exec(as, {writeSource("lib.s", ".globl helper\nhelper: ret\n"), "-o", "lib.o"}, e)
-                   && exec(ld, {"-shared", "lib.o", "-o", "libhelper.so"}, e)
-                   && exec(ld, {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-L.", "-lhelper",
-                                "--no-as-needed", "-o", "a64dyn"}, e);
+            return m_programs.contains("a64x") &&
+                   exec(as, {writeSource("lib.s", ".globl helper\nhelper: ret\n"), "-o", "lib.o"}, e) &&
+                   exec(ld, {"-shared", "lib.o", "-o", "libhelper.so"}, e) &&
+                   exec(ld,
+                        {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-L.", "-lhelper",
+                         "--no-as-needed", "-o", "a64dyn"},
+                        e);
         });
         const QString darwinLinker = ld64();
         build("macho", {"clang"}, [&](QString &e) {
@@ -478,27 +484,36 @@ private slots:
                 e = "ld64.lld is not installed";
                 return false;
             }
-            return exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("macho.s", macho), "-o", "macho.o"}, e)
-                   && exec(darwinLinker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
-                                          "-o", "macho", "macho.o"}, e);
+            return exec(tool({"clang"}),
+                        {"--target=arm64-apple-macos11", "-c", writeSource("macho.s", macho), "-o", "macho.o"}, e) &&
+                   exec(darwinLinker,
+                        {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "macho",
+                         "macho.o"},
+                        e);
         });
         build("machox86", {"clang"}, [&](QString &e) {
             if (darwinLinker.isEmpty()) {
                 e = "ld64.lld is not installed";
                 return false;
             }
-            return exec(tool({"clang"}), {"--target=x86_64-apple-macos11", "-c", writeSource("mx.s", kMachOX86), "-o", "mx.o"}, e)
-                   && exec(darwinLinker, {"-arch", "x86_64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
-                                          "-o", "machox86", "mx.o"}, e);
+            return exec(tool({"clang"}),
+                        {"--target=x86_64-apple-macos11", "-c", writeSource("mx.s", kMachOX86), "-o", "mx.o"}, e) &&
+                   exec(darwinLinker,
+                        {"-arch", "x86_64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
+                         "machox86", "mx.o"},
+                        e);
         });
         build("machoptr", {"clang"}, [&](QString &e) {
             if (darwinLinker.isEmpty()) {
                 e = "ld64.lld is not installed";
                 return false;
             }
-            return exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("mp.s", kMachOPointer), "-o", "mp.o"}, e)
-                   && exec(darwinLinker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
-                                          "-o", "machoptr", "mp.o"}, e);
+            return exec(tool({"clang"}),
+                        {"--target=arm64-apple-macos11", "-c", writeSource("mp.s", kMachOPointer), "-o", "mp.o"}, e) &&
+                   exec(darwinLinker,
+                        {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
+                         "machoptr", "mp.o"},
+                        e);
         });
         build("fat", {}, [&](QString &e) {
             const QString lipo = tool({"llvm-lipo", "llvm-lipo-14", "llvm-lipo-15", "lipo"});
@@ -511,28 +526,32 @@ private slots:
         });
         build("x64", {"nasm"}, [&](QString &e) {
             const QString linker = tool({"ld.lld", "ld", "x86_64-linux-gnu-ld"});
-            return exec(tool({"nasm"}), {"-felf64", writeSource("x64.asm", kX86_64), "-o", "x64.o"}, e)
-                   && exec(linker, {"-static", "x64.o", "-o", "x64"}, e);
+            return exec(tool({"nasm"}), {"-felf64", writeSource("x64.asm", kX86_64), "-o", "x64.o"}, e) &&
+                   exec(linker, {"-static", "x64.o", "-o", "x64"}, e);
         });
         build("m0", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
-            return exec(tool({"arm-none-eabi-as"}), {writeSource("m0.s", kCortexM0), "-o", "m0.o"}, e)
-                   && exec(tool({"arm-none-eabi-ld"}),
-                           {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("m0.s", kCortexM0), "-o", "m0.o"}, e) &&
+                   exec(tool({"arm-none-eabi-ld"}),
+                        {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
         });
         build("arm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
-            return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e)
-                   && exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e) &&
+                   exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
         });
         build("rv64", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"riscv64-linux-gnu-as"}), {"-march=rv64imafd", "-mabi=lp64d", "--defsym", "XLEN=64",
-                                                         writeSource("rv.s", kRiscV), "-o", "rv64.o"}, e)
-                   && exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "--no-relax", "rv64.o", "-o", "rv64"}, e);
+            return exec(tool({"riscv64-linux-gnu-as"}),
+                        {"-march=rv64imafd", "-mabi=lp64d", "--defsym", "XLEN=64", writeSource("rv.s", kRiscV), "-o",
+                         "rv64.o"},
+                        e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "--no-relax", "rv64.o", "-o", "rv64"}, e);
         });
         build("rv32", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"riscv64-linux-gnu-as"}), {"-march=rv32imafd", "-mabi=ilp32d", "--defsym", "XLEN=32",
-                                                         m_dir.filePath("rv.s"), "-o", "rv32.o"}, e)
-                   && exec(tool({"riscv64-linux-gnu-ld"}),
-                           {"-m", "elf32lriscv", "-static", "--no-relax", "rv32.o", "-o", "rv32"}, e);
+            return exec(tool({"riscv64-linux-gnu-as"}),
+                        {"-march=rv32imafd", "-mabi=ilp32d", "--defsym", "XLEN=32", m_dir.filePath("rv.s"), "-o",
+                         "rv32.o"},
+                        e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}),
+                        {"-m", "elf32lriscv", "-static", "--no-relax", "rv32.o", "-o", "rv32"}, e);
         });
     }
 
@@ -545,17 +564,28 @@ private slots:
         QTest::addColumn<QStringList>("output");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("pcName");
-        QTest::newRow("aarch64 elf") << "a64" << "start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("aarch64 mach-o") << "macho" << "main" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("x86_64 mach-o") << "machox86" << "main" << QStringList{"mx"} << 9 << "REG:RIP:";
-        QTest::newRow("universal, arm64 slice") << "fat" << "" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("x86_64 elf") << "x64" << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
-        QTest::newRow("cortex-m0 semihosting") << "m0" << "" << QStringList{"out"} << 0 << "REG:PC:";
-        QTest::newRow("arm linux") << "arm" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("riscv64") << "rv64" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("riscv32") << "rv32" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("static pie") << "a64pie" << "" << QStringList{} << 42 << "REG:PC:";
-        QTest::newRow("pie naming an unneeded interpreter") << "a64interp" << "" << QStringList{} << 42 << "REG:PC:";
+        QTest::newRow("aarch64 elf") << "a64"
+                                     << "start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("aarch64 mach-o") << "macho"
+                                        << "main" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("x86_64 mach-o") << "machox86"
+                                       << "main" << QStringList{"mx"} << 9 << "REG:RIP:";
+        QTest::newRow("universal, arm64 slice") << "fat"
+                                                << "" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("x86_64 elf") << "x64"
+                                    << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
+        QTest::newRow("cortex-m0 semihosting") << "m0"
+                                               << "" << QStringList{"out"} << 0 << "REG:PC:";
+        QTest::newRow("arm linux") << "arm"
+                                   << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("riscv64") << "rv64"
+                                 << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("riscv32") << "rv32"
+                                 << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("static pie") << "a64pie"
+                                    << "" << QStringList{} << 42 << "REG:PC:";
+        QTest::newRow("pie naming an unneeded interpreter") << "a64interp"
+                                                            << "" << QStringList{} << 42 << "REG:PC:";
     }
 
     void runsToExit()
@@ -638,18 +668,23 @@ private slots:
         QTest::addColumn<QString>("realName"); // terminal line naming the real register, if any
 
         const quint64 bit21 = 1ull << 21, bit33 = 1ull << 33, bit60 = 1ull << 60;
-        struct T { const char *fixture, *clobbered, *fp; };
-        const T targets[] = {{"a64", "", ""},          {"macho", "", ""},         {"x64", "r12", nullptr},
-                             {"m0", "r6", nullptr},    {"arm", "r6", "d9"},       {"rv64", "s2", "fs1"},
-                             {"rv32", "s2", "fs1"}};
+        struct T
+        {
+            const char *fixture, *clobbered, *fp;
+        };
+        const T targets[] = {{"a64", "", ""},     {"macho", "", ""},     {"x64", "r12", nullptr}, {"m0", "r6", nullptr},
+                             {"arm", "r6", "d9"}, {"rv64", "s2", "fs1"}, {"rv32", "s2", "fs1"}};
         for (const T &t : targets) {
             const QString f = t.fixture;
-            QTest::addRow("%s clean", t.fixture) << f << "clean" << 0ull << "0" << "";
+            QTest::addRow("%s clean", t.fixture) << f << "clean" << 0ull << "0"
+                                                 << "";
             QTest::addRow("%s clobbered", t.fixture) << f << "clobber" << bit21 << "0" << QString(t.clobbered);
             if (t.fp)
                 QTest::addRow("%s vector clobbered", t.fixture) << f << "fpclobber" << bit33 << "0" << QString(t.fp);
-            QTest::addRow("%s unbalanced", t.fixture) << f << "unbalanced" << 0ull << "1" << "";
-            QTest::addRow("%s misaligned", t.fixture) << f << "misaligned" << bit60 << "0" << "";
+            QTest::addRow("%s unbalanced", t.fixture) << f << "unbalanced" << 0ull << "1"
+                                                      << "";
+            QTest::addRow("%s misaligned", t.fixture) << f << "misaligned" << bit60 << "0"
+                                                      << "";
         }
     }
 
@@ -706,16 +741,26 @@ private slots:
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<int>("signal");
         QTest::addColumn<quint64>("offset"); // of the faulting instruction from the entry symbol
-        QTest::newRow("aarch64 unmapped read") << "a64" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("mach-o unmapped read") << "macho" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("x86_64 unmapped read") << "x64" << "crash" << SIGSEGV << 2ull;
-        QTest::newRow("cortex-m0 unmapped read") << "m0" << "crash" << SIGSEGV << 2ull;
-        QTest::newRow("arm unmapped read") << "arm" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("riscv64 unmapped read") << "rv64" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("riscv32 unmapped read") << "rv32" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("undefined instruction") << "a64x" << "undef" << SIGILL << 4ull;
-        QTest::newRow("misaligned exclusive load") << "a64x" << "unaligned" << SIGBUS << 8ull;
-        QTest::newRow("x86_64 division by zero") << "x64" << "divide" << SIGFPE << 9ull;
+        QTest::newRow("aarch64 unmapped read") << "a64"
+                                               << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("mach-o unmapped read") << "macho"
+                                              << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("x86_64 unmapped read") << "x64"
+                                              << "crash" << SIGSEGV << 2ull;
+        QTest::newRow("cortex-m0 unmapped read") << "m0"
+                                                 << "crash" << SIGSEGV << 2ull;
+        QTest::newRow("arm unmapped read") << "arm"
+                                           << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("riscv64 unmapped read") << "rv64"
+                                               << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("riscv32 unmapped read") << "rv32"
+                                               << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("undefined instruction") << "a64x"
+                                               << "undef" << SIGILL << 4ull;
+        QTest::newRow("misaligned exclusive load") << "a64x"
+                                                   << "unaligned" << SIGBUS << 8ull;
+        QTest::newRow("x86_64 division by zero") << "x64"
+                                                 << "divide" << SIGFPE << 9ull;
     }
 
     void crashes()
@@ -916,7 +961,7 @@ private slots:
         REQUIRE_FIXTURE("a64x");
         RunResult r = run({program("a64x"), "enosys", "--introspection"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.hexValue("REG:X0:"), quint64(-38)); // -ENOSYS
+        QCOMPARE(r.hexValue("REG:X0:"), quint64(-38));              // -ENOSYS
         QCOMPARE(r.terminal().filter("system call 172").size(), 1); // named once
 
         r = run({program("a64x"), "memory", "--introspection"});

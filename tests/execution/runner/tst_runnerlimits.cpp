@@ -166,12 +166,15 @@ _start:
 QByteArray elfWithSegments(int phnum, const std::function<void(QByteArray &, qsizetype, int)> &segment)
 {
     QByteArray b(64 + 56 * qsizetype(phnum), '\0');
-    memcpy(b.data(), "\x7f" "ELF\x02\x01\x01", 7);
+    memcpy(b.data(),
+           "\x7f"
+           "ELF\x02\x01\x01",
+           7);
     put<quint16>(b, 16, 2);   // ET_EXEC
     put<quint16>(b, 18, 183); // EM_AARCH64
     put<quint32>(b, 20, 1);
     put<quint64>(b, 24, 0x400000);
-    put<quint64>(b, 32, 64);  // phoff
+    put<quint64>(b, 32, 64); // phoff
     put<quint16>(b, 52, 64);
     put<quint16>(b, 54, 56);
     put<quint16>(b, 56, quint16(phnum));
@@ -203,8 +206,8 @@ class TestRunnerLimits : public QObject, public RunnerHarness
             QStringList as{writeSource(name + ".s", source), "-o", name + ".o"};
             for (const QString &d : defines)
                 as << "--defsym" << d;
-            return exec(tool({"aarch64-linux-gnu-as"}), as, e)
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "-N", name + ".o", "-o", name}, e);
+            return exec(tool({"aarch64-linux-gnu-as"}), as, e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "-N", name + ".o", "-o", name}, e);
         });
     }
 
@@ -223,10 +226,14 @@ private slots:
         QVERIFY2(QFileInfo(m_runner).isExecutable(), qPrintable(m_runner));
         buildA64("semihosting", kSemihostingLoop);
         build("cortexm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
-            return exec(tool({"arm-none-eabi-as"}), {writeSource("cortexm.s", kCortexMLoop), "-o", "cortexm.o"}, e)
-                   && exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x0", "cortexm.o", "-o", "cortexm"}, e);
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("cortexm.s", kCortexMLoop), "-o", "cortexm.o"}, e) &&
+                   exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x0", "cortexm.o", "-o", "cortexm"}, e);
         });
-        const struct { const char *name; int op, count; } memory[] = {
+        const struct
+        {
+            const char *name;
+            int op, count;
+        } memory[] = {
             {"mmap-pages", 1, 3000}, {"brk-pages", 2, 3000}, {"fixed-pages", 3, 3000},
             {"fixed-gaps", 4, 3000}, {"mmap-touch", 5, 16},  {"brk-touch", 6, 16},
         };
@@ -286,9 +293,12 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("limit");
         QTest::addColumn<int>("steps"); // 16 MiB steps that succeeded
-        QTest::newRow("mmap, 64 MiB") << "mmap-touch" << "--memory-limit=64" << 4;
-        QTest::newRow("brk, 64 MiB") << "brk-touch" << "--memory-limit=64" << 4;
-        QTest::newRow("mmap, default 512 MiB") << "mmap-touch" << "" << 16;
+        QTest::newRow("mmap, 64 MiB") << "mmap-touch"
+                                      << "--memory-limit=64" << 4;
+        QTest::newRow("brk, 64 MiB") << "brk-touch"
+                                     << "--memory-limit=64" << 4;
+        QTest::newRow("mmap, default 512 MiB") << "mmap-touch"
+                                               << "" << 16;
     }
 
     void memoryLimit()
@@ -336,24 +346,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("65535 loadable segments")
-            << elfWithSegments(65535, [](QByteArray &b, qsizetype p, int i) {
-                   put<quint64>(b, p + 16, 0x400000 + 0x2000 * quint64(i));
-                   put<quint64>(b, p + 40, 0x1000);
-               })
-            << "too many loadable segments";
-        QTest::newRow("segment ending in the last page")
-            << elfWithSegments(1, [](QByteArray &b, qsizetype p, int) {
-                   put<quint64>(b, p + 16, 0xfffffffffffff000ull);
-                   put<quint64>(b, p + 40, 0x800);
-               })
-            << "past the end of the address space";
-        QTest::newRow("segment wrapping around")
-            << elfWithSegments(1, [](QByteArray &b, qsizetype p, int) {
-                   put<quint64>(b, p + 16, 0xffffffffffff0000ull);
-                   put<quint64>(b, p + 40, 0x20000);
-               })
-            << "past the end of the address space";
+        QTest::newRow("65535 loadable segments") << elfWithSegments(65535, [](QByteArray &b, qsizetype p, int i) {
+            put<quint64>(b, p + 16, 0x400000 + 0x2000 * quint64(i));
+            put<quint64>(b, p + 40, 0x1000);
+        }) << "too many loadable segments";
+        QTest::newRow("segment ending in the last page") << elfWithSegments(1, [](QByteArray &b, qsizetype p, int) {
+            put<quint64>(b, p + 16, 0xfffffffffffff000ull);
+            put<quint64>(b, p + 40, 0x800);
+        }) << "past the end of the address space";
+        QTest::newRow("segment wrapping around") << elfWithSegments(1, [](QByteArray &b, qsizetype p, int) {
+            put<quint64>(b, p + 16, 0xffffffffffff0000ull);
+            put<quint64>(b, p + 40, 0x20000);
+        }) << "past the end of the address space";
     }
 
     void refusesRunawayImages()
@@ -376,8 +380,10 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("fixup page size 0") << "pagesize" << "page size 0";
-        QTest::newRow("segment in the last page") << "wrap" << "past the end of the address space";
+        QTest::newRow("fixup page size 0") << "pagesize"
+                                           << "page size 0";
+        QTest::newRow("segment in the last page") << "wrap"
+                                                  << "past the end of the address space";
     }
 
     void refusesRunawayMachO()
@@ -387,13 +393,17 @@ private slots:
         const QString linker = tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"});
         if (linker.isEmpty() || tool({"clang"}).isEmpty())
             QSKIP("clang and ld64.lld are needed for Mach-O fixtures");
-        const char src[] = ".globl _main\n.p2align 2\n_main:\n  adrp x1, ptr@PAGE\n  ldr x1, [x1, ptr@PAGEOFF]\n"
-                           "  ldr x0, [x1]\n  ret\n.data\n.p2align 3\nptr: .quad _value\n.globl _value\n_value: .quad 42\n";
+        const char src[] =
+            ".globl _main\n.p2align 2\n_main:\n  adrp x1, ptr@PAGE\n  ldr x1, [x1, ptr@PAGEOFF]\n"
+            "  ldr x0, [x1]\n  ret\n.data\n.p2align 3\nptr: .quad _value\n.globl _value\n_value: .quad 42\n";
         QString e;
-        QVERIFY2(exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("mf.s", src), "-o", "mf.o"}, e)
-                     && exec(linker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
-                                      "mf", "mf.o"}, e),
-                 qPrintable(e));
+        QVERIFY2(
+            exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("mf.s", src), "-o", "mf.o"}, e) &&
+                exec(
+                    linker,
+                    {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "mf", "mf.o"},
+                    e),
+            qPrintable(e));
         QFile f(m_dir.filePath("mf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QByteArray b = toChainedFixups(f.readAll(), 0x100004008ull, false);
