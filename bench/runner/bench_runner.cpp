@@ -82,7 +82,8 @@ int main(int argc, char **argv)
     if (!src.open(QIODevice::WriteOnly) || src.write(kLoop) < 0)
         return 1;
     src.close();
-    if (!exec(as, {"loop.s", "-o", "loop.o"}, dir.path()) || !exec(ld, {"-static", "loop.o", "-o", "loop"}, dir.path())) {
+    if (!exec(as, {"loop.s", "-o", "loop.o"}, dir.path()) ||
+        !exec(ld, {"-static", "loop.o", "-o", "loop"}, dir.path())) {
         out << "bench_runner: cannot build the loop program\n";
         return 1;
     }
@@ -114,8 +115,8 @@ int main(int argc, char **argv)
         runnerMs.push_back(r);
         ratios.push_back(double(r) / double(std::max<qint64>(q, 1)));
     }
-    const double best = double(*std::min_element(runnerMs.begin(), runnerMs.end()))
-                        / double(std::max<qint64>(*std::min_element(qemuMs.begin(), qemuMs.end()), 1));
+    const double best = double(*std::min_element(runnerMs.begin(), runnerMs.end())) /
+                        double(std::max<qint64>(*std::min_element(qemuMs.begin(), qemuMs.end()), 1));
     const double ratio = medianRatio(ratios);
     out << "200M AArch64 instructions: runner_v2 median " << median(runnerMs) << " ms, qemu-aarch64 median "
         << median(qemuMs) << " ms (" << runs << " paired runs)\n";

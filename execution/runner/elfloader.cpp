@@ -459,6 +459,10 @@ struct ElfReader
             return true;
         img.entryThumb = (img.entry & 1) != 0;
         img.entry &= ~1ull;
+        if (mProfile)
+            img.profileRule = QStringLiteral("its build attributes name an M-profile core");
+        else if (looksLikeVectorTable())
+            mProfile = true;
         img.mProfile = mProfile;
         if (!mProfile)
             return true;
@@ -481,6 +485,38 @@ struct ElfReader
                 img.entry = reset & ~1u;
             }
         }
+        return true;
+    }
+
+    // Without attributes that say so (no .cpu given), an image for no OS
+    // whose lowest words are an initial stack pointer in SRAM and a Thumb
+    // reset address inside its code, and whose entry is that reset address,
+    // is firmware for an M-profile core, not an ARM Linux program.
+    bool looksLikeVectorTable()
+    {
+        uint8_t osAbi = 0;
+        if (!r.u8(7, osAbi) || osAbi != 0)
+            return false;
+        const uint64_t at = base + lowest;
+        ProgramImage::Segment *seg = nullptr;
+        for (ProgramImage::Segment &s : img.segments)
+            if (!seg || s.address < seg->address)
+                seg = &s;
+        if (!seg || seg->data.size() < 8 + qsizetype(seg->address - std::min(seg->address, at)))
+            return false;
+        const qsizetype off = qsizetype(seg->address > at ? 0 : at - seg->address);
+        uint32_t sp = 0, reset = 0;
+        memcpy(&sp, seg->data.constData() + off, 4);
+        memcpy(&reset, seg->data.constData() + off + 4, 4);
+        ProgramImage::Segment *code = segmentAt(reset & ~1u, 2);
+        const bool stackInSram = sp > 0x20000000u && sp <= 0x40000000u && !(sp & 3);
+        if (!stackInSram || !(reset & 1) || !code || !(code->prot & ProgramImage::Exec) ||
+            ((base + entry) & ~1ull) != (reset & ~1u))
+            return false;
+        img.profileRule = QStringLiteral("its first words are a vector table (stack 0x%1, reset 0x%2) and its entry "
+                                         "is the reset handler")
+                              .arg(sp, 0, 16)
+                              .arg(reset, 0, 16);
         return true;
     }
 

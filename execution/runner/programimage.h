@@ -47,6 +47,7 @@ struct ProgramImage
     // ARM only: M-profile core (always Thumb) and the Unicorn CPU model to use.
     bool mProfile = false;
     int cpuModel = -1;
+    QString profileRule; // why the image was taken for an M-profile core
 
     uint64_t entry = 0; // where the program starts (Thumb bit cleared)
     bool entryThumb = false;

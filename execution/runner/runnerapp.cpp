@@ -96,6 +96,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
         out.flush();
         return {kStopped, 0};
     }
+    if (options.verbose && image.mProfile)
+        out.note(QStringLiteral("M-profile image: %1").arg(image.profileRule));
     if (options.verbose && image.interpreterIgnored)
         out.note(QStringLiteral("the program names an interpreter but needs no library: it runs as a static PIE"));
 

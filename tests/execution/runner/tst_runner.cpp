@@ -534,6 +534,15 @@ private slots:
                    exec(tool({"arm-none-eabi-ld"}),
                         {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
         });
+        // Assembled without .cpu: the attributes say nothing of the M profile.
+        build("m0noattr", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
+            const QByteArray source = QByteArray(kCortexM0).replace(".cpu cortex-m0\n", "");
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("m0noattr.s", source), "-o", "m0noattr.o"}, e) &&
+                   exec(
+                       tool({"arm-none-eabi-ld"}),
+                       {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0noattr.o", "-o", "m0noattr"},
+                       e);
+        });
         build("arm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
             return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e) &&
                    exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
@@ -576,6 +585,8 @@ private slots:
                                     << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
         QTest::newRow("cortex-m0 semihosting") << "m0"
                                                << "" << QStringList{"out"} << 0 << "REG:PC:";
+        QTest::newRow("cortex-m without attributes") << "m0noattr"
+                                                     << "" << QStringList{"out"} << 0 << "REG:PC:";
         QTest::newRow("arm linux") << "arm"
                                    << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("riscv64") << "rv64"
@@ -861,6 +872,29 @@ private slots:
         QVERIFY(terminal.contains("truncated"));
         QVERIFY(terminal.contains("time limit of 300 ms"));
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
+    // --verbose says which rule made an image M-profile firmware.
+    void namesTheProfileRule_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("attributes") << "m0"
+                                    << "build attributes";
+        QTest::newRow("vector table") << "m0noattr"
+                                      << "vector table";
+    }
+
+    void namesTheProfileRule()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, rule);
+        REQUIRE_FIXTURE(fixture);
+        const RunResult r = run({program(fixture), "", "--verbose"});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.terminal().filter("M-profile image:");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(rule), qPrintable(lines.first()));
     }
 
     void checksDigest()
