@@ -340,6 +340,53 @@ void Emulation::installHooks()
     }
 }
 
+// Linux and macOS programs run at user privilege, so that what a user
+// program may not do faults at the instruction, as on the real system.
+// Bare-metal images keep the privileged mode they start in.
+void Emulation::dropToUserPrivilege()
+{
+    switch (m_image.arch) {
+    case ProgramImage::Arch::AArch64: {
+        // What Linux lets EL0 do: read CTR_EL0, DC ZVA, cache maintenance,
+        // WFI and WFE.
+        uc_arm64_cp_reg sctlr = {1, 0, 3, 0, 0, 0}; // SCTLR_EL1
+        uc_reg_read(m_uc, UC_ARM64_REG_CP_REG, &sctlr);
+        sctlr.val |= (1u << 15) | (1u << 14) | (1u << 26) | (1u << 16) | (1u << 18);
+        uc_reg_write(m_uc, UC_ARM64_REG_CP_REG, &sctlr);
+        // The run starts on an "eret" of ours into EL0 at the start address,
+        // with the stack set up so far.
+        setReg(UC_ARM64_REG_SP_EL0, reg(UC_ARM64_REG_SP));
+        setReg(UC_ARM64_REG_ELR_EL1, m_start);
+        uc_arm64_cp_reg spsr = {4, 0, 3, 0, 0, 0}; // SPSR_EL1: EL0t, flags clear
+        uc_reg_write(m_uc, UC_ARM64_REG_CP_REG, &spsr);
+        const uint32_t eret = 0xd69f03e0;
+        m_userEntry = m_trampoline + 16;
+        uc_mem_write(m_uc, m_userEntry, &eret, 4);
+        break;
+    }
+    case ProgramImage::Arch::Arm: {
+        // SP and LR are banked: the user mode's own get what was set up.
+        const uint64_t sp = reg(UC_ARM_REG_SP), lr = reg(UC_ARM_REG_LR);
+        setReg(UC_ARM_REG_CPSR, (reg(UC_ARM_REG_CPSR) & ~0x1fu) | 0x10u);
+        setReg(UC_ARM_REG_SP, sp);
+        setReg(UC_ARM_REG_LR, lr);
+        break;
+    }
+    case ProgramImage::Arch::RiscV32:
+    case ProgramImage::Arch::RiscV64: {
+        // An "mret" of ours into user mode at the start address.
+        setReg(UC_RISCV_REG_MSTATUS, reg(UC_RISCV_REG_MSTATUS) & ~uint64_t(0x1800)); // MPP: user
+        setReg(UC_RISCV_REG_MEPC, m_start);
+        const uint32_t mret = 0x30200073;
+        m_userEntry = m_trampoline + 16;
+        uc_mem_write(m_uc, m_userEntry, &mret, 4);
+        break;
+    }
+    case ProgramImage::Arch::X86_64:
+        break;
+    }
+}
+
 bool Emulation::setStartState(QString &error)
 {
     enableFloatingPoint();
@@ -361,6 +408,8 @@ bool Emulation::setStartState(QString &error)
         return false;
     }
     m_spAtEntry = reg(m_cpu.sp);
+    if (!bare)
+        dropToUserPrivilege();
     return true;
 }
 
@@ -515,6 +564,8 @@ Emulation::Outcome Emulation::run()
     });
 
     uint64_t begin = m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (m_start | 1) : m_start;
+    if (m_userEntry)
+        begin = m_userEntry;
     const uint64_t residentAtStart = residentBytes();
     uint64_t imageBytes = 0;
     for (const ProgramImage::Segment &seg : m_image.segments)
@@ -524,8 +575,8 @@ Emulation::Outcome Emulation::run()
     uc_err err = UC_ERR_OK;
     while (!m_timedOut) {
         err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
-        if (err != UC_ERR_OK || m_crashed || m_sys->exitRequested() || m_timedOut || m_budgetSpent || !m_sliceOver ||
-            reg(m_cpu.pc) == m_trampoline)
+        if (err != UC_ERR_OK || m_crashed || m_waiting || m_sys->exitRequested() || m_timedOut || m_budgetSpent ||
+            !m_sliceOver || reg(m_cpu.pc) == m_trampoline)
             break;
         m_sliceOver = false;
         sliceStart = sinceEpochMs();
@@ -556,6 +607,10 @@ Emulation::Outcome Emulation::run()
         o.pc = m_crashPcPending ? reg(m_cpu.pc) : m_crashPc;
         o.pcExact = !m_crashPcPending || m_everyInstructionHooked || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
         o.text = m_crashText;
+    } else if (m_waiting) {
+        o.kind = Outcome::WaitingForInterrupt;
+        o.pc = m_waitingPc;
+        o.text = m_waitingWhat;
     } else if (m_sys->exitRequested()) {
         o.kind = Outcome::Exited;
         o.exitCode = m_sys->exitCode();
@@ -581,6 +636,12 @@ Emulation::Outcome Emulation::run()
         case UC_ERR_EXCEPTION:
             o.signal = SIGILL;
             o.text = QStringLiteral("undefined instruction");
+            if (isRiscVBreakpoint(o.pc)) {
+                o.signal = SIGTRAP;
+                o.text = QStringLiteral("breakpoint");
+            } else {
+                classifyHalt(o); // firmware's "wfe" ends up here
+            }
             break;
         default:
             o.kind = Outcome::Failed;
@@ -601,6 +662,7 @@ Emulation::Outcome Emulation::run()
     } else {
         o.kind = Outcome::Failed;
         o.text = QStringLiteral("emulation stopped at %1").arg(hex(o.pc));
+        classifyHalt(o);
     }
     if (o.kind == Outcome::Crashed && o.text.isEmpty())
         o.text = QStringLiteral("crash");
@@ -753,8 +815,20 @@ void Emulation::interruptArm(uint32_t intno)
     case 23:
         crash(SIGFPE, pc, QStringLiteral("division by zero"));
         return;
-    default:
+    default: {
+        // "wfe" arrives here with the PC past it: firmware waiting for an
+        // event that nothing sends has ended.
+        uint16_t h = 0;
+        if (m_image.os == ProgramImage::Os::BareMetal && thumb && uc_mem_read(m_uc, pc - 2, &h, 2) == UC_ERR_OK &&
+            (h == 0xbf20 || h == 0xbf30)) {
+            m_waiting = true;
+            m_waitingPc = pc - 2;
+            m_waitingWhat = h == 0xbf20 ? QStringLiteral("wfe") : QStringLiteral("wfi");
+            uc_emu_stop(m_uc);
+            return;
+        }
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+    }
     }
 }
 
@@ -808,9 +882,62 @@ void Emulation::interruptRiscV(uint32_t intno)
     case 3:
         crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
         return;
+    case 2:
+        // The emulator has stepped 4 bytes on, whatever the instruction's size.
+        crash(SIGILL, pc - 4, QStringLiteral("undefined instruction"));
+        return;
     default:
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
         return;
+    }
+}
+
+bool Emulation::isRiscVBreakpoint(uint64_t pc) const
+{
+    if (m_image.arch != ProgramImage::Arch::RiscV32 && m_image.arch != ProgramImage::Arch::RiscV64)
+        return false;
+    uint32_t word = 0;
+    if (uc_mem_read(m_uc, pc, &word, 4) != UC_ERR_OK && uc_mem_read(m_uc, pc, &word, 2) != UC_ERR_OK)
+        return false;
+    return word == 0x00100073 || uint16_t(word) == 0x9002; // ebreak, c.ebreak
+}
+
+// The CPU halted by itself: on the real system a user program's "hlt" (x86)
+// or "wfi" (RISC-V) faults, and firmware waiting for an interrupt that
+// nothing will raise has ended its work.
+void Emulation::classifyHalt(Outcome &o)
+{
+    const bool bare = m_image.os == ProgramImage::Os::BareMetal;
+    uint32_t word = 0;
+    uint16_t half = 0;
+    uint8_t byte = 0;
+    switch (m_image.arch) {
+    case ProgramImage::Arch::X86_64:
+        if (!bare && uc_mem_read(m_uc, o.pc - 1, &byte, 1) == UC_ERR_OK && byte == 0xf4) {
+            o.kind = Outcome::Crashed;
+            o.signal = SIGSEGV;
+            o.pc -= 1;
+            o.text = QStringLiteral("privileged instruction");
+        }
+        break;
+    case ProgramImage::Arch::RiscV32:
+    case ProgramImage::Arch::RiscV64:
+        if (uc_mem_read(m_uc, o.pc - 4, &word, 4) == UC_ERR_OK && word == 0x10500073) {
+            o.kind = Outcome::Crashed;
+            o.signal = SIGILL;
+            o.pc -= 4;
+            o.text = QStringLiteral("undefined instruction");
+        }
+        break;
+    case ProgramImage::Arch::Arm:
+        if (bare && uc_mem_read(m_uc, o.pc - 2, &half, 2) == UC_ERR_OK && (half == 0xbf30 || half == 0xbf20)) {
+            o.kind = Outcome::WaitingForInterrupt;
+            o.pc -= 2;
+            o.text = half == 0xbf30 ? QStringLiteral("wfi") : QStringLiteral("wfe");
+        }
+        break;
+    case ProgramImage::Arch::AArch64:
+        break;
     }
 }
 

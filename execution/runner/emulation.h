@@ -31,6 +31,7 @@ public:
             TimedOut,
             BudgetSpent,
             CodeCacheFull,
+            WaitingForInterrupt,
             Failed
         };
         Kind kind = Failed;
@@ -86,6 +87,9 @@ private:
     bool layOutMemory(QString &error);
     void installHooks();
     bool setStartState(QString &error);
+    void dropToUserPrivilege();
+    void classifyHalt(Outcome &o);
+    bool isRiscVBreakpoint(uint64_t pc) const;
 
     void interruptAArch64(uint32_t intno);
     void interruptArm(uint32_t intno);
@@ -120,6 +124,7 @@ private:
     bool m_thumb = false;      // the start is Thumb code
     bool m_entryThumb = false; // the entry symbol is Thumb code
     uint64_t m_trampoline = 0; // return address we control
+    uint64_t m_userEntry = 0;  // where a run that drops to user privilege begins
     uint64_t m_stackTop = 0;
     uint64_t m_spAtEntry = 0;
     bool m_callsFunction = false; // the entry is called and its return ends the run
@@ -138,5 +143,8 @@ private:
     std::atomic<bool> m_sliceOver{false};
     bool m_budgetSpent = false;
     bool m_codeFull = false;
+    bool m_waiting = false; // firmware waits for an interrupt
+    uint64_t m_waitingPc = 0;
+    QString m_waitingWhat;
     uint64_t m_executed = 0;
 };

@@ -162,6 +162,12 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
                      .arg(outcome.pc, 0, 16));
         result.exitCode = kStopped;
         break;
+    case Emulation::Outcome::WaitingForInterrupt:
+        out.note(QStringLiteral("the program waits for an interrupt (%1 at 0x%2) and nothing will raise one: "
+                                "the run ends here")
+                     .arg(outcome.text)
+                     .arg(outcome.pc, 0, 16));
+        break;
     case Emulation::Outcome::CodeCacheFull:
         out.note(QStringLiteral("the program rewrote its own code until the emulator's translation cache was full: "
                                 "it was stopped at 0x%1")
