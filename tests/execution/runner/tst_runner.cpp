@@ -88,9 +88,9 @@ _start:
     mov x8, #93
     svc #0
 enosys:
-    mov x8, #172
+    mov x8, #500
     svc #0
-    mov x8, #172
+    mov x8, #500
     svc #0
     ret
 memory:
@@ -996,7 +996,7 @@ private slots:
         RunResult r = run({program("a64x"), "enosys", "--introspection"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.hexValue("REG:X0:"), quint64(-38));              // -ENOSYS
-        QCOMPARE(r.terminal().filter("system call 172").size(), 1); // named once
+        QCOMPARE(r.terminal().filter("system call 500").size(), 1); // named once
 
         r = run({program("a64x"), "memory", "--introspection"});
         QCOMPARE(r.exitCode, 0);
