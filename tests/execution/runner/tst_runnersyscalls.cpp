@@ -1,0 +1,419 @@
+#include "runnerharness.h"
+#include "testenv.h"
+
+#include <QCoreApplication>
+
+// System calls as the real system answers them: each program runs in a
+// fresh working folder under the runner and, where it can, under qemu-user
+// (x86_64 on the host itself), and both must print the same and end the
+// same. File access outside the working folder is refused.
+namespace {
+
+// Files: create, write, close, reopen, read back, seek, fstat, remove; then
+// vectored output, getpid/getuid, uname, the clocks and a pipe to itself.
+// Prints what it read and exits with the file's size (6) when all agreed.
+const char kA64Calls[] = R"(
+.globl _start
+_start:
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0x241              // O_WRONLY | O_CREAT | O_TRUNC
+    mov x3, #0644
+    mov x8, #56                 // openat
+    svc #0
+    mov x19, x0
+    adr x1, text
+    mov x2, #6
+    mov x8, #64                 // write
+    svc #0
+    mov x0, x19
+    mov x8, #57                 // close
+    svc #0
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0
+    mov x8, #56
+    svc #0
+    mov x19, x0
+    adr x1, buf
+    mov x2, #64
+    mov x8, #63                 // read
+    svc #0
+    mov x20, x0
+    mov x0, #1
+    adr x1, buf
+    mov x2, x20
+    mov x8, #64
+    svc #0
+    mov x0, x19
+    mov x1, #0
+    mov x2, #2                  // SEEK_END
+    mov x8, #62                 // lseek
+    svc #0
+    mov x21, x0
+    mov x0, x19
+    adr x1, statbuf
+    mov x8, #80                 // fstat
+    svc #0
+    adr x1, statbuf
+    ldr x22, [x1, #48]          // st_size
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0
+    mov x8, #35                 // unlinkat
+    svc #0
+    mov x23, x0
+    // writev of two pieces
+    mov x0, #1
+    adr x1, iov
+    mov x2, #2
+    mov x8, #66
+    svc #0
+    // a pipe to itself
+    adr x0, fds
+    mov x1, #0
+    mov x8, #59                 // pipe2
+    svc #0
+    adr x9, fds
+    ldr w0, [x9, #4]
+    adr x1, piped
+    mov x2, #5
+    mov x8, #64
+    svc #0
+    adr x9, fds
+    ldr w0, [x9]
+    adr x1, buf
+    mov x2, #64
+    mov x8, #63
+    svc #0
+    mov x2, x0
+    mov x0, #1
+    adr x1, buf
+    mov x8, #64
+    svc #0
+    // uname: the machine field
+    adr x0, uts
+    mov x8, #160
+    svc #0
+    mov x0, #1
+    adr x1, uts
+    add x1, x1, #260
+    mov x2, #7
+    mov x8, #64
+    svc #0
+    mov x0, #1
+    adr x1, nl
+    mov x2, #1
+    mov x8, #64
+    svc #0
+    // clocks and ids answer without error
+    mov x0, #1
+    adr x1, ts
+    mov x8, #113                // clock_gettime
+    svc #0
+    orr x23, x23, x0
+    adr x0, ts
+    mov x1, #0
+    mov x8, #101                // nanosleep of the value just read would be long: sleep 0
+    adr x0, zero
+    svc #0
+    orr x23, x23, x0
+    mov x8, #172                // getpid
+    svc #0
+    cmp x0, #0
+    b.le fail
+    mov x8, #174                // getuid
+    svc #0
+    cmp x22, x21
+    b.ne fail
+    cbnz x23, fail
+    mov x0, x22
+    mov x8, #93
+    svc #0
+fail:
+    mov x0, #99
+    mov x8, #93
+    svc #0
+name: .asciz "made.txt"
+text: .ascii "hello\n"
+one: .ascii "two "
+two: .ascii "pieces\n"
+piped: .ascii "pipe\n"
+nl: .ascii "\n"
+.p2align 3
+iov: .quad one, 4, two, 7
+zero: .quad 0, 0
+.bss
+.p2align 3
+buf: .skip 64
+statbuf: .skip 128
+fds: .skip 8
+ts: .skip 16
+uts: .skip 400
+)";
+
+const char kX64Calls[] = R"(
+global _start
+section .text
+_start:
+    mov eax, 2                  ; open
+    lea rdi, [rel name]
+    mov esi, 0x241
+    mov edx, 0o644
+    syscall
+    mov r12, rax
+    mov eax, 1
+    mov rdi, r12
+    lea rsi, [rel text]
+    mov edx, 6
+    syscall
+    mov eax, 3
+    mov rdi, r12
+    syscall
+    mov eax, 257                ; openat
+    mov rdi, -100
+    lea rsi, [rel name]
+    xor edx, edx
+    syscall
+    mov r12, rax
+    xor eax, eax
+    mov rdi, r12
+    lea rsi, [rel buf]
+    mov edx, 64
+    syscall
+    mov rdx, rax
+    mov eax, 1
+    mov edi, 1
+    lea rsi, [rel buf]
+    syscall
+    mov eax, 5                  ; fstat
+    mov rdi, r12
+    lea rsi, [rel statbuf]
+    syscall
+    mov r13, [rel statbuf + 48]
+    mov eax, 87                 ; unlink
+    lea rdi, [rel name]
+    syscall
+    mov r14, rax
+    mov eax, 20                 ; writev
+    mov edi, 1
+    lea rsi, [rel iov]
+    mov edx, 2
+    syscall
+    mov eax, 22                 ; pipe
+    lea rdi, [rel fds]
+    syscall
+    mov eax, 1
+    mov edi, [rel fds + 4]
+    lea rsi, [rel piped]
+    mov edx, 5
+    syscall
+    xor eax, eax
+    mov edi, [rel fds]
+    lea rsi, [rel buf]
+    mov edx, 64
+    syscall
+    mov rdx, rax
+    mov eax, 1
+    mov edi, 1
+    lea rsi, [rel buf]
+    syscall
+    mov eax, 63                 ; uname
+    lea rdi, [rel uts]
+    syscall
+    mov eax, 1
+    mov edi, 1
+    lea rsi, [rel uts + 260]
+    mov edx, 6
+    syscall
+    mov eax, 1
+    mov edi, 1
+    lea rsi, [rel nl]
+    mov edx, 1
+    syscall
+    mov eax, 228                ; clock_gettime
+    mov edi, 1
+    lea rsi, [rel ts]
+    syscall
+    or r14, rax
+    mov eax, 39                 ; getpid
+    syscall
+    test rax, rax
+    jle fail
+    test r14, r14
+    jnz fail
+    mov eax, 60
+    mov rdi, r13
+    syscall
+fail:
+    mov eax, 60
+    mov edi, 99
+    syscall
+section .data
+name: db "made.txt", 0
+text: db "hello", 10
+one: db "two "
+two: db "pieces", 10
+piped: db "pipe", 10
+nl: db 10
+align 8
+iov: dq one, 4, two, 7
+section .bss
+buf: resb 64
+statbuf: resb 144
+fds: resd 2
+ts: resq 2
+uts: resb 400
+)";
+
+// Opens what it is told (x0 names the path), prints the result's low byte
+// as the exit code: 13 is EACCES.
+const char kA64OpenOne[] = R"(
+.globl _start
+_start:
+    mov x0, #-100
+    adr x1, path
+    mov x2, #0
+    mov x8, #56
+    svc #0
+    neg x0, x0
+    mov x8, #93
+    svc #0
+path: .asciz PATH
+)";
+
+} // namespace
+
+class TestRunnerSyscalls : public QObject, public RunnerHarness
+{
+    Q_OBJECT
+
+    // One run in its own fresh working folder.
+    RunResult runIn(const QString &folder, const QString &prog)
+    {
+        RunResult r;
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        QElapsedTimer t;
+        t.start();
+        p.start(m_runner, {prog, ""});
+        if (!p.waitForFinished(10000))
+            p.kill();
+        p.waitForFinished();
+        r.ms = t.elapsed();
+        r.raw = p.readAllStandardOutput();
+        r.lines = QString::fromUtf8(r.raw).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        r.status = p.exitStatus();
+        r.exitCode = p.exitCode();
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_runner = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2";
+        QVERIFY2(QFileInfo(m_runner).isExecutable(), qPrintable(m_runner));
+        build("a64calls", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
+            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64calls.s", kA64Calls), "-o", "a64calls.o"},
+                        e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64calls.o", "-o", "a64calls"}, e);
+        });
+        build("x64calls", {"nasm", "ld"}, [&](QString &e) {
+            return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
+                   exec(tool({"ld"}), {"-static", "x64calls.o", "-o", "x64calls"}, e);
+        });
+        const struct
+        {
+            const char *name, *path;
+        } paths[] = {
+            {"open-absolute", "\"/etc/hostname\""},
+            {"open-parent", "\"../outside\""},
+            {"open-link", "\"link/secret\""},
+            {"open-missing", "\"missing\""},
+        };
+        for (const auto &p : paths)
+            build(p.name, {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
+                const QString n = p.name;
+                return exec(tool({"aarch64-linux-gnu-as"}),
+                            {"--defsym", "DUMMY=0",
+                             writeSource(n + ".s", QByteArray(kA64OpenOne).replace("PATH", p.path)), "-o", n + ".o"},
+                            e) &&
+                       exec(tool({"aarch64-linux-gnu-ld"}), {"-static", n + ".o", "-o", n}, e);
+            });
+    }
+
+    void answersAsTheRealSystem_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reference"); // empty: the host runs it
+        QTest::newRow("aarch64 linux") << "a64calls"
+                                       << "qemu-aarch64";
+        QTest::newRow("x86_64 linux") << "x64calls"
+                                      << "";
+    }
+
+    void answersAsTheRealSystem()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reference);
+        REQUIRE_FIXTURE(fixture);
+        const QStringList expected{"hello", "two pieces", "pipe", fixture == "a64calls" ? "aarch64" : "x86_64"};
+
+        QTemporaryDir runnerFolder;
+        const RunResult r = runIn(runnerFolder.path(), program(fixture));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 6);
+        QCOMPARE(r.terminal(), expected);
+        QVERIFY(QDir(runnerFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        const QString real = reference.isEmpty() ? program(fixture) : tool({reference});
+        if (real.isEmpty())
+            QSKIP(qPrintable(reference + " is not installed: compared with the expected text only"));
+        QTemporaryDir realFolder;
+        QProcess p;
+        p.setWorkingDirectory(realFolder.path());
+        p.start(real, reference.isEmpty() ? QStringList{} : QStringList{program(fixture)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), r.exitCode);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // Relative paths resolve under the working folder; an absolute path, or
+    // one that leaves it by ".." or a link, fails with EACCES, and the first
+    // refusal is named in one terminal line.
+    void confinesFileAccess_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("absolute path") << "open-absolute" << 13 << true;
+        QTest::newRow("parent folder") << "open-parent" << 13 << true;
+        QTest::newRow("link leading out") << "open-link" << 13 << true;
+        QTest::newRow("missing file inside") << "open-missing" << 2 << false;
+    }
+
+    void confinesFileAccess()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, error);
+        QFETCH(bool, named);
+        REQUIRE_FIXTURE(fixture);
+        QTemporaryDir outside;
+        QFile secret(outside.filePath("secret"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("not yours");
+        secret.close();
+        QTemporaryDir folder;
+        QVERIFY(QFile::link(outside.path(), folder.filePath("link")));
+        const RunResult r = runIn(folder.path(), program(fixture));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, error);
+        QCOMPARE(r.terminal().filter("outside the working folder").size(), named ? 1 : 0);
+    }
+};
+
+QUORLIX_TEST_MAIN_APP(TestRunnerSyscalls, QCoreApplication)
+
+#include "tst_runnersyscalls.moc"
