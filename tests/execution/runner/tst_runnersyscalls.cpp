@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+
 // System calls as the real system answers them: each program runs in a
 // fresh working folder under the runner and, where it can, under qemu-user
 // (x86_64 on the host itself), and both must print the same and end the
@@ -282,6 +284,49 @@ _start:
 path: .asciz PATH
 )";
 
+// mprotect: data made executable runs (exit 42); code made read-only and
+// then written faults at the store (the text is writable before, with -N).
+const char kA64Protect[] = R"(
+.globl _start, store
+_start:
+.if VARIANT == 1
+    adr x1, code
+    ldr x2, [x1]
+    adr x3, page
+    str x2, [x3]
+    mov x0, x3
+    mov x1, #4096
+    mov x2, #5                  // PROT_READ | PROT_EXEC
+    mov x8, #226
+    svc #0
+    cbnz x0, bad
+    adr x3, page
+    blr x3
+.else
+    adr x0, _start
+    and x0, x0, #~0xfff
+    mov x1, #4096
+    mov x2, #5
+    mov x8, #226
+    svc #0
+    adr x1, store
+store:
+    str x0, [x1]
+.endif
+    mov x8, #93
+    svc #0
+bad:
+    mov x0, #1
+    mov x8, #93
+    svc #0
+code:
+    mov x0, #42
+    ret
+.data
+.p2align 12
+page: .skip 4096
+)";
+
 } // namespace
 
 class TestRunnerSyscalls : public QObject, public RunnerHarness
@@ -323,6 +368,19 @@ private slots:
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
                    exec(tool({"ld"}), {"-static", "x64calls.o", "-o", "x64calls"}, e);
         });
+        for (const int variant : {1, 2}) {
+            const QString n = QString("protect%1").arg(variant);
+            build(n, {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
+                QStringList ld{"-static", n + ".o", "-o", n};
+                if (variant == 2)
+                    ld.prepend("-N");
+                return exec(tool({"aarch64-linux-gnu-as"}),
+                            {"--defsym", QString("VARIANT=%1").arg(variant), writeSource(n + ".s", kA64Protect), "-o",
+                             n + ".o"},
+                            e) &&
+                       exec(tool({"aarch64-linux-gnu-ld"}), ld, e);
+            });
+        }
         const struct
         {
             const char *name, *path;
@@ -378,6 +436,38 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), r.exitCode);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
+    }
+
+    void honoursMemoryProtection()
+    {
+        REQUIRE_FIXTURE("protect1");
+        REQUIRE_FIXTURE("protect2");
+        QTemporaryDir folder;
+        RunResult r = runIn(folder.path(), program("protect1"));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 42);
+        r = runIn(folder.path(), program("protect2"));
+        QVERIFY(r.crashed(SIGSEGV));
+        // Run with "store" as entry symbol, the crash names that instruction.
+        QProcess p;
+        p.start(m_runner, {program("protect2"), "store"});
+        QVERIFY(p.waitForFinished(10000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString entry = out.section("INF:ENTRY:", 1).section('\n', 0, 0).trimmed();
+        QVERIFY2(out.contains(QString("ERR:CRASH:SIGSEGV at 0x%1 ").arg(entry.toULongLong(nullptr, 16), 0, 16)),
+                 qPrintable(out));
+        const QString qemu = tool({"qemu-aarch64"});
+        if (qemu.isEmpty())
+            QSKIP("qemu-aarch64 is not installed: compared with the expected ends only");
+        for (const char *name : {"protect1", "protect2"}) {
+            QProcess real;
+            real.start(qemu, {program(name)});
+            QVERIFY(real.waitForFinished(10000));
+            if (QByteArray(name) == "protect1")
+                QCOMPARE(real.exitCode(), 42);
+            else
+                QCOMPARE(real.exitStatus(), QProcess::CrashExit);
+        }
     }
 
     // Relative paths resolve under the working folder; an absolute path, or
