@@ -319,6 +319,16 @@ void Emulation::installHooks()
         uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onSyscall), this, 1, 0,
                     UC_X86_INS_SYSCALL) == UC_ERR_OK)
         m_hooks.push_back(h);
+    // Port input and output: the emulator answers them without the ring 3
+    // check, which Linux programs must fail.
+    if (m_image.arch == ProgramImage::Arch::X86_64 && m_image.os != ProgramImage::Os::BareMetal) {
+        if (uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onPortIn), this, 1, 0,
+                        UC_X86_INS_IN) == UC_ERR_OK)
+            m_hooks.push_back(h);
+        if (uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onPortOut), this, 1, 0,
+                        UC_X86_INS_OUT) == UC_ERR_OK)
+            m_hooks.push_back(h);
+    }
     // Checking the stack alignment needs a look at every instruction; only
     // the short function calls of --verify-abi pay for it.
     if (m_options.introspection && m_options.verifyAbi &&
@@ -382,8 +392,32 @@ void Emulation::dropToUserPrivilege()
         uc_mem_write(m_uc, m_userEntry, &mret, 4);
         break;
     }
-    case ProgramImage::Arch::X86_64:
+    case ProgramImage::Arch::X86_64: {
+        // A descriptor table with user code and data (Linux's selectors 0x33
+        // and 0x2b) on the return page, and an "iretq" of ours into ring 3
+        // with the stack and flags set up so far.
+        const uint64_t gdt = m_trampoline + 0x800;
+        const uint64_t descriptors[7] = {0,
+                                         0x00af9a000000ffffull, // 0x08 kernel code
+                                         0x00cf92000000ffffull, // 0x10 kernel data
+                                         0,
+                                         0,
+                                         0x00cff2000000ffffull,  // 0x2b user data
+                                         0x00affa000000ffffull}; // 0x33 user code
+        uc_mem_write(m_uc, gdt, descriptors, sizeof descriptors);
+        uc_x86_mmr gdtr = {0, gdt, uint32_t(sizeof descriptors - 1), 0};
+        uc_reg_write(m_uc, UC_X86_REG_GDTR, &gdtr);
+        const uint64_t sp = reg(UC_X86_REG_RSP);
+        // IOPL 0: port input and output fault in ring 3, as under Linux.
+        const uint64_t frame[5] = {m_start, 0x33, (reg(UC_X86_REG_RFLAGS) & ~uint64_t(0x3000)) | 0x2, sp, 0x2b};
+        const uint64_t kernelStack = m_trampoline + 0x700;
+        uc_mem_write(m_uc, kernelStack, frame, sizeof frame);
+        setReg(UC_X86_REG_RSP, kernelStack);
+        const uint8_t iretq[2] = {0x48, 0xcf};
+        m_userEntry = m_trampoline + 16;
+        uc_mem_write(m_uc, m_userEntry, iretq, sizeof iretq);
         break;
+    }
     }
 }
 
@@ -848,10 +882,36 @@ void Emulation::interruptX86(uint32_t intno)
     case 17:
         crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
         return;
+    case 13: // what ring 3 may not do: privileged instructions, ports
+        crash(SIGSEGV, pc, QStringLiteral("general protection fault"));
+        return;
     default:
         crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno));
         return;
     }
+}
+
+uint32_t Emulation::onPortIn(uc_engine *, uint32_t, int, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    e->portFault();
+    return 0;
+}
+
+void Emulation::onPortOut(uc_engine *, uint32_t, int, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    e->portFault();
+}
+
+// RIP is exact here only where a code hook keeps it so: the replay of the
+// run finds the instruction, as for memory faults.
+void Emulation::portFault()
+{
+    const uint64_t rip = reg(UC_X86_REG_RIP);
+    const bool exact = m_everyInstructionHooked || (rip >= m_preciseBegin && rip < m_preciseEnd);
+    crash(SIGSEGV, rip, QStringLiteral("general protection fault"));
+    m_crashPcPending = !exact;
 }
 
 void Emulation::onSyscall(uc_engine *, void *self)

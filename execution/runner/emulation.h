@@ -75,12 +75,15 @@ public:
 private:
     static void onInterrupt(uc_engine *uc, uint32_t intno, void *self);
     static void onSyscall(uc_engine *uc, void *self);
+    static uint32_t onPortIn(uc_engine *uc, uint32_t port, int size, void *self);
+    static void onPortOut(uc_engine *uc, uint32_t port, int size, uint32_t value, void *self);
     static bool onInvalidMemory(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
     static void onCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static void onCodeInRange(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static void onCount(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static uint64_t residentBytes();
     bool stopWanted();
+    void portFault();
 
     bool openEngine(QString &error);
     bool chooseEntry(QString &error);

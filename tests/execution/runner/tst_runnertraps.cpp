@@ -103,6 +103,16 @@ private slots:
                                       << "mrs r0, spsr" << SIGILL << 0ull;
         QTest::newRow("arm bkpt") << "arm"
                                   << "bkpt #0" << SIGTRAP << 0ull;
+        QTest::newRow("x86_64 cli") << "x86_64"
+                                    << "cli" << SIGSEGV << 0ull;
+        QTest::newRow("x86_64 in") << "x86_64"
+                                   << "inb %dx, %al" << SIGSEGV << 0ull;
+        QTest::newRow("x86_64 out") << "x86_64"
+                                    << "outb %al, %dx" << SIGSEGV << 0ull;
+        QTest::newRow("x86_64 mov from cr0") << "x86_64"
+                                             << "mov %cr0, %rax" << SIGSEGV << 0ull;
+        QTest::newRow("x86_64 rdmsr") << "x86_64"
+                                      << "rdmsr" << SIGSEGV << 0ull;
         QTest::newRow("x86_64 hlt") << "x86_64"
                                     << "hlt" << SIGSEGV << 0ull;
         QTest::newRow("x86_64 int3") << "x86_64"
