@@ -268,6 +268,124 @@ ts: resq 2
 uts: resb 400
 )";
 
+const char kRv64Calls[] = R"(
+.globl _start
+_start:
+    li a0, -100
+    la a1, name
+    li a2, 0x241
+    li a3, 0644
+    li a7, 56
+    ecall
+    mv s1, a0
+    la a1, text
+    li a2, 6
+    li a7, 64
+    ecall
+    mv a0, s1
+    li a7, 57
+    ecall
+    li a0, -100
+    la a1, name
+    li a2, 0
+    li a7, 56
+    ecall
+    mv s1, a0
+    la a1, buf
+    li a2, 64
+    li a7, 63
+    ecall
+    mv a2, a0
+    li a0, 1
+    la a1, buf
+    li a7, 64
+    ecall
+    mv a0, s1
+    la a1, statbuf
+    li a7, 80
+    ecall
+    la a1, statbuf
+    ld s2, 48(a1)
+    li a0, -100
+    la a1, name
+    li a2, 0
+    li a7, 35
+    ecall
+    mv s3, a0
+    li a0, 1
+    la a1, iov
+    li a2, 2
+    li a7, 66
+    ecall
+    la a0, fds
+    li a1, 0
+    li a7, 59
+    ecall
+    la t0, fds
+    lw a0, 4(t0)
+    la a1, piped
+    li a2, 5
+    li a7, 64
+    ecall
+    la t0, fds
+    lw a0, 0(t0)
+    la a1, buf
+    li a2, 64
+    li a7, 63
+    ecall
+    mv a2, a0
+    li a0, 1
+    la a1, buf
+    li a7, 64
+    ecall
+    la a0, uts
+    li a7, 160
+    ecall
+    li a0, 1
+    la a1, uts
+    addi a1, a1, 260
+    li a2, 7
+    li a7, 64
+    ecall
+    li a0, 1
+    la a1, nl
+    li a2, 1
+    li a7, 64
+    ecall
+    li a0, 1
+    la a1, ts
+    li a7, 113
+    ecall
+    or s3, s3, a0
+    li a7, 172
+    ecall
+    blez a0, fail
+    bnez s3, fail
+    mv a0, s2
+    li a7, 93
+    ecall
+fail:
+    li a0, 99
+    li a7, 93
+    ecall
+.data
+name: .asciz "made.txt"
+text: .ascii "hello\n"
+one: .ascii "two "
+two: .ascii "pieces\n"
+piped: .ascii "pipe\n"
+nl: .ascii "\n"
+.p2align 3
+iov: .dword one, 4, two, 7
+.bss
+.p2align 3
+buf: .skip 64
+statbuf: .skip 128
+fds: .skip 8
+ts: .skip 16
+uts: .skip 400
+)";
+
 // Opens what it is told (x0 names the path), prints the result's low byte
 // as the exit code: 13 is EACCES.
 const char kA64OpenOne[] = R"(
@@ -364,6 +482,11 @@ private slots:
                         e) &&
                    exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64calls.o", "-o", "a64calls"}, e);
         });
+        build("rv64calls", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
+            return exec(tool({"riscv64-linux-gnu-as"}),
+                        {"-march=rv64imafd", writeSource("rv64calls.s", kRv64Calls), "-o", "rv64calls.o"}, e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "--no-relax", "rv64calls.o", "-o", "rv64calls"}, e);
+        });
         build("x64calls", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
                    exec(tool({"ld"}), {"-static", "x64calls.o", "-o", "x64calls"}, e);
@@ -405,18 +528,25 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("reference"); // empty: the host runs it
+        QTest::addColumn<QString>("machine");
         QTest::newRow("aarch64 linux") << "a64calls"
-                                       << "qemu-aarch64";
+                                       << "qemu-aarch64"
+                                       << "aarch64";
         QTest::newRow("x86_64 linux") << "x64calls"
-                                      << "";
+                                      << ""
+                                      << "x86_64";
+        QTest::newRow("riscv64 linux") << "rv64calls"
+                                       << "qemu-riscv64"
+                                       << "riscv64";
     }
 
     void answersAsTheRealSystem()
     {
         QFETCH(QString, fixture);
         QFETCH(QString, reference);
+        QFETCH(QString, machine);
         REQUIRE_FIXTURE(fixture);
-        const QStringList expected{"hello", "two pieces", "pipe", fixture == "a64calls" ? "aarch64" : "x86_64"};
+        const QStringList expected{"hello", "two pieces", "pipe", machine};
 
         QTemporaryDir runnerFolder;
         const RunResult r = runIn(runnerFolder.path(), program(fixture));
