@@ -386,6 +386,120 @@ ts: .skip 16
 uts: .skip 400
 )";
 
+const char kArmCalls[] = R"(
+.syntax unified
+.arch armv7-a
+.arm
+.globl _start
+_start:
+    ldr r0, =-100
+    ldr r1, =name
+    ldr r2, =0x241
+    ldr r3, =0644
+    ldr r7, =322            @ openat
+    svc #0
+    mov r4, r0
+    ldr r1, =text
+    mov r2, #6
+    mov r7, #4
+    svc #0
+    mov r0, r4
+    mov r7, #6              @ close
+    svc #0
+    ldr r0, =name
+    mov r1, #0
+    mov r7, #5              @ open
+    svc #0
+    mov r4, r0
+    ldr r1, =buf
+    mov r2, #64
+    mov r7, #3
+    svc #0
+    mov r2, r0
+    mov r0, #1
+    ldr r1, =buf
+    mov r7, #4
+    svc #0
+    mov r0, r4
+    ldr r1, =statbuf
+    mov r7, #197            @ fstat64
+    svc #0
+    ldr r1, =statbuf
+    ldr r5, [r1, #48]       @ st_size, low word
+    ldr r0, =name
+    mov r7, #10             @ unlink
+    svc #0
+    mov r6, r0
+    mov r0, #1
+    ldr r1, =iov
+    mov r2, #2
+    mov r7, #146            @ writev
+    svc #0
+    ldr r0, =fds
+    mov r7, #42             @ pipe
+    svc #0
+    ldr r3, =fds
+    ldr r0, [r3, #4]
+    ldr r1, =piped
+    mov r2, #5
+    mov r7, #4
+    svc #0
+    ldr r3, =fds
+    ldr r0, [r3]
+    ldr r1, =buf
+    mov r2, #64
+    mov r7, #3
+    svc #0
+    mov r2, r0
+    mov r0, #1
+    ldr r1, =buf
+    mov r7, #4
+    svc #0
+    ldr r0, =uts
+    mov r7, #122            @ uname
+    svc #0
+    mov r0, #1
+    ldr r1, =uts
+    add r1, r1, #260
+    mov r2, #6
+    mov r7, #4
+    svc #0
+    mov r0, #1
+    ldr r1, =nl
+    mov r2, #1
+    mov r7, #4
+    svc #0
+    mov r7, #20             @ getpid
+    svc #0
+    cmp r0, #0
+    ble fail
+    cmp r6, #0
+    bne fail
+    mov r0, r5
+    mov r7, #1
+    svc #0
+fail:
+    mov r0, #99
+    mov r7, #1
+    svc #0
+.ltorg
+.data
+name: .asciz "made.txt"
+text: .ascii "hello\n"
+one: .ascii "two "
+two: .ascii "pieces\n"
+piped: .ascii "pipe\n"
+nl: .ascii "\n"
+.p2align 2
+iov: .word one, 4, two, 7
+.bss
+.p2align 3
+buf: .skip 64
+statbuf: .skip 104
+fds: .skip 8
+uts: .skip 400
+)";
+
 // Opens what it is told (x0 names the path), prints the result's low byte
 // as the exit code: 13 is EACCES.
 const char kA64OpenOne[] = R"(
@@ -487,6 +601,11 @@ private slots:
                         {"-march=rv64imafd", writeSource("rv64calls.s", kRv64Calls), "-o", "rv64calls.o"}, e) &&
                    exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "--no-relax", "rv64calls.o", "-o", "rv64calls"}, e);
         });
+        build("armcalls", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("armcalls.s", kArmCalls), "-o", "armcalls.o"}, e) &&
+                   exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "armcalls.o", "-o", "armcalls"},
+                        e);
+        });
         build("x64calls", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
                    exec(tool({"ld"}), {"-static", "x64calls.o", "-o", "x64calls"}, e);
@@ -538,6 +657,9 @@ private slots:
         QTest::newRow("riscv64 linux") << "rv64calls"
                                        << "qemu-riscv64"
                                        << "riscv64";
+        QTest::newRow("arm linux") << "armcalls"
+                                   << "qemu-arm"
+                                   << "armv7l";
     }
 
     void answersAsTheRealSystem()
