@@ -500,6 +500,69 @@ fds: .skip 8
 uts: .skip 400
 )";
 
+// macOS numbers in x16, errors in the carry flag; no qemu runs Mach-O here,
+// so the expected end is fixed.
+const char kMacCalls[] = R"(
+.globl _main
+.p2align 2
+_main:
+    adrp x0, name@PAGE
+    add x0, x0, name@PAGEOFF
+    mov x1, #0x601              // O_WRONLY | O_CREAT | O_TRUNC
+    mov x2, #0644
+    mov x16, #5                 // open
+    svc #0x80
+    mov x19, x0
+    adrp x1, text@PAGE
+    add x1, x1, text@PAGEOFF
+    mov x2, #6
+    mov x16, #4
+    svc #0x80
+    mov x0, x19
+    mov x16, #6                 // close
+    svc #0x80
+    adrp x0, name@PAGE
+    add x0, x0, name@PAGEOFF
+    mov x1, #0
+    mov x16, #5
+    svc #0x80
+    mov x19, x0
+    adrp x1, buf@PAGE
+    add x1, x1, buf@PAGEOFF
+    mov x2, #64
+    mov x16, #3                 // read
+    svc #0x80
+    mov x2, x0
+    mov x0, #1
+    adrp x1, buf@PAGE
+    add x1, x1, buf@PAGEOFF
+    mov x16, #4
+    svc #0x80
+    mov x0, x19
+    mov x1, #0
+    mov x2, #2
+    mov x16, #199               // lseek
+    svc #0x80
+    mov x20, x0
+    adrp x0, name@PAGE
+    add x0, x0, name@PAGEOFF
+    mov x16, #10                // unlink
+    svc #0x80
+    b.cs fail
+    mov x16, #20                // getpid
+    svc #0x80
+    mov x0, x20
+    ret
+fail:
+    mov x0, #99
+    ret
+.data
+name: .asciz "made.txt"
+text: .ascii "hello\n"
+.p2align 3
+buf: .skip 64
+)";
+
 // Opens what it is told (x0 names the path), prints the result's low byte
 // as the exit code: 13 is EACCES.
 const char kA64OpenOne[] = R"(
@@ -720,6 +783,28 @@ private slots:
             else
                 QCOMPARE(real.exitStatus(), QProcess::CrashExit);
         }
+    }
+
+    void answersMacSystemCalls()
+    {
+        const QString linker = tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"});
+        if (linker.isEmpty() || tool({"clang"}).isEmpty())
+            QSKIP("clang and ld64.lld are needed for Mach-O fixtures");
+        QString e;
+        QVERIFY2(exec(tool({"clang"}),
+                      {"--target=arm64-apple-macos11", "-c", writeSource("maccalls.s", kMacCalls), "-o", "maccalls.o"},
+                      e) &&
+                     exec(linker,
+                          {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
+                           "maccalls", "maccalls.o"},
+                          e),
+                 qPrintable(e));
+        QTemporaryDir folder;
+        const RunResult r = runIn(folder.path(), m_dir.filePath("maccalls"));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 6);
+        QCOMPARE(r.terminal(), QStringList{"hello"});
+        QVERIFY(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
     // Relative paths resolve under the working folder; an absolute path, or
