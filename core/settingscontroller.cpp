@@ -1,5 +1,7 @@
 #include "settingscontroller.h"
 
+#include "pathcomponent.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -40,8 +42,7 @@ void SettingsController::saveSplitterState(const QString &name, QSplitter *split
 
 bool SettingsController::isPlainFolderName(const QString &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
-           !name.contains(QChar(0)) && !QDir::isAbsolutePath(name);
+    return isSafePathComponent(name);
 }
 
 // These names become path components that the build empties, so a value

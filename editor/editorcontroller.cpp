@@ -4,6 +4,7 @@
 #include "asmformatter.h"
 #include "labelsearch.h"
 #include "logmanager.h"
+#include "memofile.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectnode.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
@@ -208,11 +208,13 @@ QWidget *EditorController::buildMemoPane(const QString &storeId, AsmCodeEditor *
     StyleManager::applyFont(memo, StyleManager::UiFamily, 12, StyleManager::Regular);
 
     const QString path = projectController->getMemoPath(storeId);
-    QFile file(path);
-    if (!path.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        memo->setPlainText(QString::fromUtf8(file.readAll()));
-        file.close();
+    QString text;
+    QString error;
+    if (MemoFile::read(path, &text, &error)) {
+        memo->setPlainText(text);
         memo->document()->setModified(false);
+    } else if (!error.isEmpty()) {
+        LogManager::instance()->log(LogChannel::General, LogLevel::WRN, error);
     }
     connect(memo->document(), &QTextDocument::modificationChanged, editor, [editor](bool changed) {
         if (changed)
@@ -244,16 +246,7 @@ QString EditorController::cleanTabText(int index) const
 
 bool EditorController::writeMemo(const QString &storeId, QPlainTextEdit *memo)
 {
-    const QString path = projectController->getMemoPath(storeId);
-    if (path.isEmpty())
-        return false;
-    // A project may lack its memo folder; the memo must still reach disk.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(memo->toPlainText().toUtf8());
-    return file.commit();
+    return MemoFile::write(projectController->getMemoPath(storeId), memo->toPlainText());
 }
 
 void EditorController::sauvegarderFichierCourant()

@@ -2,6 +2,7 @@
 
 #include "binaryanalyzer.h"
 #include "pluginsignature.h"
+#include "safefile.h"
 #include "pluginsigningkey.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
@@ -273,19 +274,12 @@ void zuhost::reconcileCatalogue()
 
 bool zuhost::writeRegistryFile(const QString &target, const QJsonObject &object)
 {
-    // Written beside the target, flushed to disk, then renamed over it in one
-    // step: a crash or a full disk leaves the previous registry whole.
-    const QString temporary = target + QStringLiteral(".tmp");
-    QFile file(temporary);
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-              && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (ok)
-        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    // A crash or a full disk leaves the previous registry whole.
+    QString error;
+    const bool ok = SafeFile::write(target, QJsonDocument(object).toJson(QJsonDocument::Indented),
+                                    SafeFile::Durability::Synced, &error);
     if (!ok) {
-        if (QFileInfo(temporary).isFile())
-            QFile::remove(temporary);
+        qWarning().noquote() << "[HOST]" << error;
         qWarning() << "[HOST] Échec de l'écriture du registre, ancien fichier conservé :" << target;
     }
     return ok;

@@ -5,14 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include "safefile.h"
 
 namespace {
 
 const QRegularExpression &uuidPattern()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    // Anchored: '$' alone would also accept a final newline.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
     return re;
 }
 
@@ -20,8 +22,8 @@ const QRegularExpression &uuidPattern()
 // control character or second dot run that could read as a parent folder.
 const QRegularExpression &keyPattern()
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral(
+        "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?")));
     return re;
 }
 
@@ -64,7 +66,8 @@ QString ProjectStore::getPhysicalPath(const QString &storeId) const
     QString path = dir.absoluteFilePath(storeId);
     if (!QFileInfo::exists(path)) {
         const QFileInfoList matches = dir.entryInfoList(
-            {storeId + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
+            {storeId + QStringLiteral(".*")}, QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive,
+            QDir::Unsorted);
         path = matches.isEmpty() ? storePath + QLatin1Char('/') + storeId : matches.first().absoluteFilePath();
     }
     // A project folder may come from someone else: a link in (or as) the
@@ -81,27 +84,22 @@ QString ProjectStore::readFile(const QString &storeId) const
     const QString path = getPhysicalPath(storeId);
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(path, &bytes, &error)) {
+        if (QFileInfo::exists(path))
+            qWarning().noquote() << QStringLiteral("[Store]") << error;
         return QString();
-    return QString::fromUtf8(file.readAll());
+    }
+    // Read as text: line ends become '\n'.
+    bytes.replace("\r", "");
+    return QString::fromUtf8(bytes);
 }
 
-// Written to a temporary file and renamed over the old one, so a failed
-// write leaves the previous content in place.
+// A failed write leaves the previous content in place.
 bool ProjectStore::write(const QString &path, const QString &content) const
 {
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk) shows in write()'s
-    // result instead of being lost in a buffered flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = content.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFile::write(path, content.toUtf8(), SafeFile::Durability::Synced);
 }
 
 bool ProjectStore::saveFile(const QString &storeId, const QString &content)

@@ -5,6 +5,9 @@
 #include "plugindispatcher.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "memofile.h"
+#include "nodeexport.h"
+#include "projectcontroller.h"
 #include "projecttreeworkspace.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
@@ -30,7 +33,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeView>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,29 +49,6 @@ const QStringList &asmExtensions()
 {
     static const QStringList extensions = {QStringLiteral(".s"), QStringLiteral(".asm")};
     return extensions;
-}
-
-QString extensionOf(const QString &name)
-{
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 ? name.mid(dot) : QString();
-}
-
-// Copies through a temporary file beside the target, so that a failed copy
-// never costs the file already there.
-bool replaceFile(const QString &source, const QString &target)
-{
-    const QString temporary =
-        target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    if (!QFile::copy(source, temporary))
-        return false;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
 }
 
 void clearButtonIcons(QDialogButtonBox *buttons)
@@ -488,19 +467,16 @@ void TreeController::nouveauFichier()
         return;
     targetIndex = m->indexFromNode(target);
     const QString name = makeValidFileName(typed, QStringLiteral(".s"));
-    const QString extension = extensionOf(name);
 
     QString content;
     if (templateIndex >= 1 && templateIndex <= templateIds.size())
         content = store->readFile(templateIds.at(templateIndex - 1));
 
-    const QModelIndex index = m->addFile(targetIndex, name);
-    ProjectNode *node = m->nodeFromIndex(index);
-    const QString path = store->createFile(node->storeId + extension, content);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        // A node without its store file would open as an empty, unsaveable tab.
-        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(node->name));
-        m->removeNode(index);
+    // A node without its store file would open as an empty, unsaveable tab.
+    const QModelIndex index = ProjectController::addStoredFile(m, store, targetIndex, name, QString(), content);
+    ProjectNode *node = index.isValid() ? m->nodeFromIndex(index) : nullptr;
+    if (!node) {
+        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(name));
         return;
     }
     save();
@@ -533,12 +509,10 @@ void TreeController::nouveauTemplate()
         return;
     const QString name = makeValidFileName(typed, QStringLiteral(".tpl"));
     const QModelIndex folderIndex = m->indexFromNode(folder);
-    const QModelIndex index = m->addFile(folderIndex, name);
-    ProjectNode *node = m->nodeFromIndex(index);
-    const QString path = store->createFile(node->storeId + extensionOf(name), QString());
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(node->name));
-        m->removeNode(index);
+    const QModelIndex index = ProjectController::addStoredFile(m, store, folderIndex, name, QString());
+    ProjectNode *node = index.isValid() ? m->nodeFromIndex(index) : nullptr;
+    if (!node) {
+        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(name));
         return;
     }
     save();
@@ -722,22 +696,19 @@ bool TreeController::pasteNode(ProjectNode *source, const QModelIndex &parentInd
     }
     if (source->type != NodeType::File)
         return true;
-    const QModelIndex index = m->addFile(parentIndex, source->name);
-    ProjectNode *copy = m->nodeFromIndex(index);
     const QString sourcePath = store ? store->getPhysicalPath(source->storeId) : QString();
-    if (!store || sourcePath.isEmpty() || !QFileInfo(sourcePath).isFile() ||
-        !store->importFile(copy->storeId, sourcePath)) {
+    const QModelIndex index = sourcePath.isEmpty()
+                                  ? QModelIndex()
+                                  : ProjectController::addStoredFile(m, store, parentIndex, source->name, sourcePath);
+    ProjectNode *copy = index.isValid() ? m->nodeFromIndex(index) : nullptr;
+    if (!copy) {
         log(LogChannel::General, LogLevel::ERR, tr("Échec de la copie : %1").arg(source->name));
-        m->removeNode(index);
         return false;
     }
     const QString memo = workspace->memoPath(source->storeId);
     const QString memoCopy = workspace->memoPath(copy->storeId);
-    if (!memo.isEmpty() && !memoCopy.isEmpty() && QFileInfo::exists(memo)) {
-        QDir().mkpath(QFileInfo(memoCopy).absolutePath());
-        if (!QFile::copy(memo, memoCopy))
-            log(LogChannel::General, LogLevel::WRN, tr("Mémo non copié : %1").arg(copy->name));
-    }
+    if (!memo.isEmpty() && !memoCopy.isEmpty() && !MemoFile::copy(memo, memoCopy))
+        log(LogChannel::General, LogLevel::WRN, tr("Mémo non copié : %1").arg(copy->name));
     return true;
 }
 
@@ -815,14 +786,13 @@ void TreeController::importerFichiers()
     const QPersistentModelIndex targetKeeper(target);
     int imported = 0;
     for (const QString &path : paths) {
-        const QModelIndex index = m->addFile(targetKeeper, QFileInfo(path).fileName());
-        ProjectNode *node = m->nodeFromIndex(index);
-        if (QFileInfo(path).isFile() && store->importFile(node->storeId, path)) {
+        const QModelIndex index =
+            ProjectController::addStoredFile(m, store, targetKeeper, QFileInfo(path).fileName(), path);
+        if (ProjectNode *node = index.isValid() ? m->nodeFromIndex(index) : nullptr) {
             log(LogChannel::General, LogLevel::INF, tr("Fichier importé : %1").arg(node->name));
             ++imported;
         } else {
-            log(LogChannel::General, LogLevel::ERR, tr("Échec de la copie : %1").arg(node->name));
-            m->removeNode(index);
+            log(LogChannel::General, LogLevel::ERR, tr("Échec de la copie : %1").arg(QFileInfo(path).fileName()));
         }
     }
     if (imported == 0)
@@ -904,7 +874,7 @@ void TreeController::exporterSelection(const QModelIndexList &items)
         if (!item.isValid())
             continue;
         if (ProjectNode *node = m->nodeFromIndex(item))
-            failed += exportNode(node, folder);
+            failed += exportNode(node, folder, true);
     }
     if (treeView && treeView->selectionModel())
         treeView->selectionModel()->clearSelection();
@@ -917,25 +887,25 @@ void TreeController::exporterSelection(const QModelIndexList &items)
 }
 
 // Number of items that could not be written.
-int TreeController::exportNode(ProjectNode *node, const QString &destinationFolder)
+int TreeController::exportNode(ProjectNode *node, const QString &destinationFolder, bool atTop)
 {
     if (!node || !workspace->store())
         return 0;
     // Names come from the tree file: one that holds a path must not write
     // outside the chosen folder.
-    if (node->name.isEmpty() || TreeRules::leavesFolder(node->name)) {
+    if (!NodeExport::acceptsName(node->name, atTop)) {
         log(LogChannel::General, LogLevel::ERR, tr("Nom refusé à l'exportation : « %1 »").arg(node->name));
         return 1;
     }
     const QString target = destinationFolder + QLatin1Char('/') + node->name;
     if (node->type == NodeType::Folder) {
-        if (!QDir().mkpath(target)) {
+        if (!NodeExport::makeFolder(target)) {
             log(LogChannel::General, LogLevel::ERR, tr("Échec de l'exportation : %1").arg(target));
             return 1;
         }
         int failed = 0;
         for (ProjectNode *child : node->children)
-            failed += exportNode(child, target);
+            failed += exportNode(child, target, false);
         return failed;
     }
     const QString source =
@@ -944,7 +914,8 @@ int TreeController::exportNode(ProjectNode *node, const QString &destinationFold
         log(LogChannel::General, LogLevel::ERR, tr("Fichier introuvable, non exporté : %1").arg(node->name));
         return 1;
     }
-    if (!replaceFile(source, target)) {
+    // A failed copy never costs the file already there.
+    if (!NodeExport::copyFile(source, target)) {
         log(LogChannel::General, LogLevel::ERR, tr("Échec de l'exportation : %1").arg(target));
         return 1;
     }

@@ -91,7 +91,8 @@ private:
     ProjectNode *creationTarget(QModelIndex *targetIndex) const;
     QModelIndex importTarget() const;
     bool pasteNode(ProjectNode *source, const QModelIndex &parentIndex);
-    int exportNode(ProjectNode *node, const QString &destinationFolder);
+    // atTop: the node becomes an entry of the chosen folder itself.
+    int exportNode(ProjectNode *node, const QString &destinationFolder, bool atTop);
     void sendPluginRequest(const QString &tag, const QString &nodeId, const QString &nodeName);
     void expand(const QModelIndex &index);
     void save();

@@ -1,5 +1,6 @@
 #include "treerules.h"
 
+#include "pathcomponent.h"
 #include "projectnode.h"
 
 #include <QRegularExpression>
@@ -102,7 +103,5 @@ QString TreeRules::makeValidFileName(const QString &name, const QString &default
 
 bool TreeRules::leavesFolder(const QString &name)
 {
-    const QString t = name.trimmed();
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || t == QLatin1String(".") ||
-           t == QLatin1String("..");
+    return !isSafePathComponent(name);
 }
