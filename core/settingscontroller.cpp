@@ -1,6 +1,7 @@
 #include "settingscontroller.h"
 
 #include "pathcomponent.h"
+#include "settingsstores.h"
 
 #include <QDebug>
 #include <QDir>
@@ -9,7 +10,7 @@
 #include <QWidget>
 
 SettingsController::SettingsController(QObject *parent)
-    : QObject(parent), settings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    : QObject(parent), settings(SettingsStores::envOrganisation, SettingsStores::envName)
 {
 }
 

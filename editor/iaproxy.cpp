@@ -1,5 +1,6 @@
 #include "iaproxy.h"
 
+#include "settingsstores.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
@@ -11,7 +12,7 @@ iaproxy::iaproxy(zuhost *pluginHost)
     : QObject(nullptr)
     , host(pluginHost)
 {
-    accessKey = QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    accessKey = QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
                     .value(QLatin1String(accessKeySetting))
                     .toString();
     if (host && host->bridge)

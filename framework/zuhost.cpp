@@ -56,7 +56,7 @@ constexpr quint32 elfFormat = 2;
 
 QByteArray pluginSigningRequirement()
 {
-    QSettings settings{QString::fromLatin1(pluginSigningOrganisation), QString::fromLatin1(pluginSigningApplication)};
+    QSettings settings{pluginSigningOrganisation, pluginSigningApplication};
     return settings.value(QLatin1String(pluginSigningSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
         .toString()
         .toUtf8();

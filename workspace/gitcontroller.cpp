@@ -8,6 +8,8 @@
 
 #include "logmanager.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
+#include "settingsstores.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ QString gitController::getGitPath() const
 
 QString gitController::userEmail()
 {
-    return QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    return QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
         .value(QStringLiteral("git/email"), QStringLiteral("snapshots@quorlix.invalid"))
         .toString();
 }
@@ -134,7 +136,7 @@ void gitController::cleanSnapshotFolders()
     const QString folder = getGitPath();
     if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return;
-    for (const char *name : {"src", "headers", ".memo"}) {
+    for (const QLatin1String name : {ProjectLayout::srcFolder, ProjectLayout::headersFolder, ProjectLayout::memoFolder}) {
         const QString path = QDir(folder).filePath(QLatin1String(name));
         const QFileInfo info(path);
         // A link is removed itself; what it points to is never touched.

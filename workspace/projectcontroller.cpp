@@ -10,11 +10,12 @@
 
 #include "gitcontroller.h"
 #include "logmanager.h"
-#include "pathcomponent.h"
 #include "memofile.h"
 #include "nodeexport.h"
+#include "pathcomponent.h"
 #include "plugindispatcher.h"
 #include "projectfile.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
@@ -99,47 +100,47 @@ QString ProjectController::getGitPath() const
 
 QString ProjectController::storeFileName()
 {
-    return QStringLiteral(".quorlix_store");
+    return ProjectLayout::storeFile;
 }
 
 QString ProjectController::projectFileName()
 {
-    return QStringLiteral(".quorlix_project");
+    return ProjectLayout::projectFile;
 }
 
 QString ProjectController::memoFolderName()
 {
-    return QStringLiteral(".memo");
+    return ProjectLayout::memoFolder;
 }
 
 QString ProjectController::gitFolderName()
 {
-    return QStringLiteral(".quorlix_git");
+    return ProjectLayout::gitFolder;
 }
 
 QString ProjectController::chronosDiskFolderName()
 {
-    return QStringLiteral(".quorlix_chronos");
+    return ProjectLayout::chronosDiskFolder;
 }
 
 QString ProjectController::workFolderName()
 {
-    return QStringLiteral("Work");
+    return ProjectLayout::workFolder;
 }
 
 QString ProjectController::templatesFolderName() const
 {
-    return settings ? settings->templatesFolderName() : QStringLiteral("templates");
+    return settings ? settings->templatesFolderName() : QString(ProjectLayout::templatesFolder);
 }
 
 QString ProjectController::buildFolderName() const
 {
-    return settings ? settings->buildFolderName() : QStringLiteral("build");
+    return settings ? settings->buildFolderName() : QString(ProjectLayout::buildFolder);
 }
 
 QString ProjectController::buildDirName() const
 {
-    return settings ? settings->buildDir() : QStringLiteral(".quorlix_build");
+    return settings ? settings->buildDir() : QString(ProjectLayout::defaultBuildDir);
 }
 
 // ---- Project file -------------------------------------------------------
@@ -273,8 +274,8 @@ bool ProjectController::openProject(const QString &folder)
         return false;
     }
 
-    if (ProjectNode *include = model->findChild(QStringLiteral("include"), NodeType::Folder, nullptr, false)) {
-        include->name = settings ? settings->headersFolderName() : QStringLiteral("headers");
+    if (ProjectNode *include = model->findChild(ProjectLayout::legacyIncludeFolder, NodeType::Folder, nullptr, false)) {
+        include->name = settings ? settings->headersFolderName() : QString(ProjectLayout::headersFolder);
         logGeneral(LogLevel::INF, tr("Migration : Le dossier 'include' a été converti en '%1'.").arg(include->name));
         saveStore(QString());
     }
@@ -282,7 +283,7 @@ bool ProjectController::openProject(const QString &folder)
     const QStringList systemFolders =
         settings ? QStringList{settings->chronosFolderName(), settings->templatesFolderName(),
                                settings->buildFolderName()}
-                 : QStringList{QStringLiteral("chronos"), QStringLiteral("templates"), QStringLiteral("build")};
+                 : QStringList{ProjectLayout::chronosFolder, ProjectLayout::templatesFolder, ProjectLayout::buildFolder};
     for (const QString &name : systemFolders)
         if (!model->findChild(name, NodeType::Folder, nullptr, false))
             model->addFolder(QModelIndex(), name);
@@ -368,12 +369,12 @@ bool ProjectController::saveStore(const QString &message)
     if (projectPath.isEmpty() || !model || !store)
         return false;
     const QString target = QDir(projectPath).filePath(storeFileName());
-    const QString backup = target + QStringLiteral(".backup");
+    const QString backup = target + ProjectLayout::backupSuffix;
 
     // The tree read had problems: keep the user's own file before the
     // repaired tree replaces it (the backup alone rotates away).
     if (keepDamagedTree && QFileInfo::exists(target)) {
-        const QString kept = target + QStringLiteral(".damaged");
+        const QString kept = target + ProjectLayout::damagedSuffix;
         if (!SafeFile::copy(target, kept)) {
             logGeneral(LogLevel::ERR, tr("Échec sauvegarde : impossible de conserver le fichier .quorlix_store "
                                          "d'origine, il n'est pas remplacé."));
@@ -520,7 +521,7 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
 {
     if (node->name == QLatin1String(".DS_Store") || node->name == QLatin1String("Thumbs.db"))
         return true;
-    const bool isRoot = node->id == QLatin1String("root");
+    const bool isRoot = node->id == ProjectLayout::rootId;
     const QDir target(targetFolder);
 
     // Tree names become path components: one that could climb out of the
@@ -640,7 +641,7 @@ bool ProjectController::importFolder(const QString &sourceFolder, const QModelIn
         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (name == QLatin1String(".git") || name == QLatin1String(".memo") || name == QLatin1String(".DS_Store"))
+        if (name == QLatin1String(".git") || name == ProjectLayout::memoFolder || name == QLatin1String(".DS_Store"))
             continue;
         if (entry.isDir()) {
             const QModelIndex folder = model->addFolder(parent, name);

@@ -9,11 +9,10 @@
 #include <cmath>
 
 #include "logmanager.h"
+#include "projectlayout.h"
 #include "safefile.h"
 
 namespace {
-
-const char *const fileName = ".quorlix_project";
 
 QString tr(const char *text)
 {
@@ -128,8 +127,8 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
     const QByteArray bytes = QJsonDocument(toJson(cfg, projectId, storeId)).toJson(QJsonDocument::Indented);
 
     const QDir dir(projectFolder);
-    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(QStringLiteral("Work")),
-                              dir.filePath(QStringLiteral(".memo")), dir.filePath(QStringLiteral(".quorlix_chronos"))};
+    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(ProjectLayout::workFolder),
+                              dir.filePath(ProjectLayout::memoFolder), dir.filePath(ProjectLayout::chronosDiskFolder)};
     for (const QString &folder : folders) {
         if (!QDir().mkpath(folder)) {
             logGeneral(LogLevel::ERR, tr("Impossible de créer les dossiers du projet sur le disque."));
@@ -137,8 +136,8 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
         }
     }
 
-    const QString target = dir.filePath(QLatin1String(fileName));
-    const QString backup = target + QStringLiteral(".backup");
+    const QString target = dir.filePath(ProjectLayout::projectFile);
+    const QString backup = target + ProjectLayout::backupSuffix;
 
     // The backup is a second name of the current file, made before the new
     // file replaces it in one rename: the project file is never missing.
@@ -158,7 +157,7 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
 {
     QByteArray bytes;
     QString error;
-    if (!SafeFile::read(QDir(projectFolder).filePath(QLatin1String(fileName)), &bytes, &error)) {
+    if (!SafeFile::read(QDir(projectFolder).filePath(ProjectLayout::projectFile), &bytes, &error)) {
         logGeneral(LogLevel::ERR, error);
         logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_project"));
         return false;

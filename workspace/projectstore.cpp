@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "projectlayout.h"
 #include "safefile.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool refused(const QString &key)
 } // namespace
 
 ProjectStore::ProjectStore(const QString &projectPath)
-    : projectPath(projectPath), storePath(projectPath + QStringLiteral("/.store"))
+    : projectPath(projectPath), storePath(projectPath + QLatin1Char('/') + ProjectLayout::storeFolder)
 {
     QDir().mkpath(storePath);
 }
@@ -159,5 +160,5 @@ bool ProjectStore::removeFile(const QString &storeId)
 
 QString ProjectStore::getSessionPath() const
 {
-    return storePath + QStringLiteral("/session.quorlix_session");
+    return storePath + QLatin1Char('/') + ProjectLayout::sessionFile;
 }

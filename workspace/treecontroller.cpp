@@ -8,6 +8,7 @@
 #include "memofile.h"
 #include "nodeexport.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
 #include "projecttreeworkspace.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
@@ -305,7 +306,7 @@ void TreeController::assemblerElement(const QModelIndex &index)
     if (!m || !index.isValid())
         return;
     ProjectNode *node = m->nodeFromIndex(index);
-    if (!node || node->id == QLatin1String("root"))
+    if (!node || node->id == ProjectLayout::rootId)
         return;
     QList<ProjectNode *> nodes;
     if (node->type == NodeType::Folder) {
@@ -430,7 +431,7 @@ ProjectNode *TreeController::creationTarget(QModelIndex *targetIndex) const
         index = m->indexFromNode(target);
     }
     if (target->parent == m->getRoot() &&
-        (target->name == QLatin1String("build") || target->name == QLatin1String("chronos")))
+        (target->name == ProjectLayout::buildFolder || target->name == ProjectLayout::chronosFolder))
         return nullptr;
     if (target->type == NodeType::Virtual)
         return nullptr;
@@ -556,7 +557,7 @@ void TreeController::renommerElement(const QModelIndex &index)
     if (!m || !index.isValid())
         return;
     ProjectNode *node = m->nodeFromIndex(index);
-    if (!node || node->id == QLatin1String("root"))
+    if (!node || node->id == ProjectLayout::rootId)
         return;
     if (isSystemFolder(node)) {
         showStyledMessage(treeView, tr("Renommage interdit"), tr("Ce dossier est protégé."),
@@ -732,7 +733,7 @@ void TreeController::supprimerSelection(const QModelIndexList &items)
         if (!index.isValid())
             continue;
         ProjectNode *node = m->nodeFromIndex(index);
-        if (!node || node->id == QLatin1String("root") || isSystemFolder(node))
+        if (!node || node->id == ProjectLayout::rootId || isSystemFolder(node))
             continue;
         kept.append(index);
     }
@@ -830,7 +831,7 @@ void TreeController::importerProjet()
     if (folder.isEmpty() || model() != m)
         return;
     bool complete = true;
-    for (const QString &name : {QStringLiteral("src"), QStringLiteral("headers")}) {
+    for (const QLatin1String name : {ProjectLayout::srcFolder, ProjectLayout::headersFolder}) {
         const QString source = QDir(folder).filePath(name);
         ProjectNode *into = m->findChild(name, NodeType::Folder, m->getRoot(), false);
         if (!QFileInfo::exists(source) || !into)
