@@ -259,7 +259,8 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
             break;
         content.append(buffer, n);
         if (maxSize >= 0 && content.size() > maxSize) {
-            setError(error, tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(content.size()));
+            setError(error,
+                     tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(content.size()));
             return false;
         }
     }

@@ -136,7 +136,8 @@ void gitController::cleanSnapshotFolders()
     const QString folder = getGitPath();
     if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return;
-    for (const QLatin1String name : {ProjectLayout::srcFolder, ProjectLayout::headersFolder, ProjectLayout::memoFolder}) {
+    for (const QLatin1String name :
+         {ProjectLayout::srcFolder, ProjectLayout::headersFolder, ProjectLayout::memoFolder}) {
         const QString path = QDir(folder).filePath(QLatin1String(name));
         const QFileInfo info(path);
         // A link is removed itself; what it points to is never touched.

@@ -23,8 +23,9 @@ const QRegularExpression &uuidPattern()
 // control character or second dot run that could read as a parent folder.
 const QRegularExpression &keyPattern()
 {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral(
-        "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?")));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
+                       "(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?")));
     return re;
 }
 

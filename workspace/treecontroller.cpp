@@ -10,6 +10,7 @@
 #include "projectcontroller.h"
 #include "projectlayout.h"
 #include "projecttreeworkspace.h"
+#include "styleddialoglayout.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
 #include "treerules.h"
@@ -50,30 +51,6 @@ const QStringList &asmExtensions()
 {
     static const QStringList extensions = {QStringLiteral(".s"), QStringLiteral(".asm")};
     return extensions;
-}
-
-void clearButtonIcons(QDialogButtonBox *buttons)
-{
-    for (QAbstractButton *button : buttons->buttons())
-        button->setIcon(QIcon());
-}
-
-QDialogButtonBox *addButtons(QDialog *dialog, QVBoxLayout *layout)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    clearButtonIcons(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons;
-}
-
-QVBoxLayout *dialogLayout(QDialog *dialog)
-{
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(5, 4, 5, 8);
-    layout->setSpacing(6);
-    return layout;
 }
 
 } // namespace
@@ -367,30 +344,11 @@ void TreeController::restoreExpandedFolders(const QJsonArray &ids)
 
 // ---------------------------------------------------- creation and renaming
 
-QString TreeController::showNameDialog(QWidget *parent, const QString &title, const QString &placeholder,
-                                       QLineEdit::EchoMode echo, const QString &text, bool *ok)
-{
-    QDialog dialog(parent);
-    QVBoxLayout *layout = dialogLayout(&dialog);
-    auto *edit = new QLineEdit(text, &dialog);
-    edit->setEchoMode(echo);
-    edit->setPlaceholderText(placeholder);
-    layout->addWidget(edit);
-    addButtons(&dialog, layout);
-    StyleManager::applyWindowChrome(&dialog, title);
-    dialog.setWindowIcon(QIcon());
-    dialog.setMinimumWidth(250);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        *ok = accepted;
-    return accepted ? edit->text() : text;
-}
-
 bool TreeController::showNewFileDialog(QWidget *parent, const QStringList &templateNames, QString *name,
                                        int *templateIndex)
 {
     QDialog dialog(parent);
-    QVBoxLayout *layout = dialogLayout(&dialog);
+    QVBoxLayout *layout = buildStyledColumn(dialog);
     auto *combo = new QComboBox(&dialog);
     combo->addItem(tr("Aucun (pas de template)"));
     combo->addItems(templateNames);
@@ -401,7 +359,7 @@ bool TreeController::showNewFileDialog(QWidget *parent, const QStringList &templ
     auto *edit = new QLineEdit(&dialog);
     edit->setPlaceholderText(tr("Nom du fichier (ex: main.s)"));
     layout->addWidget(edit);
-    addButtons(&dialog, layout);
+    addStyledOkCancel(dialog, layout);
     StyleManager::applyWindowChrome(&dialog, tr("Nouveau fichier"));
     dialog.setWindowIcon(QIcon());
     dialog.setMinimumWidth(250);
@@ -501,8 +459,8 @@ void TreeController::nouveauTemplate()
     }
     const QString folderId = folder->id;
     bool ok = false;
-    const QString typed = showNameDialog(treeView, tr("Nouveau template"), tr("Nom du template :"),
-                                         QLineEdit::Normal, QString(), &ok)
+    const QString typed = showStyledNameDialog(treeView, tr("Nouveau template"), tr("Nom du template :"),
+                                               QLineEdit::Normal, QString(), &ok)
                               .trimmed();
     if (!ok || typed.isEmpty())
         return;
@@ -533,9 +491,9 @@ void TreeController::nouveauDossier()
     ProjectModel *m = model();
     const QString targetId = target->id;
     bool ok = false;
-    const QString typed =
-        showNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"), QLineEdit::Normal, QString(), &ok)
-            .trimmed();
+    const QString typed = showStyledNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"),
+                                               QLineEdit::Normal, QString(), &ok)
+                              .trimmed();
     if (!ok || typed.isEmpty())
         return;
     if (model() != m || !(target = m->findNodeById(targetId)))
@@ -568,7 +526,7 @@ void TreeController::renommerElement(const QModelIndex &index)
     const QString current = node->name;
     bool ok = false;
     const QString typed =
-        showNameDialog(treeView, tr("Renommer"), tr("Nouveau nom :"), QLineEdit::Normal, current, &ok).trimmed();
+        showStyledNameDialog(treeView, tr("Renommer"), tr("Nouveau nom :"), QLineEdit::Normal, current, &ok).trimmed();
     if (!ok || typed.isEmpty() || typed == current)
         return;
     node = model() == m ? m->findNodeById(nodeId) : nullptr;

@@ -66,8 +66,6 @@ public:
     void exporterSelection(const QModelIndexList &items);
     void reorganiserDossiers(ProjectNode *node);
 
-    static QString showNameDialog(QWidget *parent, const QString &title, const QString &placeholder,
-                                  QLineEdit::EchoMode echo, const QString &text, bool *ok);
     static bool showNewFileDialog(QWidget *parent, const QStringList &templateNames, QString *name,
                                   int *templateIndex);
     static QString sanitizeFileName(const QString &name);

@@ -798,9 +798,13 @@ private slots:
                                   m->indexFromNode(git)});
         QStringList gone;
         alignas(inotify_event) char buffer[4096];
-        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
-            for (char *at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(at)->len)
-                gone << QString::fromUtf8(reinterpret_cast<inotify_event *>(at)->name);
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                gone << QString::fromUtf8(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
         ::close(watch);
 
         QVERIFY2(!gone.contains("deep.s") && !gone.contains("main.s"), qPrintable(gone.join(", ")));
