@@ -10,6 +10,7 @@
 #include "projectcontroller.h"
 #include "projectlayout.h"
 #include "projecttreeworkspace.h"
+#include "safefile.h"
 #include "styleddialoglayout.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
@@ -141,6 +142,12 @@ void TreeController::onItemActivated(const QModelIndex &index)
         path = node->id;
     else if (ProjectStore *store = workspace->store())
         path = store->getPhysicalPath(node->storeId);
+    // A named pipe or a device would block the reader for ever.
+    if (!path.isEmpty() && QFileInfo::exists(path) && !SafeFile::isRegularFile(path)) {
+        log(LogChannel::General, LogLevel::ERR,
+            tr("« %1 » n'est pas un fichier ordinaire : il n'est pas ouvert.").arg(node->name));
+        return;
+    }
 
     if (node->type == NodeType::File && TreeRules::isTextExtension(QFileInfo(node->name).suffix().toLower())) {
         workspace->openIndex(index);

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testenv::writeFile;
@@ -771,6 +772,19 @@ private slots:
         QVERIFY(f.general().contains("Nom refusé à l'exportation"));
         QVERIFY(f.general().contains("3 élément(s) non exporté(s)."));
         QVERIFY(!f.general().contains("Exportation de la sélection réussie."));
+    }
+
+    // Activating an item whose file is a named pipe reports it at once.
+    void activatingANamedPipeDoesNotBlock()
+    {
+        Fixture f;
+        const QString pipe = f.ws.dir.path() + "/pipe.o";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ProjectModel *m = f.ws.model();
+        const QModelIndex index = m->indexFromNode(m->addVirtualNode(f.at("build"), "pipe.o", pipe));
+        f.tree.onItemActivated(index);
+        QVERIFY(f.general().contains("« pipe.o » n'est pas un fichier ordinaire"));
+        QVERIFY(f.ws.openedIndexes.isEmpty());
     }
 
     // An exported file replaces the one of the same name in one step: that
