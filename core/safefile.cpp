@@ -13,10 +13,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// Messages go under the context "SafeFile".
+struct Text
 {
-    return QCoreApplication::translate("SafeFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SafeFile)
+};
 
 void setError(QString *error, const QString &text)
 {
@@ -69,13 +70,13 @@ int openRegular(const QString &path, struct stat *info, QString *error)
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        setError(error, tr("Impossible d'ouvrir « %1 » : %2").arg(path, systemError(errno)));
+        setError(error, Text::tr("Impossible d'ouvrir « %1 » : %2").arg(path, systemError(errno)));
         return -1;
     }
     if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
         ::close(fd);
-        setError(error, tr("« %1 » n'est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il "
-                           "n'est pas lu.")
+        setError(error, Text::tr("« %1 » n'est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : "
+                                 "il n'est pas lu.")
                             .arg(path));
         return -1;
     }
@@ -108,12 +109,12 @@ int createTemporary(const QString &target, QString *temporary, QString *error)
             return fd;
         }
         if (errno != EEXIST) {
-            setError(error, tr("Impossible de créer un fichier temporaire à côté de « %1 » : %2")
+            setError(error, Text::tr("Impossible de créer un fichier temporaire à côté de « %1 » : %2")
                                 .arg(target, systemError(errno)));
             return -1;
         }
     }
-    setError(error, tr("Impossible de créer un fichier temporaire à côté de « %1 » : %2")
+    setError(error, Text::tr("Impossible de créer un fichier temporaire à côté de « %1 » : %2")
                         .arg(target, systemError(EEXIST)));
     return -1;
 }
@@ -163,7 +164,7 @@ bool finish(int fd, const QString &temporary, const QString &target, QFileDevice
     }
     if (!ok) {
         ::unlink(temporaryName.constData());
-        setError(error, tr("Impossible de remplacer « %1 » : %2").arg(target, systemError(code)));
+        setError(error, Text::tr("Impossible de remplacer « %1 » : %2").arg(target, systemError(code)));
         return false;
     }
     if (durability == SafeFile::Durability::Synced)
@@ -185,7 +186,7 @@ bool write(const QString &target, const QByteArray &bytes, Durability durability
         const int code = errno;
         ::close(fd);
         ::unlink(QFile::encodeName(temporary).constData());
-        setError(error, tr("Écriture de « %1 » interrompue : %2").arg(target, systemError(code)));
+        setError(error, Text::tr("Écriture de « %1 » interrompue : %2").arg(target, systemError(code)));
         return false;
     }
     return finish(fd, temporary, target, {}, durability, error);
@@ -215,7 +216,7 @@ bool copy(const QString &source, const QString &target, QFileDevice::Permissions
             const int code = errno;
             ::close(fd);
             ::unlink(QFile::encodeName(temporary).constData());
-            setError(error, tr("Écriture de « %1 » interrompue : %2").arg(target, systemError(code)));
+            setError(error, Text::tr("Écriture de « %1 » interrompue : %2").arg(target, systemError(code)));
             return false;
         }
     }
@@ -242,7 +243,8 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
     if (in.fd < 0)
         return false;
     if (maxSize >= 0 && info.st_size > maxSize) {
-        setError(error, tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(info.st_size));
+        setError(error,
+                 Text::tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(info.st_size));
         return false;
     }
     QByteArray content;
@@ -252,7 +254,7 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            setError(error, tr("Impossible de lire « %1 » : %2").arg(path, systemError(errno)));
+            setError(error, Text::tr("Impossible de lire « %1 » : %2").arg(path, systemError(errno)));
             return false;
         }
         if (n == 0)
@@ -260,7 +262,7 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
         content.append(buffer, n);
         if (maxSize >= 0 && content.size() > maxSize) {
             setError(error,
-                     tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(content.size()));
+                     Text::tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(content.size()));
             return false;
         }
     }

@@ -235,20 +235,12 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Die ursprüngliche Datei .quorlix_store wird als %1 aufbewahrt.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation>Speichern fehlgeschlagen: Die temporäre Datei kann nicht erstellt werden.</translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Speichern fehlgeschlagen: JSON-Schreibfehler.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
         <translation>Warnung: Die Sicherung des Stores kann nicht erstellt werden.</translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
-        <translation>Kritischer Fehler: Umbenennen des Stores fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
@@ -294,20 +286,16 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Import: Kopieren der Notiz zu „%1“ fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>Die Sitzung konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
         <translation>Die Projektordner können nicht auf dem Datenträger angelegt werden.</translation>
-    </message>
-    <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation>Schreiben fehlgeschlagen: Die temporäre Datei .project.tmp kann nicht erstellt werden</translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation>Schreiben fehlgeschlagen: Die temporäre Datei .project.tmp ist unvollständig.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
@@ -388,6 +376,37 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
  avant d&apos;en lancer une nouvelle.</source>
         <translation>Bitte schließen Sie die andere Instanz, 
  bevor Sie eine neue starten.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation>„%1“ ist keine reguläre Datei (benannte Pipe, Gerät oder Ordner): sie wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation>Neben „%1“ kann keine temporäre Datei angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation>„%1“ kann nicht ersetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation>Das Schreiben von „%1“ wurde abgebrochen: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation>„%1“ ist zu groß zum Lesen (%2 Bytes).</translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -691,6 +710,10 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>Das Projekt wurde nur teilweise exportiert nach: %1</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <translation>„%1“ ist keine reguläre Datei: sie wird nicht geöffnet.</translation>
     </message>
 </context>
 <context>

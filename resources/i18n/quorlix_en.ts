@@ -235,20 +235,12 @@ Do you want to save them before continuing?</translation>
         <translation>The original .quorlix_store file is kept as %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation>Save failed: unable to create the temporary file.</translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Save failed: JSON write error.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
         <translation>Warning: unable to create the store backup.</translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
-        <translation>Critical error: renaming the store failed.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
@@ -294,20 +286,16 @@ Do you want to save them before continuing?</translation>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Import: copying the memo of “%1” failed.</translation>
     </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>Failed to save the session.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
         <translation>Unable to create the project folders on disk.</translation>
-    </message>
-    <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation>Write failed: unable to create the temporary file .project.tmp</translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation>Write failed: the temporary file .project.tmp is incomplete.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
@@ -388,6 +376,37 @@ Do you want to save them before continuing?</translation>
  avant d&apos;en lancer une nouvelle.</source>
         <translation>Please close the other instance 
  before starting a new one.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation>Cannot open “%1”: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation>“%1” is not a regular file (named pipe, device or folder): it is not read.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation>Cannot create a temporary file next to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation>Cannot replace “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation>Writing “%1” was cut short: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation>“%1” is too large to be read (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
+        <translation>Cannot read “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -691,6 +710,10 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>The project was only partly exported to: %1</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <translation>“%1” is not a regular file: it is not opened.</translation>
     </message>
 </context>
 <context>

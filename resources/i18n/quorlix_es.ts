@@ -235,20 +235,12 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>El archivo .quorlix_store original se conserva como %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation>Error al guardar: no se puede crear el archivo temporal.</translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Error al guardar: error de escritura JSON.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
         <translation>Advertencia: no se puede crear la copia de seguridad del store.</translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
-        <translation>Error crítico: no se pudo renombrar el store.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
@@ -294,20 +286,16 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Importación: la copia de la nota de «%1» ha fallado.</translation>
     </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>No se pudo guardar la sesión.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
         <translation>No se pueden crear las carpetas del proyecto en el disco.</translation>
-    </message>
-    <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation>Error de escritura: no se puede crear el archivo temporal .project.tmp</translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation>Error de escritura: el archivo temporal .project.tmp está incompleto.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
@@ -388,6 +376,37 @@ Voulez-vous les enregistrer avant de continuer ?</source>
  avant d&apos;en lancer une nouvelle.</source>
         <translation>Cierre la otra instancia 
  antes de iniciar una nueva.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation>No se puede abrir «%1»: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation>«%1» no es un archivo normal (tubería con nombre, dispositivo o carpeta): no se lee.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation>No se puede crear un archivo temporal junto a «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation>No se puede reemplazar «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation>La escritura de «%1» se interrumpió: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation>«%1» es demasiado grande para leerlo (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
+        <translation>No se puede leer «%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -691,6 +710,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>El proyecto solo se ha exportado en parte en: %1</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <translation>«%1» no es un archivo normal: no se abre.</translation>
     </message>
 </context>
 <context>

@@ -233,19 +233,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -292,19 +284,15 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
     <message>
         <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -384,6 +372,37 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -687,6 +706,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
