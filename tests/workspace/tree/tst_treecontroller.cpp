@@ -2,7 +2,7 @@
 #include "logmanager.h"
 #include "nodepath.h"
 #include "plugindispatcher.h"
-#include "../framework/testmodules.h"
+#include "testmodules.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 #include "testenv.h"
