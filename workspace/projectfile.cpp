@@ -14,10 +14,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("ProjectController", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ProjectController)
+};
 
 void logGeneral(LogLevel level, const QString &text)
 {
@@ -131,7 +132,7 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
                               dir.filePath(ProjectLayout::memoFolder), dir.filePath(ProjectLayout::chronosDiskFolder)};
     for (const QString &folder : folders) {
         if (!QDir().mkpath(folder)) {
-            logGeneral(LogLevel::ERR, tr("Impossible de créer les dossiers du projet sur le disque."));
+            logGeneral(LogLevel::ERR, Tr::tr("Impossible de créer les dossiers du projet sur le disque."));
             return false;
         }
     }
@@ -144,10 +145,10 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
     QString error;
     if (!SafeFile::keepBackup(target, backup, &error))
         logGeneral(LogLevel::WRN,
-                   tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
+                   Tr::tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
     if (!SafeFile::write(target, bytes, SafeFile::Durability::Synced, &error)) {
         logGeneral(LogLevel::ERR, error);
-        logGeneral(LogLevel::ERR, tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
         return false;
     }
     return true;
@@ -159,12 +160,12 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     QString error;
     if (!SafeFile::read(QDir(projectFolder).filePath(ProjectLayout::projectFile), &bytes, &error)) {
         logGeneral(LogLevel::ERR, error);
-        logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_project"));
+        logGeneral(LogLevel::ERR, Tr::tr("Impossible de lire .quorlix_project"));
         return false;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) {
-        logGeneral(LogLevel::ERR, tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
         return false;
     }
     const QJsonObject json = doc.object();
@@ -173,7 +174,7 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     // the next save; it is refused rather than rewritten.
     const QJsonValue version = json.value(QLatin1String("version"));
     if (version.isDouble() && version.toDouble() > formatVersion) {
-        logGeneral(LogLevel::ERR, tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
                                      "que celui que cette version sait lire (%2).")
                                       .arg(version.toDouble())
                                       .arg(formatVersion));
@@ -183,7 +184,7 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     projectId = json.value(QLatin1String("projectId")).toString();
     storeId = json.value(QLatin1String("storeId")).toString();
     if (projectId.isEmpty() || storeId.isEmpty()) {
-        logGeneral(LogLevel::ERR, tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
+        logGeneral(LogLevel::ERR, Tr::tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
         return false;
     }
     readConfig(json, cfg);

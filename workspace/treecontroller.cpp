@@ -2,14 +2,13 @@
 
 #include "binaryanalyzer.h"
 #include "logmanager.h"
-#include "plugindispatcher.h"
-#include "projectmodel.h"
-#include "projectstore.h"
 #include "memofile.h"
 #include "nodeexport.h"
+#include "plugindispatcher.h"
 #include "projectcontroller.h"
 #include "projectlayout.h"
-#include "projecttreeworkspace.h"
+#include "projectmodel.h"
+#include "projectstore.h"
 #include "safefile.h"
 #include "styleddialoglayout.h"
 #include "styleddialogs.h"
@@ -55,17 +54,6 @@ const QStringList &asmExtensions()
 }
 
 } // namespace
-
-TreeController::TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
-                               ExecutionController *execution, QObject *parent)
-    : TreeController(view, static_cast<TreeWorkspace *>(nullptr), parent)
-{
-    projectController = project;
-    editorController = editor;
-    executionController = execution;
-    ownWorkspace = std::make_unique<ProjectTreeWorkspace>(project, editor, execution);
-    workspace = ownWorkspace.get();
-}
 
 TreeController::TreeController(QTreeView *view, TreeWorkspace *workspace, QObject *parent)
     : QObject(parent), treeView(view), workspace(workspace)

@@ -18,6 +18,14 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>Datei zu groß für die Analyse (mehr als %1 MB): %2</translation>
     </message>
+    <message>
+        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
+        <translation>Format %1 erkannt, das Lesen wird aber noch nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation>Analyse der Datei abgebrochen: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -287,17 +295,6 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Import: Kopieren der Notiz zu „%1“ fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>Échec de l&apos;enregistrement de la session.</source>
-        <translation>Die Sitzung konnte nicht gespeichert werden.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation>Die Projektordner können nicht auf dem Datenträger angelegt werden.</translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation>Warnung: Die Sicherung .old kann nicht erstellt werden, direkter Ersatz wird versucht.</translation>
     </message>
@@ -320,6 +317,10 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
         <translation>Beschädigtes Projekt (technische IDs projectId oder storeId fehlen).</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>Die Sitzung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>

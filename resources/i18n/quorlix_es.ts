@@ -18,6 +18,14 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>Archivo demasiado grande para analizarlo (más de %1 MB): %2</translation>
     </message>
+    <message>
+        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
+        <translation>Formato %1 reconocido, pero su lectura aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation>Análisis del archivo interrumpido: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -287,17 +295,6 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Importación: la copia de la nota de «%1» ha fallado.</translation>
     </message>
     <message>
-        <source>Échec de l&apos;enregistrement de la session.</source>
-        <translation>No se pudo guardar la sesión.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation>No se pueden crear las carpetas del proyecto en el disco.</translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation>Advertencia: no se puede crear la copia de seguridad .old, se intenta un reemplazo directo.</translation>
     </message>
@@ -320,6 +317,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
         <translation>Proyecto dañado (faltan los ID técnicos projectId o storeId).</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>No se pudo guardar la sesión.</translation>
     </message>
 </context>
 <context>

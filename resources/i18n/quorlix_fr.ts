@@ -18,6 +18,14 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -285,17 +293,6 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Échec de l&apos;enregistrement de la session.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -317,6 +314,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

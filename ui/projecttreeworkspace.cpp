@@ -6,6 +6,7 @@
 #include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "treecontroller.h"
 
 ProjectTreeWorkspace::ProjectTreeWorkspace(ProjectController *project, EditorController *editor,
                                            ExecutionController *execution)
@@ -81,4 +82,15 @@ void ProjectTreeWorkspace::analysisFinished(const BinaryFileDetails &details)
 {
     if (execution)
         emit execution->symbolAnalysisFinished(details);
+}
+
+TreeController::TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
+                               ExecutionController *execution, QObject *parent)
+    : TreeController(view, static_cast<TreeWorkspace *>(nullptr), parent)
+{
+    projectController = project;
+    editorController = editor;
+    executionController = execution;
+    ownWorkspace = std::make_unique<ProjectTreeWorkspace>(project, editor, execution);
+    workspace = ownWorkspace.get();
 }
