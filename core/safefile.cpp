@@ -114,15 +114,16 @@ int createTemporary(const QString &target, QString *temporary, QString *error)
             return -1;
         }
     }
-    setError(error, Text::tr("Impossible de créer un fichier temporaire à côté de « %1 » : %2")
-                        .arg(target, systemError(EEXIST)));
+    setError(
+        error,
+        Text::tr("Impossible de créer un fichier temporaire à côté de « %1 » : %2").arg(target, systemError(EEXIST)));
     return -1;
 }
 
 void syncFolder(const QString &target)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -243,8 +244,7 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
     if (in.fd < 0)
         return false;
     if (maxSize >= 0 && info.st_size > maxSize) {
-        setError(error,
-                 Text::tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(info.st_size));
+        setError(error, Text::tr("« %1 » est trop volumineux pour être lu (%2 octets).").arg(path).arg(info.st_size));
         return false;
     }
     QByteArray content;

@@ -12,7 +12,11 @@
 // one rename(2). A link at the target is replaced, not written through.
 namespace SafeFile {
 
-enum class Durability { Flushed, Synced };
+enum class Durability
+{
+    Flushed,
+    Synced
+};
 
 // Writes bytes as the whole new content of target.
 bool write(const QString &target, const QByteArray &bytes, Durability durability = Durability::Synced,

@@ -2,11 +2,10 @@
 
 #include "binaryanalyzer.h"
 #include "pluginsignature.h"
-#include "safefile.h"
 #include "pluginsigningkey.h"
+#include "safefile.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
-
 
 #include <QDateTime>
 #include <QDebug>
@@ -15,12 +14,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLayout>
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVersionNumber>
-#include <QLayout>
 #include <QWidget>
 
 #include <cstdio>

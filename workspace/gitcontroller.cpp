@@ -92,8 +92,9 @@ QString gitController::commandBearingSetting(const QString &folder) const
                        "worktree|attributesfile)|diff\\..*\\.(textconv|command)|merge\\..*\\.driver)$"));
     QProcess process;
     prepare(process, folder);
-    if (!run(process, {QStringLiteral("config"), QStringLiteral("--local"), QStringLiteral("--name-only"),
-                       QStringLiteral("--list")},
+    if (!run(process,
+             {QStringLiteral("config"), QStringLiteral("--local"), QStringLiteral("--name-only"),
+              QStringLiteral("--list")},
              1000))
         return QStringLiteral("config");
     const QStringList names = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -281,10 +281,9 @@ bool ProjectController::openProject(const QString &folder)
     }
 
     const QStringList systemFolders =
-        settings ? QStringList{settings->chronosFolderName(), settings->templatesFolderName(),
-                               settings->buildFolderName()}
-                 : QStringList{ProjectLayout::chronosFolder, ProjectLayout::templatesFolder,
-                               ProjectLayout::buildFolder};
+        settings
+            ? QStringList{settings->chronosFolderName(), settings->templatesFolderName(), settings->buildFolderName()}
+            : QStringList{ProjectLayout::chronosFolder, ProjectLayout::templatesFolder, ProjectLayout::buildFolder};
     for (const QString &name : systemFolders)
         if (!model->findChild(name, NodeType::Folder, nullptr, false))
             model->addFolder(QModelIndex(), name);

@@ -175,7 +175,7 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     const QJsonValue version = json.value(QLatin1String("version"));
     if (version.isDouble() && version.toDouble() > formatVersion) {
         logGeneral(LogLevel::ERR, Tr::tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
-                                     "que celui que cette version sait lire (%2).")
+                                         "que celui que cette version sait lire (%2).")
                                       .arg(version.toDouble())
                                       .arg(formatVersion));
         return false;

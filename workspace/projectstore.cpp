@@ -67,9 +67,9 @@ QString ProjectStore::getPhysicalPath(const QString &storeId) const
     const QDir dir(storePath);
     QString path = dir.absoluteFilePath(storeId);
     if (!QFileInfo::exists(path)) {
-        const QFileInfoList matches = dir.entryInfoList(
-            {storeId + QStringLiteral(".*")}, QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive,
-            QDir::Unsorted);
+        const QFileInfoList matches =
+            dir.entryInfoList({storeId + QStringLiteral(".*")},
+                              QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
         path = matches.isEmpty() ? storePath + QLatin1Char('/') + storeId : matches.first().absoluteFilePath();
     }
     // A project folder may come from someone else: a link in (or as) the

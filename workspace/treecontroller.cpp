@@ -486,9 +486,9 @@ void TreeController::nouveauDossier()
     ProjectModel *m = model();
     const QString targetId = target->id;
     bool ok = false;
-    const QString typed = showStyledNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"),
-                                               QLineEdit::Normal, QString(), &ok)
-                              .trimmed();
+    const QString typed =
+        showStyledNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"), QLineEdit::Normal, QString(), &ok)
+            .trimmed();
     if (!ok || typed.isEmpty())
         return;
     if (model() != m || !(target = m->findNodeById(targetId)))

@@ -21,8 +21,7 @@ QStringList entries(const QString &folder)
 }
 
 // Runs the action under a file size limit, as a full disk would cut writes.
-template <typename Action>
-bool withSizeLimit(rlim_t bytes, Action action)
+template <typename Action> bool withSizeLimit(rlim_t bytes, Action action)
 {
     signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -88,8 +87,8 @@ private slots:
         writeFile(target, "precious");
         writeFile(dir.filePath("big"), QByteArray(4096, 'x'));
         QString error;
-        QVERIFY(!withSizeLimit(64, [&] { return SafeFile::write(target, QByteArray(1000, 'y'),
-                                                                SafeFile::Durability::Synced, &error); }));
+        QVERIFY(!withSizeLimit(
+            64, [&] { return SafeFile::write(target, QByteArray(1000, 'y'), SafeFile::Durability::Synced, &error); }));
         QVERIFY(!error.isEmpty());
         QVERIFY(!withSizeLimit(64, [&] { return SafeFile::copy(dir.filePath("big"), target); }));
         QCOMPARE(readFile(target), QByteArray("precious"));

@@ -326,8 +326,13 @@ private slots:
         QVERIFY(!host->registryDirty);
         QCOMPARE(testenv::readFile(outside.filePath("victim")), QByteArray("outside"));
         QVERIFY(!QFileInfo(root + "core.json").isSymLink());
-        QCOMPARE(readJson(root + "core.json").value("families").toObject().value("core").toObject()
-                     .value("selected_default").toString(),
+        QCOMPARE(readJson(root + "core.json")
+                     .value("families")
+                     .toObject()
+                     .value("core")
+                     .toObject()
+                     .value("selected_default")
+                     .toString(),
                  "com.quorlix.y");
         QFile::remove(root + "core.json.tmp");
     }

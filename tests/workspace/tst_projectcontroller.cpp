@@ -1,6 +1,6 @@
 #include "gitcontroller.h"
-#include "memofile.h"
 #include "logmanager.h"
+#include "memofile.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectstore.h"
@@ -469,8 +469,7 @@ private slots:
             }
         }
         ::close(watch);
-        QVERIFY2(!gone.contains(".quorlix_store") && !gone.contains(".quorlix_project"),
-                 qPrintable(gone.join(", ")));
+        QVERIFY2(!gone.contains(".quorlix_store") && !gone.contains(".quorlix_project"), qPrintable(gone.join(", ")));
         QVERIFY(readFile(p + "/.quorlix_store.backup").contains("extra1"));
         QVERIFY(!readFile(p + "/.quorlix_store.backup").contains("extra2"));
         QVERIFY(before != readFile(p + "/.quorlix_store.backup"));

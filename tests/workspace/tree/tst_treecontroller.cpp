@@ -178,8 +178,8 @@ private slots:
         QVERIFY(watch >= 0);
         QVERIFY(inotify_add_watch(watch, QFile::encodeName(out.path()).constData(), IN_DELETE | IN_MOVED_FROM) >= 0);
         f.tree.setFileDialogs(chooseFolder(out.path()));
-        f.tree.exporterSelection({f.indexOf("lib/inner/deep.s"), f.indexOf("src/main.s"), f.indexOf("lib"),
-                                  m->indexFromNode(git)});
+        f.tree.exporterSelection(
+            {f.indexOf("lib/inner/deep.s"), f.indexOf("src/main.s"), f.indexOf("lib"), m->indexFromNode(git)});
         QStringList gone;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
