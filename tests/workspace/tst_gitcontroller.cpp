@@ -7,8 +7,8 @@
 #include "testenv.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QDirIterator>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -54,9 +54,12 @@ QMap<QString, QByteArray> contentsOf(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     info.isSymLink() ? "link:" + info.symLinkTarget().toUtf8()
-                                      : info.isFile() ? readFile(path) : QByteArray("folder"));
+        QByteArray content = "folder";
+        if (info.isSymLink())
+            content = "link:" + info.symLinkTarget().toUtf8();
+        else if (info.isFile())
+            content = readFile(path);
+        files.insert(QDir(folder).relativeFilePath(path), content);
     }
     return files;
 }
@@ -357,7 +360,8 @@ private slots:
         git(repository, {"init", "-q"});
         writeFile(repository + "/data.txt", "data\n");
         git(repository, {"add", "data.txt"});
-        git(repository, {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "inner"});
+        git(repository,
+            {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "inner"});
         QCOMPARE(commitCount(repository), 1);
         if (kind == "gitfile") {
             writeFile(nested + "/data.txt", "data\n");
@@ -415,7 +419,8 @@ private slots:
         git(other, {"init", "-q"});
         writeFile(other + "/precious.txt", "precious\n");
         git(other, {"add", "precious.txt"});
-        git(other, {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "user's work"});
+        git(other,
+            {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "user's work"});
         QCOMPARE(commitCount(other), 1);
 
         ProjectController pc(&settings, nullptr);
