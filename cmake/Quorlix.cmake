@@ -37,6 +37,8 @@ function(quorlix_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test quorlix_testenv ${ARG_LIBS})
+  # Where a test that shows a window saves its captures.
+  target_compile_definitions(${name} PRIVATE QUORLIX_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts/${name}")
   quorlix_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)

@@ -50,14 +50,14 @@ void PluginDispatcher::onDataPosted(const QString &channel, const QVariant &data
     openTransactions.erase(it);
 
     if (!reply.value(QStringLiteral("success"), true).toBool()) {
-        qCritical() << "[Dispatcher] Échec transaction UUID:" << id << "|"
-                    << reply.value(QStringLiteral("error")).toString();
+        qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << id << "|"
+                              << reply.value(QStringLiteral("error")).toString();
         return;
     }
     if (open.callbackSlot.isEmpty())
         return;
     if (!open.receiver) {
-        qWarning() << "[Dispatcher] Cible perdue (receiver null) pour :" << open.callbackSlot;
+        qWarning().noquote() << "[Dispatcher] Cible perdue (receiver null) pour :" << open.callbackSlot;
         return;
     }
     QMetaObject::invokeMethod(open.receiver.data(), open.callbackSlot.toLatin1().constData(), Qt::AutoConnection,

@@ -245,7 +245,7 @@ void zubridgeimpl::checkTimeouts()
 
 void zubridgeimpl::log(const QString &text, int value)
 {
-    qDebug() << text << value;
+    qDebug().noquote() << text << value;
 }
 
 void zubridgeimpl::subscribe(QObject *receiver)

@@ -97,8 +97,7 @@ QString zuhost::privateCopy(const QString &fileName, const QByteArray &bytes)
         if (!loadCopies->isValid())
             return QString();
     }
-    const QString path =
-        loadCopies->filePath(QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + fileName);
+    const QString path = loadCopies->filePath(QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + fileName);
     QFile copy(path);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(bytes) != bytes.size()) {
         copy.close();
@@ -139,7 +138,7 @@ PluginEntry zuhost::resolveService(const QString &tag) const
         candidate = entry;
     }
     if (candidate.id.isEmpty()) {
-        qCritical() << "!! ALERTE : Service non résolu pour le tag :" << tag;
+        qCritical().noquote() << "!! ALERTE : Service non résolu pour le tag :" << tag;
         return {};
     }
     return candidate;
@@ -160,7 +159,7 @@ zumodule *zuhost::getModule(const QString &id)
             return loadModule(id, nullptr);
         return loadModule(entry.loaderId, nullptr);
     }
-    qDebug() << "[HOST] ID inconnu dans le catalogue :" << id;
+    qDebug().noquote() << "[HOST] ID inconnu dans le catalogue :" << id;
     return nullptr;
 }
 
@@ -188,7 +187,7 @@ bool zuhost::mergeRegistryFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "[Info] Registre optionnel non chargé :" << path;
+        qDebug().noquote() << "[Info] Registre optionnel non chargé :" << path;
         return false;
     }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
@@ -410,7 +409,7 @@ zumodule *zuhost::loadNative(const QString &id, QWidget *container)
         return module;
     const auto found = entries.constFind(id);
     if (found == entries.cend()) {
-        qDebug() << "ID inconnu dans le catalogue :" << id;
+        qDebug().noquote() << "ID inconnu dans le catalogue :" << id;
         return nullptr;
     }
     const PluginFile file(found->path);
@@ -502,7 +501,7 @@ bool zuhost::checkPluginFile(const QString &path, const PluginFile &file, const 
 void zuhost::sleepAll()
 {
     for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
-        qDebug() << "Sleep: " << it.value()->id();
+        qDebug().noquote().nospace() << "Sleep: " << it.value()->id();
         it.value()->sleep();
     }
     const QList<zumodule *> loaded = modules.values();

@@ -84,8 +84,7 @@ QString metadataMismatch(const Update &update, const QByteArray &bytes, bool sig
 {
     const QJsonObject metadata = PluginDeployment::extractMetadata(bytes);
     if (metadata.isEmpty())
-        return signedContent ? QStringLiteral("[Security] Update rejetée : métadonnées signées absentes :")
-                             : QString();
+        return signedContent ? QStringLiteral("[Security] Update rejetée : métadonnées signées absentes :") : QString();
     const QJsonValue type = metadata.value(QStringLiteral("type"));
     if (metadata.value(QStringLiteral("id")).toString() != update.name.id ||
         metadata.value(QStringLiteral("version")).toString() != update.name.version ||
@@ -116,8 +115,7 @@ void zuhost::applyUpdates()
             continue;
         // A link would make the clean-up below delete files of another folder.
         if (QFileInfo(root + QStringLiteral("/update")).isSymLink() || QFileInfo(path).isSymLink()) {
-            qWarning().noquote() << QStringLiteral(
-                                        "[Security] Dossier de mises à jour refusé (lien symbolique) :")
+            qWarning().noquote() << QStringLiteral("[Security] Dossier de mises à jour refusé (lien symbolique) :")
                                  << path;
             continue;
         }
@@ -180,8 +178,7 @@ void zuhost::applyUpdates()
                     continue;
                 }
                 if (script && BinaryAnalyzer::analyzeData(file.bytes()).valid) {
-                    refuse(update, QStringLiteral(
-                                       "[Update] Contenu d'un autre type que le nom du fichier, ignoré :"));
+                    refuse(update, QStringLiteral("[Update] Contenu d'un autre type que le nom du fichier, ignoré :"));
                     continue;
                 }
                 // A script of a signed family is downloaded code as much as a library.

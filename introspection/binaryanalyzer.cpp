@@ -21,10 +21,11 @@ namespace {
 
 const int metaTypesRegistered = (BinaryAnalyzer::registerMetaTypes(), 0);
 
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("BinaryAnalyzer", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BinaryAnalyzer)
+};
 
 void warn(const QString &text)
 {
@@ -75,8 +76,7 @@ void readerMissing(BinaryFileDetails &details, quint32 format, const char *forma
 {
     details.format = format;
     details.valid = false;
-    warn(tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.")
-             .arg(QLatin1String(formatName)));
+    warn(Tr::tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.").arg(QLatin1String(formatName)));
 }
 
 // Removes template argument lists innermost and last first, stopping as
@@ -178,7 +178,7 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
 void reportFailure(BinaryFileDetails &details, const char *what)
 {
     details.valid = false;
-    warn(tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
+    warn(Tr::tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
 }
 
 } // namespace
@@ -204,7 +204,7 @@ BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
         QByteArray data;
         switch (readWhole(file, data)) {
         case ReadResult::TooLarge:
-            warn(tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
+            warn(Tr::tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
                      .arg(maxFileSize >> 20)
                      .arg(QFileInfo(path).fileName()));
             return details;

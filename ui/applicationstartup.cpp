@@ -93,5 +93,5 @@ void ApplicationStartup::applyFonts(const Families &families)
     QFont font(families.ui);
     font.setPixelSize(12);
     QApplication::setFont(font);
-    qDebug() << "StyleManager initialisé avec UI:" << families.ui << "et Mono:" << families.mono;
+    qDebug().noquote() << "StyleManager initialisé avec UI:" << families.ui << "et Mono:" << families.mono;
 }

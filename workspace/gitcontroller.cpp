@@ -49,8 +49,8 @@ QString nestedRepository(const QString &folder)
     QStringList pending{folder};
     while (!pending.isEmpty()) {
         const QString current = pending.takeLast();
-        const QFileInfoList entries = QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                                  QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries =
+            QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &entry : entries) {
             const bool own = current == folder && entry.fileName() == QLatin1String(".git");
             if (own)
@@ -109,9 +109,8 @@ bool gitController::isUsableSnapshotFolder(const QString &folder) const
     if (repository.isDir()) {
         const QString reference = outsideReference(repository.filePath());
         if (!reference.isEmpty()) {
-            logGeneral(LogLevel::WRN,
-                       tr("Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).")
-                           .arg(ProjectController::gitFolderName(), reference));
+            logGeneral(LogLevel::WRN, tr("Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).")
+                                          .arg(ProjectController::gitFolderName(), reference));
             return false;
         }
     }
@@ -155,8 +154,7 @@ QString gitController::commandBearingSetting(const QString &folder) const
              1000) ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QStringLiteral("config");
-    const QStringList lines =
-        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QString scope = line.section(QLatin1Char('\t'), 0, 0);
         const QString name = line.section(QLatin1Char('\t'), 1).trimmed();
@@ -269,8 +267,7 @@ bool gitController::createSnapshot(const QString &message)
     const QString changes = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     if (changes.isEmpty())
         return ok;
-    if (!run(process, noSubmodules + QStringList{QStringLiteral("commit"), QStringLiteral("-m"), message},
-             3000) ||
+    if (!run(process, noSubmodules + QStringList{QStringLiteral("commit"), QStringLiteral("-m"), message}, 3000) ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         logGeneral(LogLevel::ERR, tr("Instantané impossible : git commit a échoué (%1).")
                                       .arg(QString::fromUtf8(process.readAllStandardError()).trimmed()));

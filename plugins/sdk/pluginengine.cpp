@@ -136,7 +136,7 @@ void PluginEngine::forwardInternalRequest(const QVariant &message)
     const QVariantMap context = message.toMap().value(QStringLiteral("context")).toMap();
     pending.insert(id, {context.value(QStringLiteral("callbackReceiver")).value<QObject *>(),
                         context.value(QStringLiteral("callbackSlot")).toString(), context});
-    qDebug() << "internalRequest reçu " << id;
+    qDebug().noquote().nospace() << "internalRequest reçu " << id;
 }
 
 void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
@@ -152,13 +152,13 @@ void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
     pending.erase(it);
 
     if (!m.value(QStringLiteral("success"), true).toBool())
-        qCritical() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
-                    << m.value(QStringLiteral("error")).toString();
+        qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
+                              << m.value(QStringLiteral("error")).toString();
     // A time-out reply carries no context and ends the chain of requests.
     if (!m.contains(QStringLiteral("context")) || callback.slot.isEmpty())
         return;
     if (!callback.receiver) {
-        qWarning() << "[Dispatcher] Cible perdue (receiver null) pour :" << callback.slot;
+        qWarning().noquote() << "[Dispatcher] Cible perdue (receiver null) pour :" << callback.slot;
         return;
     }
     QMetaObject::invokeMethod(callback.receiver.data(), callback.slot.toLatin1().constData(), Qt::AutoConnection,

@@ -93,7 +93,8 @@ class TestZuhostDeployment : public QObject
             // A script names itself in its marker like a library does, unless told not to.
             QByteArray text = "return { id = 'com.quorlix.test.update' }\n";
             if (!kind.endsWith("NoMarker"))
-                text += R"(-- @METADATA:{"id":"com.quorlix.test.update","type":"lua","version":"2.0.0"}@)" "\n";
+                text += R"(-- @METADATA:{"id":"com.quorlix.test.update","type":"lua","version":"2.0.0"}@)"
+                        "\n";
             writeFile(path, text);
             if (kind.startsWith("signed")) {
                 QString error;
@@ -163,8 +164,7 @@ private slots:
         host.loadRegistries();
         QTest::ignoreMessage(QtWarningMsg,
                              "[Update] Version dépassée ignorée : com.quorlix.test.update.1.5.0.so");
-        QTest::ignoreMessage(QtDebugMsg,
-                             "\"Patch core appliqué avec succès : com.quorlix.test.update (2.0.0)\" 1");
+        QTest::ignoreMessage(QtDebugMsg, "Patch core appliqué avec succès : com.quorlix.test.update (2.0.0) 1");
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         host.applyUpdates();
 
@@ -378,9 +378,8 @@ private slots:
 
         zuhost host;
         host.loadRegistries();
-        QTest::ignoreMessage(QtWarningMsg,
-                             "[Security] Update rejetée : métadonnées différentes du nom du fichier : "
-                             "com.quorlix.test.update.999.so");
+        QTest::ignoreMessage(QtWarningMsg, "[Security] Update rejetée : métadonnées différentes du nom du fichier : "
+                                           "com.quorlix.test.update.999.so");
         host.applyUpdates();
         QCOMPARE(readFile(root() + "/core/" + id + ".so"),
                  readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
@@ -412,9 +411,8 @@ private slots:
         for (const QString &name : {QString("update"), QString("notes.txt"), id + ".2.0.0.so"})
             QTest::ignoreMessage(QtWarningMsg,
                                  qPrintable("[Update] Fichier inconnu laissé en place : " + folder + name));
-        QTest::ignoreMessage(
-            QtWarningMsg,
-            "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.other");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.other");
         host.applyUpdates();
 
         QCOMPARE(readFile(folder + "update"), QByteArray("no dot"));
@@ -456,9 +454,8 @@ private slots:
 
         zuhost host;
         host.loadRegistries();
-        QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable("[Security] Dossier de mises à jour refusé (lien symbolique) : " +
-                                        root() + "/update/core"));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("[Security] Dossier de mises à jour refusé (lien symbolique) : " +
+                                                      root() + "/update/core"));
         host.applyUpdates();
 
         QMap<QString, QByteArray> after;
@@ -479,22 +476,19 @@ private slots:
         putUpdate("core", id + ".2.0.0.so", "signed");
         const QString unsignedCopy = work.filePath("swap.so");
         QFile::remove(unsignedCopy);
-        QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"),
-                            unsignedCopy));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), unsignedCopy));
 
         zuhost host;
         host.loadRegistries();
         int swaps = 0;
         host.afterFileChecked = [&](const QString &path) {
             ++swaps;
-            QVERIFY(std::rename(QFile::encodeName(unsignedCopy).constData(),
-                                QFile::encodeName(path).constData()) == 0);
+            QVERIFY(std::rename(QFile::encodeName(unsignedCopy).constData(), QFile::encodeName(path).constData()) == 0);
         };
         host.applyUpdates();
         QCOMPARE(swaps, 1);
         const QString target = root() + "/core/" + id + ".so";
-        QCOMPARE(readFile(target),
-                 readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
+        QCOMPARE(readFile(target), readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
         QVERIFY(host.validatePluginBinary(target, "wakeup"));
     }
 

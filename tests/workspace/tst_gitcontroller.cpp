@@ -360,8 +360,7 @@ private slots:
         git(repository, {"init", "-q"});
         writeFile(repository + "/data.txt", "data\n");
         git(repository, {"add", "data.txt"});
-        git(repository,
-            {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "inner"});
+        git(repository, {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "inner"});
         QCOMPARE(commitCount(repository), 1);
         if (kind == "gitfile") {
             writeFile(nested + "/data.txt", "data\n");
@@ -402,12 +401,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("named"); // what the refusal names
-        QTest::newRow("commondir") << "commondir" << ".git/commondir";
-        QTest::newRow("gitdir") << "gitdir" << ".git/gitdir";
-        QTest::newRow("alternates") << "alternates" << ".git/objects/info/alternates";
-        QTest::newRow("objects folder is a link") << "objects" << ".git/objects";
-        QTest::newRow("branch folder is a link") << "heads" << ".git/refs/heads";
-        QTest::newRow("object subfolder is a link") << "objectsub" << ".git/objects/";
+        QTest::newRow("commondir") << "commondir"
+                                   << ".git/commondir";
+        QTest::newRow("gitdir") << "gitdir"
+                                << ".git/gitdir";
+        QTest::newRow("alternates") << "alternates"
+                                    << ".git/objects/info/alternates";
+        QTest::newRow("objects folder is a link") << "objects"
+                                                  << ".git/objects";
+        QTest::newRow("branch folder is a link") << "heads"
+                                                 << ".git/refs/heads";
+        QTest::newRow("object subfolder is a link") << "objectsub"
+                                                    << ".git/objects/";
     }
     void repositoriesReachingOutsideAreRefused()
     {
@@ -419,8 +424,7 @@ private slots:
         git(other, {"init", "-q"});
         writeFile(other + "/precious.txt", "precious\n");
         git(other, {"add", "precious.txt"});
-        git(other,
-            {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "user's work"});
+        git(other, {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "user's work"});
         QCOMPARE(commitCount(other), 1);
 
         ProjectController pc(&settings, nullptr);
