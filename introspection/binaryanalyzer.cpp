@@ -1,12 +1,13 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
-#include "logmanager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QtEndian>
 
@@ -27,9 +28,20 @@ struct Tr
     Q_DECLARE_TR_FUNCTIONS(BinaryAnalyzer)
 };
 
+QMutex warningSinkMutex;
+BinaryAnalyzer::WarningSink warningSink;
+
 void warn(const QString &text)
 {
-    LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text);
+    BinaryAnalyzer::WarningSink sink;
+    {
+        QMutexLocker lock(&warningSinkMutex);
+        sink = warningSink;
+    }
+    if (sink)
+        sink(text);
+    else
+        qWarning().noquote() << text;
 }
 
 // Reads the whole file, refusing anything above maxFileSize before
@@ -182,6 +194,12 @@ void reportFailure(BinaryFileDetails &details, const char *what)
 }
 
 } // namespace
+
+void BinaryAnalyzer::setWarningSink(WarningSink sink)
+{
+    QMutexLocker lock(&warningSinkMutex);
+    warningSink = std::move(sink);
+}
 
 void BinaryAnalyzer::registerMetaTypes()
 {
