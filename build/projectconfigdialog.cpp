@@ -47,9 +47,7 @@ QString currentId(const QComboBox *combo)
 
 } // namespace
 
-ProjectConfigDialog::ProjectConfigDialog(QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::ProjectConfigDialog)
+ProjectConfigDialog::ProjectConfigDialog(QWidget *parent) : QDialog(parent), ui(new Ui::ProjectConfigDialog)
 {
     ui->setupUi(this);
 
@@ -96,9 +94,8 @@ ProjectConfigDialog::ProjectConfigDialog(QWidget *parent)
     connect(ui->cmbLinkerEngine, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         setCustomLinkerRowVisible(text == QLatin1String(TargetVocabulary::CUSTOM));
     });
-    connect(ui->comboRunnerMode, &QComboBox::currentIndexChanged, this, [this](int index) {
-        ui->containerCustomRunner->setVisible(index == TargetVocabulary::RunnerCustom);
-    });
+    connect(ui->comboRunnerMode, &QComboBox::currentIndexChanged, this,
+            [this](int index) { ui->containerCustomRunner->setVisible(index == TargetVocabulary::RunnerCustom); });
     connect(ui->btnBrowsePath, &QPushButton::clicked, this, &ProjectConfigDialog::onBrowseProjectPath);
     connect(ui->btnBrowseCustomAsm, &QPushButton::clicked, this, &ProjectConfigDialog::browseCustomAssembler);
     connect(ui->btnBrowseCustomLinker, &QPushButton::clicked, this, &ProjectConfigDialog::browseCustomLinker);
@@ -265,10 +262,10 @@ void ProjectConfigDialog::accept()
     }
     if (!ProjectController::isValidName(name)) {
         // The message is shown as rich text and lists '<' and '>' itself.
-        showStyledMessage(this, tr("Nouveau projet"),
-                          tr("Caractères interdits : \\ / : * ? \" < > | ou terminer par '.' ou espace.")
-                              .toHtmlEscaped(),
-                          QIcon(QString::fromLatin1(warningIcon)));
+        showStyledMessage(
+            this, tr("Nouveau projet"),
+            tr("Caractères interdits : \\ / : * ? \" < > | ou terminer par '.' ou espace.").toHtmlEscaped(),
+            QIcon(QString::fromLatin1(warningIcon)));
         return;
     }
     QDialog::accept();
@@ -276,8 +273,8 @@ void ProjectConfigDialog::accept()
 
 void ProjectConfigDialog::onBrowseProjectPath()
 {
-    const QString folder = fileDialogs.existingDirectory(this, tr("Choisir l'emplacement du projet"),
-                                                         ui->editProjectPath->text());
+    const QString folder =
+        fileDialogs.existingDirectory(this, tr("Choisir l'emplacement du projet"), ui->editProjectPath->text());
     if (!folder.isEmpty())
         ui->editProjectPath->setText(folder);
 }

@@ -76,8 +76,8 @@ QStringList assemblers()
 
 QStringList linkerEngines()
 {
-    return {QString::fromLatin1(LINKER_CLANG), QString::fromLatin1(LINKER_GNU_LD),
-            QString::fromLatin1(LINKER_LLVM_LLD), QString::fromLatin1(CUSTOM)};
+    return {QString::fromLatin1(LINKER_CLANG), QString::fromLatin1(LINKER_GNU_LD), QString::fromLatin1(LINKER_LLVM_LLD),
+            QString::fromLatin1(CUSTOM)};
 }
 
 QStringList runnerModes()
@@ -101,8 +101,8 @@ QStringList cpuModelsFor(const QString &architecture)
         return {QStringLiteral("Cortex-M23 (Baseline)"), QStringLiteral("Cortex-M33 (Mainline)"),
                 QStringLiteral("Cortex-M55 (Helium)"), QStringLiteral("Cortex-M85 (PAC/BTI)")};
     if (architecture.contains(QLatin1String("ARM64")) || architecture.contains(QLatin1String("ARMv8")))
-        return {QStringLiteral("Cortex-A53 (RPi 3)"), QStringLiteral("Cortex-A72 (RPi 4)"),
-                QStringLiteral("Cortex-A76 (RPi 5)"), QStringLiteral("Cortex-X1"),
+        return {QStringLiteral("Cortex-A53 (RPi 3)"),  QStringLiteral("Cortex-A72 (RPi 4)"),
+                QStringLiteral("Cortex-A76 (RPi 5)"),  QStringLiteral("Cortex-X1"),
                 QStringLiteral("Neoverse-N1 (Cloud)"), QStringLiteral("Generic AArch64")};
     if (architecture.contains(QLatin1String("x86")))
         return {QStringLiteral("Generic x86_64"),
@@ -115,10 +115,10 @@ QStringList cpuModelsFor(const QString &architecture)
                 QStringLiteral("Zen 3 (Ryzen 5000)"),
                 QStringLiteral("Zen 4 (Ryzen 7000)")};
     if (architecture.contains(QLatin1String("RISC")))
-        return {QStringLiteral("RV32I (Base)"),      QStringLiteral("RV32IMAC (Embedded)"),
-                QStringLiteral("RV64I"),             QStringLiteral("RV64GC (Linux-ready)"),
-                QStringLiteral("SiFive-U54"),        QStringLiteral("SiFive-E31"),
-                QStringLiteral("T-Head C906"),       QStringLiteral("SpacemiT-X100")};
+        return {QStringLiteral("RV32I (Base)"), QStringLiteral("RV32IMAC (Embedded)"),
+                QStringLiteral("RV64I"),        QStringLiteral("RV64GC (Linux-ready)"),
+                QStringLiteral("SiFive-U54"),   QStringLiteral("SiFive-E31"),
+                QStringLiteral("T-Head C906"),  QStringLiteral("SpacemiT-X100")};
     return {QStringLiteral("Generic")};
 }
 

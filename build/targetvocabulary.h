@@ -55,7 +55,11 @@ inline constexpr char LINKER_LLVM_LLD[] = "LLVM lld";
 // names. Every catalogue keeps it untranslated because the build compares it.
 inline constexpr char CUSTOM[] = "Custom";
 
-enum RunnerMode { RunnerAuto = 0, RunnerCustom = 1 };
+enum RunnerMode
+{
+    RunnerAuto = 0,
+    RunnerCustom = 1
+};
 
 // One row of an id set: the stored id and its label, a source text of the
 // "ProjectConfigDialog" translation context.

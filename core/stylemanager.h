@@ -24,8 +24,8 @@ public:
     static void applyWindowChrome(QWidget *widget, const QString &title);
 
     // The font applyFont would set, for callers that paint themselves.
-    static QFont makeFont(int family, int pixelSize, int weight = Regular,
-                          int style = QFont::StyleNormal, bool allCaps = false);
+    static QFont makeFont(int family, int pixelSize, int weight = Regular, int style = QFont::StyleNormal,
+                          bool allCaps = false);
 
     static QString uiFamily;
     static QString monoFamily;

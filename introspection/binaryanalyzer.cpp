@@ -1,12 +1,13 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
-#include "logmanager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QtEndian>
 
@@ -21,14 +22,26 @@ namespace {
 
 const int metaTypesRegistered = (BinaryAnalyzer::registerMetaTypes(), 0);
 
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("BinaryAnalyzer", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BinaryAnalyzer)
+};
+
+QMutex warningSinkMutex;
+BinaryAnalyzer::WarningSink warningSink;
 
 void warn(const QString &text)
 {
-    LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text);
+    BinaryAnalyzer::WarningSink sink;
+    {
+        QMutexLocker lock(&warningSinkMutex);
+        sink = warningSink;
+    }
+    if (sink)
+        sink(text);
+    else
+        qWarning().noquote() << text;
 }
 
 // Reads the whole file, refusing anything above maxFileSize before
@@ -75,8 +88,7 @@ void readerMissing(BinaryFileDetails &details, quint32 format, const char *forma
 {
     details.format = format;
     details.valid = false;
-    warn(tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.")
-             .arg(QLatin1String(formatName)));
+    warn(Tr::tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.").arg(QLatin1String(formatName)));
 }
 
 // Removes template argument lists innermost and last first, stopping as
@@ -178,10 +190,16 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
 void reportFailure(BinaryFileDetails &details, const char *what)
 {
     details.valid = false;
-    warn(tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
+    warn(Tr::tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
 }
 
 } // namespace
+
+void BinaryAnalyzer::setWarningSink(WarningSink sink)
+{
+    QMutexLocker lock(&warningSinkMutex);
+    warningSink = std::move(sink);
+}
 
 void BinaryAnalyzer::registerMetaTypes()
 {
@@ -204,7 +222,7 @@ BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
         QByteArray data;
         switch (readWhole(file, data)) {
         case ReadResult::TooLarge:
-            warn(tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
+            warn(Tr::tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
                      .arg(maxFileSize >> 20)
                      .arg(QFileInfo(path).fileName()));
             return details;

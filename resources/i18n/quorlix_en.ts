@@ -18,6 +18,14 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
+    <message>
+        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
+        <translation>Format %1 recognized, but reading it is not supported yet.</translation>
+    </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation>File analysis interrupted: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -648,13 +656,6 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Import: copying the memo of “%1” failed.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation>Unable to create the project folders on disk.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>

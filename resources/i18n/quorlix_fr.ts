@@ -18,6 +18,14 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -639,13 +647,6 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

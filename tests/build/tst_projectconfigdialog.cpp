@@ -52,8 +52,7 @@ private:
     QTranslator translator;
 };
 
-template<typename T>
-T *child(const QWidget &dialog, const char *name)
+template <typename T> T *child(const QWidget &dialog, const char *name)
 {
     T *found = dialog.findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -441,24 +440,42 @@ private slots:
         QTest::addColumn<QString>("architecture");
         QTest::addColumn<QString>("first");
         QTest::addColumn<int>("count");
-        QTest::newRow("row 0") << "ARMv7-M (32-bit)" << "Cortex-M0" << 7;
-        QTest::newRow("row 1: v8-M before ARMv8") << "ARMv8-M (32-bit Secure Embedded)" << "Cortex-M23 (Baseline)" << 4;
-        QTest::newRow("row 2: Apple before ARM64") << "ARMv8 / ARM64 / Apple Silicon" << "Apple M1 (Tonga)" << 6;
-        QTest::newRow("row 3") << "ARM64 / ARMv8-A (Standard)" << "Cortex-A53 (RPi 3)" << 6;
-        QTest::newRow("row 4") << "x86_64 (PC / Desktop)" << "Generic x86_64" << 9;
-        QTest::newRow("row 5") << "RISC-V (Open ISA)" << "RV32I (Base)" << 8;
-        QTest::newRow("french row 0") << "ARMv7-M (32 bits)" << "Cortex-M0" << 7;
-        QTest::newRow("french row 1") << "ARMv8-M (32 bits Secure Embedded)" << "Cortex-M23 (Baseline)" << 4;
-        QTest::newRow("APPLE") << "my APPLE board" << "Apple M1 (Tonga)" << 6;
-        QTest::newRow("apple inside") << "xapplex" << "Apple M1 (Tonga)" << 6;
-        QTest::newRow("ARMv7 before apple") << "ARMv7 apple" << "Cortex-M0" << 7;
-        QTest::newRow("armv7 is case-sensitive") << "armv7" << "Generic" << 1;
-        QTest::newRow("v8-m any case") << "V8-m" << "Cortex-M23 (Baseline)" << 4;
-        QTest::newRow("arm64 lower case") << "arm64" << "Generic" << 1;
-        QTest::newRow("ARMv8 alone") << "ARMv8" << "Cortex-A53 (RPi 3)" << 6;
-        QTest::newRow("X86 upper case") << "X86" << "Generic" << 1;
-        QTest::newRow("risc-v lower case") << "risc-v" << "Generic" << 1;
-        QTest::newRow("empty") << "" << "Generic" << 1;
+        QTest::newRow("row 0") << "ARMv7-M (32-bit)"
+                               << "Cortex-M0" << 7;
+        QTest::newRow("row 1: v8-M before ARMv8") << "ARMv8-M (32-bit Secure Embedded)"
+                                                  << "Cortex-M23 (Baseline)" << 4;
+        QTest::newRow("row 2: Apple before ARM64") << "ARMv8 / ARM64 / Apple Silicon"
+                                                   << "Apple M1 (Tonga)" << 6;
+        QTest::newRow("row 3") << "ARM64 / ARMv8-A (Standard)"
+                               << "Cortex-A53 (RPi 3)" << 6;
+        QTest::newRow("row 4") << "x86_64 (PC / Desktop)"
+                               << "Generic x86_64" << 9;
+        QTest::newRow("row 5") << "RISC-V (Open ISA)"
+                               << "RV32I (Base)" << 8;
+        QTest::newRow("french row 0") << "ARMv7-M (32 bits)"
+                                      << "Cortex-M0" << 7;
+        QTest::newRow("french row 1") << "ARMv8-M (32 bits Secure Embedded)"
+                                      << "Cortex-M23 (Baseline)" << 4;
+        QTest::newRow("APPLE") << "my APPLE board"
+                               << "Apple M1 (Tonga)" << 6;
+        QTest::newRow("apple inside") << "xapplex"
+                                      << "Apple M1 (Tonga)" << 6;
+        QTest::newRow("ARMv7 before apple") << "ARMv7 apple"
+                                            << "Cortex-M0" << 7;
+        QTest::newRow("armv7 is case-sensitive") << "armv7"
+                                                 << "Generic" << 1;
+        QTest::newRow("v8-m any case") << "V8-m"
+                                       << "Cortex-M23 (Baseline)" << 4;
+        QTest::newRow("arm64 lower case") << "arm64"
+                                          << "Generic" << 1;
+        QTest::newRow("ARMv8 alone") << "ARMv8"
+                                     << "Cortex-A53 (RPi 3)" << 6;
+        QTest::newRow("X86 upper case") << "X86"
+                                        << "Generic" << 1;
+        QTest::newRow("risc-v lower case") << "risc-v"
+                                           << "Generic" << 1;
+        QTest::newRow("empty") << ""
+                               << "Generic" << 1;
     }
     void cpuRule()
     {
@@ -505,8 +522,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expectedName");
-        QTest::newRow("plain name") << "demo" << "demo";
-        QTest::newRow("outer blanks") << "  demo  " << "demo";
+        QTest::newRow("plain name") << "demo"
+                                    << "demo";
+        QTest::newRow("outer blanks") << "  demo  "
+                                      << "demo";
     }
     void roundTrip()
     {
@@ -577,10 +596,14 @@ private slots:
         QTest::addColumn<QString>("combo");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("id");
-        QTest::newRow("format") << "cmbObjectFormat" << "ELF (Bare Metal)" << QString(TV::ELF);
-        QTest::newRow("type") << "cmbProjectType" << "Executable Application" << QString(TV::PROJ_EXE);
-        QTest::newRow("syntax") << "cmbAsmSyntax" << "ARM Unified Syntax (UAL)" << QString(TV::SYN_UAL);
-        QTest::newRow("abi") << "cmbTargetABI" << "AAPCS32 (ARM)" << QString(TV::ABI_AAPCS_ARM);
+        QTest::newRow("format") << "cmbObjectFormat"
+                                << "ELF (Bare Metal)" << QString(TV::ELF);
+        QTest::newRow("type") << "cmbProjectType"
+                              << "Executable Application" << QString(TV::PROJ_EXE);
+        QTest::newRow("syntax") << "cmbAsmSyntax"
+                                << "ARM Unified Syntax (UAL)" << QString(TV::SYN_UAL);
+        QTest::newRow("abi") << "cmbTargetABI"
+                             << "AAPCS32 (ARM)" << QString(TV::ABI_AAPCS_ARM);
     }
     void unknownIdsSelectRowZero()
     {
@@ -600,7 +623,7 @@ private slots:
         QCOMPARE(box->currentIndex(), 0);
         QCOMPARE(box->currentText(), shown);
         const ProjectConfig back = dialog.getConfig();
-        const QString got = combo == "cmbObjectFormat" ? back.format
+        const QString got = combo == "cmbObjectFormat"  ? back.format
                             : combo == "cmbProjectType" ? back.type
                             : combo == "cmbAsmSyntax"   ? back.syntax
                                                         : back.abi;
@@ -626,10 +649,18 @@ private slots:
         QTest::addColumn<QString>("arch");
         QTest::addColumn<QString>("cpu");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("other list's cpu") << "ARM64 / ARMv8-A (Standard)" << "Cortex-M0" << "Cortex-A53 (RPi 3)";
-        QTest::newRow("case differs") << "RISC-V (Open ISA)" << "rv64i" << "RV32I (Base)";
-        QTest::newRow("empty") << "ARMv8 / ARM64 / Apple Silicon" << "" << "Apple M1 (Tonga)";
-        QTest::newRow("known") << "ARMv8 / ARM64 / Apple Silicon" << "Apple M6" << "Apple M6";
+        QTest::newRow("other list's cpu") << "ARM64 / ARMv8-A (Standard)"
+                                          << "Cortex-M0"
+                                          << "Cortex-A53 (RPi 3)";
+        QTest::newRow("case differs") << "RISC-V (Open ISA)"
+                                      << "rv64i"
+                                      << "RV32I (Base)";
+        QTest::newRow("empty") << "ARMv8 / ARM64 / Apple Silicon"
+                               << ""
+                               << "Apple M1 (Tonga)";
+        QTest::newRow("known") << "ARMv8 / ARM64 / Apple Silicon"
+                               << "Apple M6"
+                               << "Apple M6";
     }
     void cpuNotInListSelectsFirst()
     {
@@ -651,8 +682,7 @@ private slots:
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<QString>("other");
         QTest::newRow("assembler") << "cmbAssembler"
-                                   << QStringList{"lblCustomPath", "editCustomAsmPath", "btnBrowseCustomAsm"}
-                                   << "NASM";
+                                   << QStringList{"lblCustomPath", "editCustomAsmPath", "btnBrowseCustomAsm"} << "NASM";
         QTest::newRow("linker") << "cmbLinkerEngine"
                                 << QStringList{"lblCustomLinkerPath", "editCustomLinkerPath", "btnBrowseCustomLinker"}
                                 << "GNU ld";
@@ -736,22 +766,35 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("cpu");
-        QTest::newRow("french row 0 under en") << "en" << "ARMv7-M (32 bits)" << 0 << "ARMv7-M (32-bit)"
+        QTest::newRow("french row 0 under en") << "en"
+                                               << "ARMv7-M (32 bits)" << 0 << "ARMv7-M (32-bit)"
                                                << "Cortex-M7 (DP-FPU)";
-        QTest::newRow("french row 1 under en") << "en" << "ARMv8-M (32 bits Secure Embedded)" << 1
-                                               << "ARMv8-M (32-bit Secure Embedded)" << "Cortex-M55 (Helium)";
-        QTest::newRow("french row 1 under de") << "de" << "ARMv8-M (32 bits Secure Embedded)" << 1
-                                               << "ARMv8-M (32-bit Secure Embedded)" << "Cortex-M55 (Helium)";
-        QTest::newRow("french row 1 untranslated") << "" << "ARMv8-M (32 bits Secure Embedded)" << 1
-                                                   << "ARMv8-M (32-bit Secure Embedded)" << "Cortex-M55 (Helium)";
-        QTest::newRow("english row 0 under fr") << "fr" << "ARMv7-M (32-bit)" << 0 << "ARMv7-M (32 bits)"
+        QTest::newRow("french row 1 under en")
+            << "en"
+            << "ARMv8-M (32 bits Secure Embedded)" << 1 << "ARMv8-M (32-bit Secure Embedded)"
+            << "Cortex-M55 (Helium)";
+        QTest::newRow("french row 1 under de")
+            << "de"
+            << "ARMv8-M (32 bits Secure Embedded)" << 1 << "ARMv8-M (32-bit Secure Embedded)"
+            << "Cortex-M55 (Helium)";
+        QTest::newRow("french row 1 untranslated")
+            << ""
+            << "ARMv8-M (32 bits Secure Embedded)" << 1 << "ARMv8-M (32-bit Secure Embedded)"
+            << "Cortex-M55 (Helium)";
+        QTest::newRow("english row 0 under fr") << "fr"
+                                                << "ARMv7-M (32-bit)" << 0 << "ARMv7-M (32 bits)"
                                                 << "Cortex-M7 (DP-FPU)";
-        QTest::newRow("english row 1 under fr") << "fr" << "ARMv8-M (32-bit Secure Embedded)" << 1
-                                                << "ARMv8-M (32 bits Secure Embedded)" << "Cortex-M55 (Helium)";
-        QTest::newRow("french row 1 under fr") << "fr" << "ARMv8-M (32 bits Secure Embedded)" << 1
-                                               << "ARMv8-M (32 bits Secure Embedded)" << "Cortex-M55 (Helium)";
-        QTest::newRow("row 3 under fr") << "fr" << "ARM64 / ARMv8-A (Standard)" << 3
-                                        << "ARM64 / ARMv8-A (Standard)" << "Cortex-X1";
+        QTest::newRow("english row 1 under fr")
+            << "fr"
+            << "ARMv8-M (32-bit Secure Embedded)" << 1 << "ARMv8-M (32 bits Secure Embedded)"
+            << "Cortex-M55 (Helium)";
+        QTest::newRow("french row 1 under fr")
+            << "fr"
+            << "ARMv8-M (32 bits Secure Embedded)" << 1 << "ARMv8-M (32 bits Secure Embedded)"
+            << "Cortex-M55 (Helium)";
+        QTest::newRow("row 3 under fr") << "fr"
+                                        << "ARM64 / ARMv8-A (Standard)" << 3 << "ARM64 / ARMv8-A (Standard)"
+                                        << "Cortex-X1";
     }
     void architectureUnderOtherLanguage()
     {
@@ -782,8 +825,7 @@ private slots:
         QList<QWidget *> parents;
         QList<QStringList> answers = {{"/l/libm.a", "/l/libc.so"}, {"/l/libm.a"}, {}};
         ProjectConfigDialog::FileDialogs pickers;
-        pickers.openFileNames = [&](QWidget *parent, const QString &title, const QString &dir,
-                                    const QString &filter) {
+        pickers.openFileNames = [&](QWidget *parent, const QString &title, const QString &dir, const QString &filter) {
             calls << title + "|" + dir + "|" + filter;
             parents << parent;
             return answers.takeFirst();
@@ -860,29 +902,58 @@ private slots:
         QTest::addColumn<QString>("fieldAfter");
         const QString home = QDir::homePath();
         const QString all = QStringLiteral("Tous les fichiers (*)");
-        QTest::newRow("location") << "btnBrowsePath" << "editProjectPath" << "/srv/old"
-                                  << "Choisir l'emplacement du projet" << "/srv/old" << "" << "/srv/new/"
+        QTest::newRow("location") << "btnBrowsePath"
+                                  << "editProjectPath"
+                                  << "/srv/old"
+                                  << "Choisir l'emplacement du projet"
+                                  << "/srv/old"
+                                  << ""
+                                  << "/srv/new/"
                                   << "/srv/new/";
-        QTest::newRow("location cancelled") << "btnBrowsePath" << "editProjectPath" << "/srv/old"
-                                            << "Choisir l'emplacement du projet" << "/srv/old" << "" << ""
+        QTest::newRow("location cancelled") << "btnBrowsePath"
+                                            << "editProjectPath"
+                                            << "/srv/old"
+                                            << "Choisir l'emplacement du projet"
+                                            << "/srv/old"
+                                            << ""
+                                            << ""
                                             << "/srv/old";
-        QTest::newRow("assembler") << "btnBrowseCustomAsm" << "editCustomAsmPath" << "/x/as"
-                                   << "Sélectionner l'assembleur custom" << home << all << "/opt/as" << "/opt/as";
-        QTest::newRow("assembler cancelled") << "btnBrowseCustomAsm" << "editCustomAsmPath" << "/x/as"
+        QTest::newRow("assembler") << "btnBrowseCustomAsm"
+                                   << "editCustomAsmPath"
+                                   << "/x/as"
+                                   << "Sélectionner l'assembleur custom" << home << all << "/opt/as"
+                                   << "/opt/as";
+        QTest::newRow("assembler cancelled") << "btnBrowseCustomAsm"
+                                             << "editCustomAsmPath"
+                                             << "/x/as"
                                              << "Sélectionner l'assembleur custom" << home << all << ""
                                              << "/x/as";
-        QTest::newRow("linker from its folder") << "btnBrowseCustomLinker" << "editCustomLinkerPath"
-                                                << "/opt/tools/ld.lld" << "Sélectionner le linker custom"
-                                                << "/opt/tools" << all << "/usr/bin/ld" << "/usr/bin/ld";
-        QTest::newRow("linker from home") << "btnBrowseCustomLinker" << "editCustomLinkerPath" << ""
+        QTest::newRow("linker from its folder") << "btnBrowseCustomLinker"
+                                                << "editCustomLinkerPath"
+                                                << "/opt/tools/ld.lld"
+                                                << "Sélectionner le linker custom"
+                                                << "/opt/tools" << all << "/usr/bin/ld"
+                                                << "/usr/bin/ld";
+        QTest::newRow("linker from home") << "btnBrowseCustomLinker"
+                                          << "editCustomLinkerPath"
+                                          << ""
                                           << "Sélectionner le linker custom" << home << all << "/usr/bin/ld"
                                           << "/usr/bin/ld";
-        QTest::newRow("linker cancelled") << "btnBrowseCustomLinker" << "editCustomLinkerPath" << "/opt/ld"
-                                          << "Sélectionner le linker custom" << "/opt" << all << "" << "/opt/ld";
-        QTest::newRow("runner") << "btnBrowseRunner" << "editRunnerPath" << ""
+        QTest::newRow("linker cancelled") << "btnBrowseCustomLinker"
+                                          << "editCustomLinkerPath"
+                                          << "/opt/ld"
+                                          << "Sélectionner le linker custom"
+                                          << "/opt" << all << ""
+                                          << "/opt/ld";
+        QTest::newRow("runner") << "btnBrowseRunner"
+                                << "editRunnerPath"
+                                << ""
                                 << "Sélectionner le simulateur (QEMU ou autre)" << home << all
-                                << "/usr/bin/qemu-aarch64" << "/usr/bin/qemu-aarch64";
-        QTest::newRow("runner cancelled") << "btnBrowseRunner" << "editRunnerPath" << "/q"
+                                << "/usr/bin/qemu-aarch64"
+                                << "/usr/bin/qemu-aarch64";
+        QTest::newRow("runner cancelled") << "btnBrowseRunner"
+                                          << "editRunnerPath"
+                                          << "/q"
                                           << "Sélectionner le simulateur (QEMU ou autre)" << home << all << ""
                                           << "/q";
     }
@@ -921,19 +992,32 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("editMode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty name") << "" << "/tmp/p" << false << emptyMessage;
-        QTest::newRow("blank name") << "   " << "/tmp/p" << false << emptyMessage;
-        QTest::newRow("empty location") << "demo" << "" << false << emptyMessage;
-        QTest::newRow("blank location") << "demo" << "  " << false << emptyMessage;
-        QTest::newRow("slash") << "a/b" << "/tmp/p" << false << badNameMessage;
-        QTest::newRow("final dot") << "x." << "/tmp/p" << false << badNameMessage;
-        QTest::newRow("angle bracket") << "a<b" << "/tmp/p" << false << badNameMessage;
-        QTest::newRow("dot dot") << ".." << "/tmp/p" << false << badNameMessage;
-        QTest::newRow("outer blanks") << " demo " << "/tmp/p" << false << noMessage;
-        QTest::newRow("location need not exist") << "demo" << "/nowhere/at/all" << false << noMessage;
-        QTest::newRow("edit mode bad name") << "x." << "/tmp/p" << true << badNameMessage;
-        QTest::newRow("edit mode empty name") << "" << "/tmp/p" << true << emptyMessage;
-        QTest::newRow("edit mode good") << "demo" << "/tmp/p" << true << noMessage;
+        QTest::newRow("empty name") << ""
+                                    << "/tmp/p" << false << emptyMessage;
+        QTest::newRow("blank name") << "   "
+                                    << "/tmp/p" << false << emptyMessage;
+        QTest::newRow("empty location") << "demo"
+                                        << "" << false << emptyMessage;
+        QTest::newRow("blank location") << "demo"
+                                        << "  " << false << emptyMessage;
+        QTest::newRow("slash") << "a/b"
+                               << "/tmp/p" << false << badNameMessage;
+        QTest::newRow("final dot") << "x."
+                                   << "/tmp/p" << false << badNameMessage;
+        QTest::newRow("angle bracket") << "a<b"
+                                       << "/tmp/p" << false << badNameMessage;
+        QTest::newRow("dot dot") << ".."
+                                 << "/tmp/p" << false << badNameMessage;
+        QTest::newRow("outer blanks") << " demo "
+                                      << "/tmp/p" << false << noMessage;
+        QTest::newRow("location need not exist") << "demo"
+                                                 << "/nowhere/at/all" << false << noMessage;
+        QTest::newRow("edit mode bad name") << "x."
+                                            << "/tmp/p" << true << badNameMessage;
+        QTest::newRow("edit mode empty name") << ""
+                                              << "/tmp/p" << true << emptyMessage;
+        QTest::newRow("edit mode good") << "demo"
+                                        << "/tmp/p" << true << noMessage;
     }
     void acceptChecks()
     {
@@ -1033,8 +1117,7 @@ private slots:
                                   qobject_cast<QGroupBox *>(w) || qobject_cast<QComboBox *>(w);
                 if (!text || !w->isVisible())
                     continue;
-                const int needed = qobject_cast<QGroupBox *>(w) ? w->minimumSizeHint().width()
-                                                                : w->sizeHint().width();
+                const int needed = qobject_cast<QGroupBox *>(w) ? w->minimumSizeHint().width() : w->sizeHint().width();
                 QVERIFY2(w->width() >= needed,
                          qPrintable(QString("%1: %2 < %3").arg(w->objectName()).arg(w->width()).arg(needed)));
             }
@@ -1063,7 +1146,7 @@ private slots:
         ProjectConfigDialog dialog(&window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QString folder = QStringLiteral(QUORLIX_ARTEFACTS_DIR "/projectconfigdialog");
+        const QString folder = QStringLiteral(QUORLIX_DIALOG_CAPTURE_DIR);
         QVERIFY(QDir().mkpath(folder));
         const QStringList names = {"project", "target", "build", "libraries", "runner"};
         auto *tabs = child<QTabWidget>(dialog, "tabWidget");

@@ -1,9 +1,7 @@
 #include "binaryanalyzer.h"
-#include "logmanager.h"
 #include "testenv.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QSequentialIterable>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -44,7 +42,7 @@ class TestBinaryAnalyzer : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    QPlainTextEdit general;
+    QStringList warnings;
 
     QString file(const QString &name, const QByteArray &bytes)
     {
@@ -54,14 +52,16 @@ class TestBinaryAnalyzer : public QObject
         f.write(bytes);
         return path;
     }
-    QString lastWarning() const { return general.toPlainText().section(QLatin1Char('\n'), -1); }
+    QString lastWarning() const { return warnings.isEmpty() ? QString() : warnings.last(); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        LogManager::instance()->registerConsole(LogChannel::General, &general);
+        BinaryAnalyzer::setWarningSink([this](const QString &text) { warnings.append(text); });
     }
+
+    void cleanupTestCase() { BinaryAnalyzer::setWarningSink({}); }
 
     void metaTypesAreRegistered()
     {
@@ -131,8 +131,7 @@ private slots:
         QVERIFY(!d.valid);
         QCOMPARE(d.format, 0u);
         QCOMPARE(d.rawData, bytes);
-        QVERIFY2(lastWarning().endsWith("[WRN] Fichier non reconnu. Magic detecte: 0x04030201"),
-                 qPrintable(lastWarning()));
+        QCOMPARE(lastWarning(), QStringLiteral("Fichier non reconnu. Magic detecte: 0x04030201"));
     }
 
     void formatsWithoutReaderAreNamedButNotValid_data()
