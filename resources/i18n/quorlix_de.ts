@@ -165,6 +165,361 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
 </context>
 <context>
+    <name>ProjectConfigDialog</name>
+    <message>
+        <source>Configuration du projet</source>
+        <translation>Projektkonfiguration</translation>
+    </message>
+    <message>
+        <source>Projet</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Nom du projet *</source>
+        <translation>Projektname *</translation>
+    </message>
+    <message>
+        <source>Ex: MyAsmProjet</source>
+        <translation>z. B. MeinAsmProjekt</translation>
+    </message>
+    <message>
+        <source>Description *</source>
+        <translation>Beschreibung *</translation>
+    </message>
+    <message>
+        <source>Description du projet...</source>
+        <translation>Projektbeschreibung...</translation>
+    </message>
+    <message>
+        <source>Eplacement du projet *</source>
+        <translation>Projektort *</translation>
+    </message>
+    <message>
+        <source>Parcourir...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Cible</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Architecture cible</source>
+        <translation>Zielarchitektur</translation>
+    </message>
+    <message>
+        <source>ARMv7-M (32-bit)</source>
+        <translation>ARMv7-M (32-bit)</translation>
+    </message>
+    <message>
+        <source>ARMv8-M (32-bit Secure Embedded)</source>
+        <translation>ARMv8-M (32-bit Secure Embedded)</translation>
+    </message>
+    <message>
+        <source>ARMv8 / ARM64 / Apple Silicon</source>
+        <translation>ARMv8 / ARM64 / Apple Silicon</translation>
+    </message>
+    <message>
+        <source>ARM64 / ARMv8-A (Standard)</source>
+        <translation>ARM64 / ARMv8-A (Standard)</translation>
+    </message>
+    <message>
+        <source>x86_64 (PC / Desktop)</source>
+        <translation>x86_64 (PC / Desktop)</translation>
+    </message>
+    <message>
+        <source>RISC-V (Open ISA)</source>
+        <translation>RISC-V (Open ISA)</translation>
+    </message>
+    <message>
+        <source>Modèle de CPU</source>
+        <translation>CPU-Modell</translation>
+    </message>
+    <message>
+        <source>Format d&apos;objet</source>
+        <translation>Objektformat</translation>
+    </message>
+    <message>
+        <source>Modèle d&apos;ABI</source>
+        <translation>ABI-Modell</translation>
+    </message>
+    <message>
+        <source>Type de projet</source>
+        <translation>Projekttyp</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Assembleur</source>
+        <translation>Assembler</translation>
+    </message>
+    <message>
+        <source>GNU AS (gas)</source>
+        <translation>GNU AS (gas)</translation>
+    </message>
+    <message>
+        <source>CLANG</source>
+        <translation>CLANG</translation>
+    </message>
+    <message>
+        <source>NASM</source>
+        <translation>NASM</translation>
+    </message>
+    <message>
+        <source>FASM</source>
+        <translation>FASM</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Chemin de l&apos;assembleur :</source>
+        <translation>Assembler-Pfad:</translation>
+    </message>
+    <message>
+        <source>ex: C:/Tools/my-asm.exe or /opt/bin/special-as</source>
+        <translation>z. B. C:/Tools/my-asm.exe oder /opt/bin/special-as</translation>
+    </message>
+    <message>
+        <source>Syntaxe ASM</source>
+        <translation>ASM-Syntax</translation>
+    </message>
+    <message>
+        <source>Point d&apos;entrée</source>
+        <translation>Einstiegspunkt</translation>
+    </message>
+    <message>
+        <source>_start</source>
+        <translation>_start</translation>
+    </message>
+    <message>
+        <source>Détection auto.</source>
+        <translation>Autom. erkennen</translation>
+    </message>
+    <message>
+        <source>Drapeaux Assembleur</source>
+        <translation>Assembler-Optionen</translation>
+    </message>
+    <message>
+        <source>Liaison</source>
+        <translation>Linken</translation>
+    </message>
+    <message>
+        <source>Bibliothèques à lier au projet</source>
+        <translation>Mit dem Projekt zu linkende Bibliotheken</translation>
+    </message>
+    <message>
+        <source>Moteur de liaison</source>
+        <translation>Linker-Engine</translation>
+    </message>
+    <message>
+        <source>GNU ld</source>
+        <translation>GNU ld</translation>
+    </message>
+    <message>
+        <source>LLVM lld</source>
+        <translation>LLVM lld</translation>
+    </message>
+    <message>
+        <source>Chemin du linker :</source>
+        <translation>Linker-Pfad:</translation>
+    </message>
+    <message>
+        <source>ex: opt/bin/special-ld</source>
+        <translation>z. B. opt/bin/special-ld</translation>
+    </message>
+    <message>
+        <source>Options de liaison</source>
+        <translation>Linkoptionen</translation>
+    </message>
+    <message>
+        <source>Exporter les symboles globaux</source>
+        <translation>Globale Symbole exportieren</translation>
+    </message>
+    <message>
+        <source>Drapeaux Linker</source>
+        <translation>Linker-Optionen</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>Runner</translation>
+    </message>
+    <message>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
+        <translation>Konfiguration der Ausführungsumgebung</translation>
+    </message>
+    <message>
+        <source>Auto (Natif)</source>
+        <translation>Auto (Nativ)</translation>
+    </message>
+    <message>
+        <source>Chemin vers le binaire (ex: QEMU)</source>
+        <translation>Pfad zum Programm (z. B. QEMU)</translation>
+    </message>
+    <message>
+        <source>Arguments additionnels</source>
+        <translation>Zusätzliche Argumente</translation>
+    </message>
+    <message>
+        <source>(ports, debug, etc.)</source>
+        <translation>(Ports, Debug usw.)</translation>
+    </message>
+    <message>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
+        <translation>Ausführung isolieren (Sandbox)</translation>
+    </message>
+    <message>
+        <source>Activer l&apos;introspection (Trampoline)</source>
+        <translation>Introspektion aktivieren (Trampoline)</translation>
+    </message>
+    <message>
+        <source>Vérification stricte de l&apos;ABI</source>
+        <translation>Strenge ABI-Prüfung</translation>
+    </message>
+    <message>
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
+Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
+
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+
+Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
+        <translation>Hinweis zur Ausführung:
+Der Runner ist die Umgebung, die Ihr Programm nach dem Assemblieren aufnimmt.
+Modus Auto: verwendet die native QUORLIX-Engine für Ihre aktuelle Architektur.
+
+Modus Custom (Simulator): emuliert eine andere Plattform (z. B. QEMU für RISC-V oder x86_64 auf dem Mac). 
+
+Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt, um seine temporären Dateien zu isolieren und Ihre Quellen zu schützen.</translation>
+    </message>
+    <message>
+        <source>Propriétés : %1</source>
+        <translation>Eigenschaften: %1</translation>
+    </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir un nom et un chemin pour le projet.</source>
+        <translation>Bitte geben Sie einen Namen und einen Pfad für das Projekt ein.</translation>
+    </message>
+    <message>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Verbotene Zeichen: \ / : * ? &quot; &lt; &gt; | oder Ende mit &apos;.&apos; oder Leerzeichen.</translation>
+    </message>
+    <message>
+        <source>Choisir l&apos;emplacement du projet</source>
+        <translation>Projektort wählen</translation>
+    </message>
+    <message>
+        <source>Sélectionner l&apos;assembleur custom</source>
+        <translation>Eigenen Assembler auswählen</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Sélectionner le linker custom</source>
+        <translation>Eigenen Linker auswählen</translation>
+    </message>
+    <message>
+        <source>Sélectionner le simulateur (QEMU ou autre)</source>
+        <translation>Simulator auswählen (QEMU oder andere)</translation>
+    </message>
+    <message>
+        <source>Ajouter des bibliothèques</source>
+        <translation>Bibliotheken hinzufügen</translation>
+    </message>
+    <message>
+        <source>Bibliothèques (*.a *.so *.dylib *.lib);;Tous les fichiers (*)</source>
+        <translation>Bibliotheken (*.a *.so *.dylib *.lib);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Executable Application</source>
+        <translation>Ausführbare Anwendung</translation>
+    </message>
+    <message>
+        <source>Dynamic Library</source>
+        <translation>Dynamische Bibliothek</translation>
+    </message>
+    <message>
+        <source>Static Library</source>
+        <translation>Statische Bibliothek</translation>
+    </message>
+    <message>
+        <source>Bare Metal Firmware</source>
+        <translation>Bare-Metal-Firmware</translation>
+    </message>
+    <message>
+        <source>Shared Object (Plugin)</source>
+        <translation>Gemeinsames Objekt (Plugin)</translation>
+    </message>
+    <message>
+        <source>Isolated Function</source>
+        <translation>Isolierte Funktion</translation>
+    </message>
+    <message>
+        <source>ARM Unified Syntax (UAL)</source>
+        <translation>ARM Unified Syntax (UAL)</translation>
+    </message>
+    <message>
+        <source>Intel</source>
+        <translation>Intel</translation>
+    </message>
+    <message>
+        <source>AT&amp;T</source>
+        <translation>AT&amp;T</translation>
+    </message>
+    <message>
+        <source>ELF (Bare Metal)</source>
+        <translation>ELF (Bare Metal)</translation>
+    </message>
+    <message>
+        <source>ELF (Linux)</source>
+        <translation>ELF (Linux)</translation>
+    </message>
+    <message>
+        <source>PE (Windows)</source>
+        <translation>PE (Windows)</translation>
+    </message>
+    <message>
+        <source>Mach-O (macOS)</source>
+        <translation>Mach-O (macOS)</translation>
+    </message>
+    <message>
+        <source>Raw Binary (.bin)</source>
+        <translation>Rohbinärdatei (.bin)</translation>
+    </message>
+    <message>
+        <source>AAPCS32 (ARM)</source>
+        <translation>AAPCS32 (ARM)</translation>
+    </message>
+    <message>
+        <source>AAPCS64 (AArch64)</source>
+        <translation>AAPCS64 (AArch64)</translation>
+    </message>
+    <message>
+        <source>System V (Linux/Unix x86)</source>
+        <translation>System V (Linux/Unix x86)</translation>
+    </message>
+    <message>
+        <source>Microsoft x64</source>
+        <translation>Microsoft x64</translation>
+    </message>
+    <message>
+        <source>Microsoft x64 MinGW</source>
+        <translation>Microsoft x64 MinGW</translation>
+    </message>
+    <message>
+        <source>EABI (Embedded)</source>
+        <translation>EABI (eingebettet)</translation>
+    </message>
+</context>
+<context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
