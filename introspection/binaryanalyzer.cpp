@@ -70,15 +70,6 @@ ReadResult readWhole(QFile &file, QByteArray &out)
     }
 }
 
-// A format whose magic is known but whose reader is not part of this build.
-void readerMissing(BinaryFileDetails &details, quint32 format, const char *formatName)
-{
-    details.format = format;
-    details.valid = false;
-    warn(tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.")
-             .arg(QLatin1String(formatName)));
-}
-
 // Removes template argument lists innermost and last first, stopping as
 // soon as the last remaining '<' has no '>' after it. Done right to left in
 // one pass: each '<' pairs with the nearest unpaired '>' after it.
@@ -155,19 +146,18 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
     const quint64 length = quint64(details.rawData.size());
     const quint32 magic = qFromLittleEndian<quint32>(bytes);
     const quint32 low16 = magic & 0xFFFF;
-    Q_UNUSED(baseName) // for the Mach-O reader
 
     if (magic == 0xFEEDFACE || magic == 0xFEEDFACF || magic == 0xCEFAEDFE || magic == 0xCFFAEDFE) {
-        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+        BinaryAnalyzer::parseMachO(details, bytes, length, baseName);
     } else if (magic == 0xBEBAFECA || magic == 0xCAFEBABE) {
-        BinaryAnalyzer::chooseSlice(details, bytes, length);
-        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+        const BinaryAnalyzer::Slice slice = BinaryAnalyzer::chooseSlice(details, bytes, length);
+        BinaryAnalyzer::parseMachO(details, bytes + slice.offset, slice.length, baseName);
     } else if (low16 == 0x5A4D) {
-        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+        BinaryAnalyzer::parsePE(details, bytes, length);
     } else if (magic == 0x464C457F) {
         BinaryAnalyzer::parseELF(details, bytes, length);
     } else if (low16 == 0x8664 || low16 == 0x014C) {
-        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+        BinaryAnalyzer::parsePE(details, bytes, length);
     } else {
         details.valid = false;
         warn(QStringLiteral("Fichier non reconnu. Magic detecte: 0x%1").arg(magic, 8, 16, QLatin1Char('0')));
