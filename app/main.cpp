@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QuitSignalHandler signalHandler;
+    ApplicationStartup::routeAnalyzerWarnings();
 
     ApplicationStartup::applyFonts(ApplicationStartup::registerFonts());
 

@@ -1,5 +1,6 @@
 #include "iaproxy.h"
 
+#include "buschannels.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
@@ -28,7 +29,7 @@ void iaproxy::sendInstructions(const QString &instructions)
     const QVariantMap message{{QStringLiteral("tag"), QStringLiteral("ia_handler")},
                               {QStringLiteral("origin"), QUuid::createUuid().toString(QUuid::WithBraces)},
                               {QStringLiteral("data"), data}};
-    const QVariant result = host->bridge->request(QStringLiteral("core.execute.plugin"), message);
+    const QVariant result = host->bridge->request(QString(BusChannel::executePlugin), message);
     if (result.metaType() == QMetaType::fromType<QString>()) {
         qDebug() << "enregistrement";
         pending.append(result.toString());
@@ -37,7 +38,7 @@ void iaproxy::sendInstructions(const QString &instructions)
 
 void iaproxy::onDataPosted(const QString &channel, const QVariant &data)
 {
-    if (channel != QLatin1String("core.request.finished"))
+    if (channel != BusChannel::requestFinished)
         return;
     const QVariantMap reply = data.toMap();
     const QString id = reply.value(QStringLiteral("uuid")).toString();

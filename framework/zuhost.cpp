@@ -110,7 +110,7 @@ PluginEntry zuhost::resolveService(const QString &tag) const
         candidate = entry;
     }
     if (candidate.id.isEmpty()) {
-        qCritical() << "!! ALERTE : Service non résolu pour le tag :" << tag;
+        qCritical().noquote() << "!! ALERTE : Service non résolu pour le tag :" << tag;
         return {};
     }
     return candidate;
@@ -131,7 +131,7 @@ zumodule *zuhost::getModule(const QString &id)
             return loadModule(id, nullptr);
         return loadModule(entry.loaderId, nullptr);
     }
-    qDebug() << "[HOST] ID inconnu dans le catalogue :" << id;
+    qDebug().noquote() << "[HOST] ID inconnu dans le catalogue :" << id;
     return nullptr;
 }
 
@@ -159,7 +159,7 @@ bool zuhost::mergeRegistryFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "[Info] Registre optionnel non chargé :" << path;
+        qDebug().noquote() << "[Info] Registre optionnel non chargé :" << path;
         return false;
     }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
@@ -378,7 +378,7 @@ zumodule *zuhost::loadNative(const QString &id, QWidget *container)
         return module;
     const auto found = entries.find(id);
     if (found == entries.end()) {
-        qDebug() << "ID inconnu dans le catalogue :" << id;
+        qDebug().noquote() << "ID inconnu dans le catalogue :" << id;
         return nullptr;
     }
     auto *loader = new QPluginLoader(found->path, this);
@@ -456,7 +456,7 @@ bool zuhost::validatePluginBinary(const QString &path, const QString &symbol)
 void zuhost::sleepAll()
 {
     for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
-        qDebug() << "Sleep: " << it.value()->id();
+        qDebug().noquote().nospace() << "Sleep: " << it.value()->id();
         it.value()->sleep();
     }
     const QList<zumodule *> loaded = modules.values();

@@ -1,12 +1,13 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
-#include "logmanager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QtEndian>
 
@@ -21,19 +22,36 @@ namespace {
 
 const int metaTypesRegistered = (BinaryAnalyzer::registerMetaTypes(), 0);
 
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("BinaryAnalyzer", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BinaryAnalyzer)
+};
+
+QMutex warningSinkMutex;
+BinaryAnalyzer::WarningSink warningSink;
 
 void warn(const QString &text)
 {
-    LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text);
+    BinaryAnalyzer::WarningSink sink;
+    {
+        QMutexLocker lock(&warningSinkMutex);
+        sink = warningSink;
+    }
+    if (sink)
+        sink(text);
+    else
+        qWarning().noquote() << text;
 }
 
 // Reads the whole file, refusing anything above maxFileSize before
 // allocating for it. Devices without a size are read in bounded chunks.
-enum class ReadResult { Ok, TooLarge, Failed };
+enum class ReadResult
+{
+    Ok,
+    TooLarge,
+    Failed
+};
 
 ReadResult readWhole(QFile &file, QByteArray &out)
 {
@@ -168,10 +186,16 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
 void reportFailure(BinaryFileDetails &details, const char *what)
 {
     details.valid = false;
-    warn(tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
+    warn(Tr::tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
 }
 
 } // namespace
+
+void BinaryAnalyzer::setWarningSink(WarningSink sink)
+{
+    QMutexLocker lock(&warningSinkMutex);
+    warningSink = std::move(sink);
+}
 
 void BinaryAnalyzer::registerMetaTypes()
 {
@@ -194,7 +218,7 @@ BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
         QByteArray data;
         switch (readWhole(file, data)) {
         case ReadResult::TooLarge:
-            warn(tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
+            warn(Tr::tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
                      .arg(maxFileSize >> 20)
                      .arg(QFileInfo(path).fileName()));
             return details;
@@ -280,11 +304,10 @@ QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
     static const char *const archNames[] = {"Inconnue", "ARM64", "x86_64", "x86", "ARM32", "RISC-V"};
     const char *format = details.format < 4 ? formatNames[details.format] : formatNames[0];
     const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
-    const QString align = details.alignment < 1024 ? QStringLiteral("4K")
-                                                   : QStringLiteral("%1K").arg(details.alignment / 1024);
-    const QString ep = details.entryPoint == 0
-                           ? QStringLiteral("N/A")
-                           : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
+    const QString align =
+        details.alignment < 1024 ? QStringLiteral("4K") : QStringLiteral("%1K").arg(details.alignment / 1024);
+    const QString ep = details.entryPoint == 0 ? QStringLiteral("N/A")
+                                               : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
     return QStringLiteral("%1 %2 | Arch: %3 | Align: %4 | EP: %5")
         .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format),
              QLatin1String(arch), align, ep);

@@ -27,8 +27,8 @@ class MachOReader
 {
 public:
     MachOReader(BinaryFileDetails &details, const uchar *data, quint64 length, const QByteArray &baseName)
-        : d(details), in(data, length, isSwappedMagic(data, length)), baseName(baseName),
-          sectionBytesLeft(length), nameBytesLeft(4 * length + (1 << 20))
+        : d(details), in(data, length, isSwappedMagic(data, length)), baseName(baseName), sectionBytesLeft(length),
+          nameBytesLeft(4 * length + (1 << 20))
     {
     }
 
@@ -171,7 +171,8 @@ void MachOReader::readSymbols()
     const quint64 entrySize = d.is64 ? 16 : 12;
     const quint64 localEnd = quint64(firstLocal) + localCount;
     const quint64 externalEnd = quint64(firstExternal) + externalCount;
-    d.symbols.reserve(std::min<quint64>(symbolCount, (in.size() - std::min<quint64>(symbolOffset, in.size())) / entrySize));
+    d.symbols.reserve(
+        std::min<quint64>(symbolCount, (in.size() - std::min<quint64>(symbolOffset, in.size())) / entrySize));
     for (quint64 i = 0; i < symbolCount; ++i) {
         const quint64 e = symbolOffset + i * entrySize;
         if (!in.fits(e, entrySize) || nameBytesLeft == 0)
@@ -181,7 +182,8 @@ void MachOReader::readSymbols()
         const quint8 sectionNumber = in.u8(e + 5);
         if (stringIndex == 0 || stringIndex >= stringSize || type > 0x1F)
             continue;
-        const quint64 maxName = std::min<quint64>({stringSize - stringIndex, BinaryAnalyzer::maxNameLength, nameBytesLeft});
+        const quint64 maxName =
+            std::min<quint64>({stringSize - stringIndex, BinaryAnalyzer::maxNameLength, nameBytesLeft});
         QByteArray name = in.cString(quint64(stringOffset) + stringIndex, maxName);
         nameBytesLeft -= quint64(name.size());
         if (BinaryAnalyzer::isLocalLabel(name))

@@ -156,8 +156,8 @@ bool PeReader::directory(int index, quint32 &address, quint32 &size) const
 {
     const quint64 countField = d.is64 ? 108 : 92;
     const quint64 entry = countField + 4 + 8 * quint64(index);
-    if (optionalSize < entry + 8 || !in.fits(optionalHeader + countField, 4) ||
-        !in.fits(optionalHeader + entry, 8) || in.u32(optionalHeader + countField) <= quint32(index))
+    if (optionalSize < entry + 8 || !in.fits(optionalHeader + countField, 4) || !in.fits(optionalHeader + entry, 8) ||
+        in.u32(optionalHeader + countField) <= quint32(index))
         return false;
     address = in.u32(optionalHeader + entry);
     size = in.u32(optionalHeader + entry + 4);

@@ -15,10 +15,11 @@ namespace {
 
 const char *const fileName = ".quorlix_project";
 
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("ProjectController", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ProjectController)
+};
 
 void logGeneral(LogLevel level, const QString &text)
 {
@@ -132,7 +133,7 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
                               dir.filePath(QStringLiteral(".memo")), dir.filePath(QStringLiteral(".quorlix_chronos"))};
     for (const QString &folder : folders) {
         if (!QDir().mkpath(folder)) {
-            logGeneral(LogLevel::ERR, tr("Impossible de créer les dossiers du projet sur le disque."));
+            logGeneral(LogLevel::ERR, Tr::tr("Impossible de créer les dossiers du projet sur le disque."));
             return false;
         }
     }
@@ -144,13 +145,13 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
     QFile out(tmp);
     // Unbuffered, so that a short write (full disk) shows in write()'s result.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered)) {
-        logGeneral(LogLevel::ERR, tr("Échec écriture : impossible de créer le fichier temporaire .project.tmp"));
+        logGeneral(LogLevel::ERR, Tr::tr("Échec écriture : impossible de créer le fichier temporaire .project.tmp"));
         return false;
     }
     const bool written = out.write(bytes) == bytes.size() && out.flush();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
-        logGeneral(LogLevel::ERR, tr("Échec écriture : le fichier temporaire .project.tmp est incomplet."));
+        logGeneral(LogLevel::ERR, Tr::tr("Échec écriture : le fichier temporaire .project.tmp est incomplet."));
         QFile::remove(tmp);
         return false;
     }
@@ -162,7 +163,7 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
         if (!QFile::rename(target, backup)) {
             backedUp = false;
             logGeneral(LogLevel::WRN,
-                       tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
+                       Tr::tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
         }
     }
 
@@ -173,7 +174,7 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
         placed = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0;
     }
     if (!placed) {
-        logGeneral(LogLevel::ERR, tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
         return false;
     }
     return true;
@@ -183,13 +184,13 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
 {
     QFile in(QDir(projectFolder).filePath(QLatin1String(fileName)));
     if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_project"));
+        logGeneral(LogLevel::ERR, Tr::tr("Impossible de lire .quorlix_project"));
         return false;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
     in.close();
     if (!doc.isObject()) {
-        logGeneral(LogLevel::ERR, tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
         return false;
     }
     const QJsonObject json = doc.object();
@@ -198,8 +199,8 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     // the next save; it is refused rather than rewritten.
     const QJsonValue version = json.value(QLatin1String("version"));
     if (version.isDouble() && version.toDouble() > formatVersion) {
-        logGeneral(LogLevel::ERR, tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
-                                     "que celui que cette version sait lire (%2).")
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
+                                         "que celui que cette version sait lire (%2).")
                                       .arg(version.toDouble())
                                       .arg(formatVersion));
         return false;
@@ -208,7 +209,7 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     projectId = json.value(QLatin1String("projectId")).toString();
     storeId = json.value(QLatin1String("storeId")).toString();
     if (projectId.isEmpty() || storeId.isEmpty()) {
-        logGeneral(LogLevel::ERR, tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
+        logGeneral(LogLevel::ERR, Tr::tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
         return false;
     }
     readConfig(json, cfg);

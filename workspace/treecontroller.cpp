@@ -5,7 +5,6 @@
 #include "plugindispatcher.h"
 #include "projectmodel.h"
 #include "projectstore.h"
-#include "projecttreeworkspace.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
 #include "treerules.h"
@@ -97,17 +96,6 @@ QVBoxLayout *dialogLayout(QDialog *dialog)
 }
 
 } // namespace
-
-TreeController::TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
-                               ExecutionController *execution, QObject *parent)
-    : TreeController(view, static_cast<TreeWorkspace *>(nullptr), parent)
-{
-    projectController = project;
-    editorController = editor;
-    executionController = execution;
-    ownWorkspace = std::make_unique<ProjectTreeWorkspace>(project, editor, execution);
-    workspace = ownWorkspace.get();
-}
 
 TreeController::TreeController(QTreeView *view, TreeWorkspace *workspace, QObject *parent)
     : QObject(parent), treeView(view), workspace(workspace)

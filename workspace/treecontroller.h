@@ -39,6 +39,7 @@ public:
         std::function<bool(const QUrl &url)> openUrl;
     };
 
+    // Works on the main window's controllers; defined in ui/, which owns that binding.
     TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
                    ExecutionController *execution, QObject *parent = nullptr);
     // Works on another workspace (not owned), e.g. one without a main window.

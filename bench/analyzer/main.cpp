@@ -22,9 +22,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,12 +175,14 @@ QString makeMachO(const QString &folder, const QString &name, int functions, int
     const QString object = name + QStringLiteral(".o");
     const QString out = name + QStringLiteral(".dylib");
     if (!writeFile(source, denseSource(true, functions, codeBytes)) ||
-        !run(QStringLiteral("clang"), {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("arm64-apple-macos"),
-                                       QStringLiteral("-o"), object, source},
+        !run(QStringLiteral("clang"),
+             {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("arm64-apple-macos"),
+              QStringLiteral("-o"), object, source},
              folder) ||
-        !run(QStringLiteral("ld64.lld"), {QStringLiteral("-arch"), QStringLiteral("arm64"), QStringLiteral("-platform_version"),
-                                          QStringLiteral("macos"), QStringLiteral("15.0.0"), QStringLiteral("15.0.0"),
-                                          QStringLiteral("-dylib"), QStringLiteral("-o"), out, object},
+        !run(QStringLiteral("ld64.lld"),
+             {QStringLiteral("-arch"), QStringLiteral("arm64"), QStringLiteral("-platform_version"),
+              QStringLiteral("macos"), QStringLiteral("15.0.0"), QStringLiteral("15.0.0"), QStringLiteral("-dylib"),
+              QStringLiteral("-o"), out, object},
              folder))
         return {};
     return folder + QLatin1Char('/') + out;
@@ -192,17 +194,19 @@ QString makePE(const QString &folder, const QString &name, int functions, int co
     const QString object = name + QStringLiteral(".o");
     const QString out = name + QStringLiteral(".dll");
     if (!writeFile(folder + QStringLiteral("/kernel32.def"), "LIBRARY kernel32.dll\nEXPORTS\nExitProcess\n") ||
-        !run(QStringLiteral("llvm-dlltool"), {QStringLiteral("-m"), QStringLiteral("i386:x86-64"), QStringLiteral("-d"),
-                                              QStringLiteral("kernel32.def"), QStringLiteral("-l"),
-                                              QStringLiteral("libkernel32.a")},
+        !run(QStringLiteral("llvm-dlltool"),
+             {QStringLiteral("-m"), QStringLiteral("i386:x86-64"), QStringLiteral("-d"), QStringLiteral("kernel32.def"),
+              QStringLiteral("-l"), QStringLiteral("libkernel32.a")},
              folder) ||
         !writeFile(source, denseSource(false, functions, codeBytes)) ||
-        !run(QStringLiteral("clang"), {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("x86_64-w64-windows-gnu"),
-                                       QStringLiteral("-o"), object, source},
+        !run(QStringLiteral("clang"),
+             {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("x86_64-w64-windows-gnu"),
+              QStringLiteral("-o"), object, source},
              folder) ||
-        !run(QStringLiteral("ld.lld"), {QStringLiteral("-m"), QStringLiteral("i386pep"), QStringLiteral("-shared"),
-                                        QStringLiteral("--export-all-symbols"), QStringLiteral("-o"), out, object,
-                                        QStringLiteral("libkernel32.a")},
+        !run(QStringLiteral("ld.lld"),
+             {QStringLiteral("-m"), QStringLiteral("i386pep"), QStringLiteral("-shared"),
+              QStringLiteral("--export-all-symbols"), QStringLiteral("-o"), out, object,
+              QStringLiteral("libkernel32.a")},
              folder))
         return {};
     return folder + QLatin1Char('/') + out;
@@ -237,11 +241,13 @@ int report(const char *label, const Target &timed, const QString &large, const Q
     const char *ref0 = qPrintable(timed.referenceName);
     std::printf("[%s] timed file %s: %.1f MiB, %zu symbols, %lld sections\n", label, file.constData(),
                 QFileInfo(timed.file).size() / 1048576.0, d.symbols.size(), static_cast<long long>(d.sections.size()));
-    std::printf("  in process     analyze %.3f s, %s %.3f s (medians of %d)\n", inProcess.ours, ref0, inProcess.theirs, runs);
+    std::printf("  in process     analyze %.3f s, %s %.3f s (medians of %d)\n", inProcess.ours, ref0, inProcess.theirs,
+                runs);
     std::printf("  whole process  analyser %.3f s, %s %.3f s\n", whole.ours, ref0, whole.theirs);
     std::printf("  time ratio in process     %.2f (target <= 1.0) %s\n", inProcess.ratio,
                 inProcess.ratio <= 1.0 ? "OK" : "OVER");
-    std::printf("  time ratio whole process  %.2f (target <= 1.0) %s\n", whole.ratio, whole.ratio <= 1.0 ? "OK" : "OVER");
+    std::printf("  time ratio whole process  %.2f (target <= 1.0) %s\n", whole.ratio,
+                whole.ratio <= 1.0 ? "OK" : "OVER");
     std::printf("  memory ratio              %.2f (peak %.1f MiB / file %.1f MiB, target <= 2.5) %s\n", memoryRatio,
                 memory.peakKiB / 1024.0, bigMiB, memoryRatio <= 2.5 ? "OK" : "OVER");
     return inProcess.ratio <= 1.0 && whole.ratio <= 1.0 && memoryRatio <= 2.5 ? 0 : 1;
@@ -273,8 +279,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "readelf not found\n");
             return 2;
         }
-        const Target t{path, {readelf.toLocal8Bit(), "-W", "-C", "-S", "--dyn-syms", "--syms"},
-                       QStringLiteral("readelf")};
+        const Target t{
+            path, {readelf.toLocal8Bit(), "-W", "-C", "-S", "--dyn-syms", "--syms"}, QStringLiteral("readelf")};
         return report("ELF", t, QString(), self, runs);
     }
 

@@ -18,6 +18,10 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>Datei zu groß für die Analyse (mehr als %1 MB): %2</translation>
     </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation>Analyse der Datei abgebrochen: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -293,13 +297,6 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Import: Kopieren der Notiz zu „%1“ fehlgeschlagen.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation>Die Projektordner können nicht auf dem Datenträger angelegt werden.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>

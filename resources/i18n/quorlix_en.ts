@@ -18,6 +18,10 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation>File analysis interrupted: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -293,13 +297,6 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Import: copying the memo of “%1” failed.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation>Unable to create the project folders on disk.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>

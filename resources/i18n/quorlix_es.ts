@@ -18,6 +18,10 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>Archivo demasiado grande para analizarlo (más de %1 MB): %2</translation>
     </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation>Análisis del archivo interrumpido: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -293,13 +297,6 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
         <translation>Importación: la copia de la nota de «%1» ha fallado.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
-        <translation>No se pueden crear las carpetas del proyecto en el disco.</translation>
     </message>
     <message>
         <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>

@@ -18,6 +18,10 @@
         <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Analyse du fichier interrompue : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DialogManager</name>
@@ -290,13 +294,6 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Import : la copie du mémo de « %1 » a échoué.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProjectFile</name>
-    <message>
-        <source>Impossible de créer les dossiers du projet sur le disque.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -5,13 +5,17 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QDir>
+#include <QDockWidget>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
-#include <QHeaderView>
-#include <QHBoxLayout>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -29,6 +33,56 @@ private slots:
         StyleManager::init("Inter", "JetBrains Mono");
         QCOMPARE(QApplication::font().family(), QString("Inter"));
         QCOMPARE(QApplication::font().pixelSize(), 11);
+    }
+
+    // The platform padding applies to each of the main window's tool bars,
+    // whatever its name, and to none inside a dock.
+    void mainWindowToolBarPadding_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("padded");
+        QTest::newRow("macos") << "macos" << true;
+        QTest::newRow("linux") << "linux" << true;
+        QTest::newRow("windows") << "windows" << true;
+        QTest::newRow("none") << "" << false;
+    }
+    void mainWindowToolBarPadding()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, padded);
+        QMainWindow window;
+        if (!platform.isEmpty())
+            window.setProperty("platform", platform);
+        QList<QToolBar *> bars;
+        for (const char *name : {"mainToolBar", "buildToolBar", "logToolBar"}) {
+            auto *bar = new QToolBar(QString::fromLatin1(name));
+            bar->setObjectName(QString::fromLatin1(name));
+            bar->setMovable(false);
+            bar->addAction(QStringLiteral("A"));
+            bars << bar;
+        }
+        window.addToolBar(bars[0]);
+        window.addToolBarBreak();
+        window.addToolBar(bars[1]);
+        auto *dock = new QDockWidget(QStringLiteral("Console"), &window);
+        dock->setWidget(bars[2]);
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        window.setCentralWidget(new QWidget);
+        StyleManager::applyStyleSheet(&window, "dark_mainwindow.qss");
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDir().mkpath(QStringLiteral(QUORLIX_ARTEFACT_DIR));
+        window.grab().save(QStringLiteral(QUORLIX_ARTEFACT_DIR "/toolbar-padding-%1.png")
+                               .arg(platform.isEmpty() ? QStringLiteral("none") : platform));
+        QPoint offset[3];
+        for (int i = 0; i < 3; ++i) {
+            QWidget *button = bars[i]->widgetForAction(bars[i]->actions().first());
+            QVERIFY(button);
+            offset[i] = button->pos();
+        }
+        QCOMPARE(offset[1], offset[0]);
+        QCOMPARE(offset[0] != offset[2], padded);
     }
 
     void weights_data()

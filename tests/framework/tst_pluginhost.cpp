@@ -126,8 +126,9 @@ private slots:
     void missingCoreRegistry()
     {
         writeJson(root + "extra.json", registryFile("extra", {}));
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("[Info] Registre optionnel non chargé : \"%1core.json\"").arg(root)));
-        QTest::ignoreMessage(QtDebugMsg, "\"Erreur fatale : Registre Core introuvable. Système instable.\" 2");
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable(QString("[Info] Registre optionnel non chargé : %1core.json").arg(root)));
+        QTest::ignoreMessage(QtDebugMsg, "Erreur fatale : Registre Core introuvable. Système instable. 2");
         host->loadRegistries();
         QVERIFY(host->registry.isEmpty()); // extra.json not read
     }
@@ -268,8 +269,8 @@ private slots:
         host->syncRegistries(); // nothing changed: nothing written
         QCOMPARE(readFile(root + "core.json"), before);
 
-        QTest::ignoreMessage(QtDebugMsg, "\"Registre core (core.json) synchronisé.\" 1");
-        QTest::ignoreMessage(QtDebugMsg, "\"Registre Motor, extra (extra.json) synchronisé.\" 1");
+        QTest::ignoreMessage(QtDebugMsg, "Registre core (core.json) synchronisé. 1");
+        QTest::ignoreMessage(QtDebugMsg, "Registre Motor, extra (extra.json) synchronisé. 1");
         host->setSelectedDefault("Motor", "com.quorlix.motor.x");
         const QJsonObject extra = readJson(root + "extra.json");
         QCOMPARE(extra.value("families").toObject().value("Motor").toObject().value("selected_default").toString(),
@@ -302,9 +303,9 @@ private slots:
 
     void defaultModules()
     {
-        QTest::ignoreMessage(QtDebugMsg, "[HOST] ID inconnu dans le catalogue : \"com.quorlix.motor.capstone\"");
+        QTest::ignoreMessage(QtDebugMsg, "[HOST] ID inconnu dans le catalogue : com.quorlix.motor.capstone");
         QVERIFY(!host->defaultModule("Motor"));
-        QTest::ignoreMessage(QtDebugMsg, "[HOST] ID inconnu dans le catalogue : \"\"");
+        QTest::ignoreMessage(QtDebugMsg, "[HOST] ID inconnu dans le catalogue : ");
         QVERIFY(!host->defaultModule("motor"));
     }
 
@@ -336,7 +337,7 @@ private slots:
         add("com.quorlix.s0", "suggest", true, true);
         add("com.quorlix.e", "engine.disassembler", false, true);
         if (expected.isEmpty())
-            QTest::ignoreMessage(QtCriticalMsg, qPrintable("!! ALERTE : Service non résolu pour le tag : \"" + tag + "\""));
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("!! ALERTE : Service non résolu pour le tag : " + tag));
         QCOMPARE(host->resolveService(tag).id, expected);
     }
 
@@ -583,8 +584,8 @@ private slots:
     {
         catalogueEcho("core");
         QVERIFY(host->getModule("com.quorlix.test.echo"));
-        QTest::ignoreMessage(QtDebugMsg, "Sleep:  \"com.quorlix.test.echo\"");
-        QTest::ignoreMessage(QtDebugMsg, "\"asleep com.quorlix.test.echo\" 0");
+        QTest::ignoreMessage(QtDebugMsg, "Sleep: com.quorlix.test.echo");
+        QTest::ignoreMessage(QtDebugMsg, "asleep com.quorlix.test.echo 0");
         QTest::ignoreMessage(QtDebugMsg, "[HOST] Tous les plugins actifs ont été mis en sommeil et libérés.");
         host->sleepAll();
         QVERIFY(!host->loadedModule("com.quorlix.test.echo"));

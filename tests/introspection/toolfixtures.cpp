@@ -215,17 +215,18 @@ ElfFixtureSet ElfFixtureSet::build(const QString &folder)
         const QString object = tools.assemble(QLatin1String(t.as), t.asArgs, name, QLatin1String(t.source));
         add(name + QStringLiteral(".o"), object);
         if (!object.isEmpty())
-            add(name + QStringLiteral(" exe"), tools.link(QLatin1String(t.ld), {}, name + QStringLiteral("_exe"), {object}));
+            add(name + QStringLiteral(" exe"),
+                tools.link(QLatin1String(t.ld), {}, name + QStringLiteral("_exe"), {object}));
     }
     const QString pic = tools.assemble(QStringLiteral("as"), {QStringLiteral("--64")}, QStringLiteral("shared"),
                                        QLatin1String(sharedSource));
     if (pic.isEmpty())
         set.skipped << QStringLiteral("shared library: ") + tools.why();
     else
-        add(QStringLiteral("stripped .so"),
-            tools.link(QStringLiteral("ld"),
-                       {QStringLiteral("-shared"), QStringLiteral("-s"), QStringLiteral("-e"), QStringLiteral("api_entry")},
-                       QStringLiteral("libshared.so"), {pic}));
+        add(QStringLiteral("stripped .so"), tools.link(QStringLiteral("ld"),
+                                                       {QStringLiteral("-shared"), QStringLiteral("-s"),
+                                                        QStringLiteral("-e"), QStringLiteral("api_entry")},
+                                                       QStringLiteral("libshared.so"), {pic}));
     return set;
 }
 
@@ -307,13 +308,13 @@ MachOFixtureSet MachOFixtureSet::build(const QString &folder)
     set.add(QStringLiteral("hello.o"),
             tools.assemble(clang, clangFor("arm64-apple-macos"), QStringLiteral("hello"), QLatin1String(helloSource)),
             tools);
-    const QString x86 = tools.assemble(clang, clangFor("x86_64-apple-macos"), QStringLiteral("x86_64"),
-                                       QLatin1String(machoX86Source));
+    const QString x86 =
+        tools.assemble(clang, clangFor("x86_64-apple-macos"), QStringLiteral("x86_64"), QLatin1String(machoX86Source));
     set.add(QStringLiteral("x86_64.o"), x86, tools);
-    set.add(QStringLiteral("i386.o"),
-            tools.assemble(clang, clangFor("i386-apple-macosx10.6"), QStringLiteral("i386"),
-                           QLatin1String(machoX86Source)),
-            tools);
+    set.add(
+        QStringLiteral("i386.o"),
+        tools.assemble(clang, clangFor("i386-apple-macosx10.6"), QStringLiteral("i386"), QLatin1String(machoX86Source)),
+        tools);
     const QString arm = tools.assemble(clang, clangFor("arm64-apple-macos"), QStringLiteral("main_arm64"),
                                        QLatin1String(machoMainSource));
     if (arm.isEmpty() || x86.isEmpty()) {
@@ -327,22 +328,23 @@ MachOFixtureSet MachOFixtureSet::build(const QString &folder)
     const QString exe = tools.link(ld64, arm64 + entry, QStringLiteral("exe"), {arm});
     set.add(QStringLiteral("exe"), exe, tools);
     set.add(QStringLiteral("dylib"),
-            tools.link(ld64, arm64 + QStringList{QStringLiteral("-dylib")}, QStringLiteral("lib.dylib"), {arm}),
-            tools);
-    const QString exeX86 = tools.link(ld64, QStringList{QStringLiteral("-arch"), QStringLiteral("x86_64")} + platform +
-                                                entry,
-                                      QStringLiteral("exe_x86_64"), {x86});
+            tools.link(ld64, arm64 + QStringList{QStringLiteral("-dylib")}, QStringLiteral("lib.dylib"), {arm}), tools);
+    const QString exeX86 =
+        tools.link(ld64, QStringList{QStringLiteral("-arch"), QStringLiteral("x86_64")} + platform + entry,
+                   QStringLiteral("exe_x86_64"), {x86});
     if (exe.isEmpty() || exeX86.isEmpty()) {
         set.skipped << QStringLiteral("universal files: ") + tools.why();
         return set;
     }
     const QString lipo = QStringLiteral("llvm-lipo");
     set.add(QStringLiteral("fat x86_64 first"),
-            tools.make(lipo, {QStringLiteral("-create"), exeX86, exe, QStringLiteral("-output"), QStringLiteral("fat1")},
+            tools.make(lipo,
+                       {QStringLiteral("-create"), exeX86, exe, QStringLiteral("-output"), QStringLiteral("fat1")},
                        QStringLiteral("fat1")),
             tools);
     set.add(QStringLiteral("fat arm64 first"),
-            tools.make(lipo, {QStringLiteral("-create"), exe, exeX86, QStringLiteral("-output"), QStringLiteral("fat2")},
+            tools.make(lipo,
+                       {QStringLiteral("-create"), exe, exeX86, QStringLiteral("-output"), QStringLiteral("fat2")},
                        QStringLiteral("fat2")),
             tools);
     return set;
@@ -369,15 +371,18 @@ PeFixtureSet PeFixtureSet::build(const QString &folder)
     PeFixtureSet set;
     ToolFixtures tools(folder);
     const QString clang = QStringLiteral("clang");
-    set.add(QStringLiteral("msvc.o"),
-            tools.assemble(clang, clangFor("x86_64-pc-windows-msvc"), QStringLiteral("msvc"), QLatin1String(objectSource)),
-            tools);
-    set.add(QStringLiteral("mingw.o"),
-            tools.assemble(clang, clangFor("x86_64-w64-windows-gnu"), QStringLiteral("mingw"), QLatin1String(objectSource)),
-            tools);
-    set.add(QStringLiteral("i686.o"),
-            tools.assemble(clang, clangFor("i686-pc-windows-msvc"), QStringLiteral("i686"), QLatin1String(objectSource)),
-            tools);
+    set.add(
+        QStringLiteral("msvc.o"),
+        tools.assemble(clang, clangFor("x86_64-pc-windows-msvc"), QStringLiteral("msvc"), QLatin1String(objectSource)),
+        tools);
+    set.add(
+        QStringLiteral("mingw.o"),
+        tools.assemble(clang, clangFor("x86_64-w64-windows-gnu"), QStringLiteral("mingw"), QLatin1String(objectSource)),
+        tools);
+    set.add(
+        QStringLiteral("i686.o"),
+        tools.assemble(clang, clangFor("i686-pc-windows-msvc"), QStringLiteral("i686"), QLatin1String(objectSource)),
+        tools);
 
     const QString dllObject = tools.assemble(clang, clangFor("x86_64-pc-windows-msvc"), QStringLiteral("wf"),
                                              QLatin1String(dllSource), QStringLiteral("c"));
@@ -387,13 +392,13 @@ PeFixtureSet PeFixtureSet::build(const QString &folder)
         set.skipped << QStringLiteral("DLL and exe: ") + tools.why();
     } else {
         const QString lld = QStringLiteral("lld-link");
-        const QString dll = tools.make(lld,
-                                       {QStringLiteral("/DLL"), QStringLiteral("/NOENTRY"), QStringLiteral("/nodefaultlib"),
-                                        QStringLiteral("/EXPORT:DllMain"), QStringLiteral("/EXPORT:compute=_compute"),
-                                        QStringLiteral("/EXPORT:fwd=kernel32.ExitProcess"),
-                                        QStringLiteral("/EXPORT:hidden_one,@7,NONAME"), QStringLiteral("/implib:wf.lib"),
-                                        QStringLiteral("/out:wf.dll"), dllObject},
-                                       QStringLiteral("wf.dll"));
+        const QString dll = tools.make(
+            lld,
+            {QStringLiteral("/DLL"), QStringLiteral("/NOENTRY"), QStringLiteral("/nodefaultlib"),
+             QStringLiteral("/EXPORT:DllMain"), QStringLiteral("/EXPORT:compute=_compute"),
+             QStringLiteral("/EXPORT:fwd=kernel32.ExitProcess"), QStringLiteral("/EXPORT:hidden_one,@7,NONAME"),
+             QStringLiteral("/implib:wf.lib"), QStringLiteral("/out:wf.dll"), dllObject},
+            QStringLiteral("wf.dll"));
         set.add(QStringLiteral("wf.dll"), dll, tools);
         if (!dll.isEmpty())
             set.add(QStringLiteral("app.exe"),
@@ -408,13 +413,14 @@ PeFixtureSet PeFixtureSet::build(const QString &folder)
     const QString arm = tools.assemble(clang, clangFor("aarch64-pc-windows-msvc"), QStringLiteral("arm64"),
                                        QLatin1String(peEntrySource));
     set.add(QStringLiteral("arm64.exe"),
-            arm.isEmpty() ? QString()
-                          : tools.link(QStringLiteral("ld.lld"),
-                                       {QStringLiteral("-m"), QStringLiteral("arm64pe"), QStringLiteral("--entry=main")},
-                                       QStringLiteral("arm64.exe"), {arm}),
+            arm.isEmpty()
+                ? QString()
+                : tools.link(QStringLiteral("ld.lld"),
+                             {QStringLiteral("-m"), QStringLiteral("arm64pe"), QStringLiteral("--entry=main")},
+                             QStringLiteral("arm64.exe"), {arm}),
             tools);
-    const QString gnu = tools.assemble(clang, clangFor("x86_64-w64-windows-gnu"), QStringLiteral("gnu"),
-                                       QLatin1String(peEntrySource));
+    const QString gnu =
+        tools.assemble(clang, clangFor("x86_64-w64-windows-gnu"), QStringLiteral("gnu"), QLatin1String(peEntrySource));
     set.add(QStringLiteral("i386pep.exe"),
             gnu.isEmpty() ? QString()
                           : tools.link(QStringLiteral("x86_64-linux-gnu-ld"),

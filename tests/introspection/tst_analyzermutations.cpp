@@ -22,11 +22,17 @@ struct Field
     int width;
 };
 
-enum class Format { ELF, MachO, PE };
+enum class Format
+{
+    ELF,
+    MachO,
+    PE
+};
 
 Format formatOf(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\x7F" "ELF"))
+    if (bytes.startsWith("\x7F"
+                         "ELF"))
         return Format::ELF;
     if (bytes.startsWith("MZ") || bytes.startsWith("\x64\x86") || bytes.startsWith("\x4C\x01"))
         return Format::PE;
@@ -85,8 +91,9 @@ QString check(const QByteArray &bytes, Format format)
 QList<quint64> patchValues(quint64 original, int width, quint64 len)
 {
     const quint64 max = width == 8 ? ~quint64(0) : (quint64(1) << (8 * width)) - 1;
-    QList<quint64> values{0, 1, 2, 0x7F, 0x80, max, max / 2, max / 2 + 1, max - 1, len - 1, len, len + 1,
-                          len / 2, original + 1, original - 1, original ^ 0x80, original ^ 0xFF};
+    QList<quint64> values{
+        0,       1,   2,       0x7F,    0x80,         max,          max / 2,         max / 2 + 1,    max - 1,
+        len - 1, len, len + 1, len / 2, original + 1, original - 1, original ^ 0x80, original ^ 0xFF};
     for (quint64 &v : values)
         v &= max;
     return values;
@@ -114,16 +121,18 @@ QList<Field> elfFieldsOf(const QByteArray &bytes)
     const bool is64 = bytes.at(4) == 2;
     QList<Field> fields;
     if (is64)
-        fields = {{4, 1}, {5, 1}, {16, 2}, {18, 2}, {20, 4}, {24, 8}, {32, 8}, {40, 8},
+        fields = {{4, 1},  {5, 1},  {16, 2}, {18, 2}, {20, 4}, {24, 8}, {32, 8}, {40, 8},
                   {48, 4}, {52, 2}, {54, 2}, {56, 2}, {58, 2}, {60, 2}, {62, 2}};
     else
-        fields = {{4, 1}, {5, 1}, {16, 2}, {18, 2}, {20, 4}, {24, 4}, {28, 4}, {32, 4},
+        fields = {{4, 1},  {5, 1},  {16, 2}, {18, 2}, {20, 4}, {24, 4}, {28, 4}, {32, 4},
                   {36, 4}, {40, 2}, {42, 2}, {44, 2}, {46, 2}, {48, 2}, {50, 2}};
     const quint64 shoff = get(bytes, fields[7]);
     const quint64 entsize = get(bytes, fields[12]);
     const quint64 count = get(bytes, fields[13]);
-    const QList<Field> section64 = {{0, 4}, {4, 4}, {8, 8}, {16, 8}, {24, 8}, {32, 8}, {40, 4}, {44, 4}, {48, 8}, {56, 8}};
-    const QList<Field> section32 = {{0, 4}, {4, 4}, {8, 4}, {12, 4}, {16, 4}, {20, 4}, {24, 4}, {28, 4}, {32, 4}, {36, 4}};
+    const QList<Field> section64 = {{0, 4},  {4, 4},  {8, 8},  {16, 8}, {24, 8},
+                                    {32, 8}, {40, 4}, {44, 4}, {48, 8}, {56, 8}};
+    const QList<Field> section32 = {{0, 4},  {4, 4},  {8, 4},  {12, 4}, {16, 4},
+                                    {20, 4}, {24, 4}, {28, 4}, {32, 4}, {36, 4}};
     for (quint64 i = 0; i < count; ++i) {
         const quint64 base = shoff + i * entsize;
         for (const Field &f : is64 ? section64 : section32)
@@ -144,7 +153,6 @@ QList<Field> elfFieldsOf(const QByteArray &bytes)
     }
     return fields;
 }
-
 
 void shifted(QList<Field> &fields, qsizetype base, const QList<Field> &relative, qsizetype size)
 {
@@ -184,7 +192,8 @@ QList<Field> machoFieldsOf(const QByteArray &bytes, qsizetype at = 0)
             shifted(fields, off, {{wide ? 64 : 48, 4}}, size);
             for (quint32 k = 0; k < get32(off + (wide ? 64 : 48)); ++k)
                 shifted(fields, off + first + length * k,
-                        wide ? QList<Field>{{32, 8}, {40, 8}, {48, 4}, {64, 4}} : QList<Field>{{32, 4}, {36, 4}, {40, 4}, {56, 4}},
+                        wide ? QList<Field>{{32, 8}, {40, 8}, {48, 4}, {64, 4}}
+                             : QList<Field>{{32, 4}, {36, 4}, {40, 4}, {56, 4}},
                         size);
         } else if (command == 0x2 || command == 0xB) {
             shifted(fields, off, {{8, 4}, {12, 4}, {16, 4}, {20, 4}}, size);

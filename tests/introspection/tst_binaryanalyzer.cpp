@@ -1,9 +1,7 @@
 #include "binaryanalyzer.h"
-#include "logmanager.h"
 #include "testenv.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QSequentialIterable>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -44,7 +42,7 @@ class TestBinaryAnalyzer : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    QPlainTextEdit general;
+    QStringList warnings;
 
     QString file(const QString &name, const QByteArray &bytes)
     {
@@ -54,14 +52,16 @@ class TestBinaryAnalyzer : public QObject
         f.write(bytes);
         return path;
     }
-    QString lastWarning() const { return general.toPlainText().section(QLatin1Char('\n'), -1); }
+    QString lastWarning() const { return warnings.isEmpty() ? QString() : warnings.last(); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        LogManager::instance()->registerConsole(LogChannel::General, &general);
+        BinaryAnalyzer::setWarningSink([this](const QString &text) { warnings.append(text); });
     }
+
+    void cleanupTestCase() { BinaryAnalyzer::setWarningSink({}); }
 
     void metaTypesAreRegistered()
     {
@@ -131,8 +131,7 @@ private slots:
         QVERIFY(!d.valid);
         QCOMPARE(d.format, 0u);
         QCOMPARE(d.rawData, bytes);
-        QVERIFY2(lastWarning().endsWith("[WRN] Fichier non reconnu. Magic detecte: 0x04030201"),
-                 qPrintable(lastWarning()));
+        QCOMPARE(lastWarning(), QStringLiteral("Fichier non reconnu. Magic detecte: 0x04030201"));
     }
 
     void magicsReachTheirReaders_data()
@@ -169,14 +168,14 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(uint, arch);
         QFETCH(bool, is64);
-        const QString before = general.toPlainText();
+        const qsizetype before = warnings.size();
         const BinaryFileDetails d = BinaryAnalyzer::analyzeData(bytes);
         QCOMPARE(d.format, format);
         QCOMPARE(d.valid, valid);
         QCOMPARE(d.arch, arch);
         QCOMPARE(d.is64, is64);
         QCOMPARE(d.rawData, bytes);
-        QCOMPARE(general.toPlainText(), before); // a reader reports nothing
+        QCOMPARE(warnings.size(), before); // a reader reports nothing
     }
 
     // Small files the readers accept, analysed from disk, as the project
@@ -193,19 +192,22 @@ private slots:
         qToLittleEndian<quint32>(0x80000028, macho.data() + 32); // main entry
         qToLittleEndian<quint32>(24, macho.data() + 36);
         qToLittleEndian<quint64>(0x3F40, macho.data() + 40);
-        QTest::newRow("Mach-O arm64") << macho << "MacOS_ARM64" << "64-bit Mach-O | Arch: ARM64 | Align: 4K | EP: 0X100003F40";
+        QTest::newRow("Mach-O arm64") << macho << "MacOS_ARM64"
+                                      << "64-bit Mach-O | Arch: ARM64 | Align: 4K | EP: 0X100003F40";
         QByteArray pe = header(0x00905A4D, 512);
         qToLittleEndian<quint32>(64, pe.data() + 60);
         qToLittleEndian<quint32>(0x00004550, pe.data() + 64);
         qToLittleEndian<quint16>(0x8664, pe.data() + 68);
-        qToLittleEndian<quint16>(0xF0, pe.data() + 84);         // optional header size
-        qToLittleEndian<quint32>(0x1234, pe.data() + 88 + 16);  // entry address
-        qToLittleEndian<quint32>(0x2000, pe.data() + 88 + 32);  // section alignment
-        QTest::newRow("PE x86_64") << pe << "Windows_X86_64" << "64-bit PE/COFF | Arch: x86_64 | Align: 8K | EP: 0X1234";
+        qToLittleEndian<quint16>(0xF0, pe.data() + 84);        // optional header size
+        qToLittleEndian<quint32>(0x1234, pe.data() + 88 + 16); // entry address
+        qToLittleEndian<quint32>(0x2000, pe.data() + 88 + 32); // section alignment
+        QTest::newRow("PE x86_64") << pe << "Windows_X86_64"
+                                   << "64-bit PE/COFF | Arch: x86_64 | Align: 8K | EP: 0X1234";
         QByteArray pe32 = pe;
         qToLittleEndian<quint16>(0x014C, pe32.data() + 68);
         qToLittleEndian<quint32>(256, pe32.data() + 88 + 32); // below 512: stays 4K
-        QTest::newRow("PE x86") << pe32 << "Windows_X86" << "32-bit PE/COFF | Arch: x86 | Align: 4K | EP: 0X1234";
+        QTest::newRow("PE x86") << pe32 << "Windows_X86"
+                                << "32-bit PE/COFF | Arch: x86 | Align: 4K | EP: 0X1234";
     }
     void summaryAndTagOfReadFiles()
     {
@@ -244,10 +246,12 @@ private slots:
         QTest::addColumn<uint>("arch");
         QTest::addColumn<quint64>("offset");
         constexpr quint32 arm64 = 0x0100000C, x86_64 = 0x01000007, ppc = 0x12;
-        QTest::newRow("arm64 then x86_64") << fatHeader({{arm64, 0x100}, {x86_64, 0x200}}, 0x300) << 2u << quint64(0x200);
-        QTest::newRow("x86_64 then arm64") << fatHeader({{x86_64, 0x200}, {arm64, 0x100}}, 0x300) << 2u << quint64(0x200);
-        QTest::newRow("first non-zero arm64") << fatHeader({{arm64, 0}, {arm64, 0x100}, {arm64, 0x180}}, 0x300) << 1u
-                                              << quint64(0x100);
+        QTest::newRow("arm64 then x86_64")
+            << fatHeader({{arm64, 0x100}, {x86_64, 0x200}}, 0x300) << 2u << quint64(0x200);
+        QTest::newRow("x86_64 then arm64")
+            << fatHeader({{x86_64, 0x200}, {arm64, 0x100}}, 0x300) << 2u << quint64(0x200);
+        QTest::newRow("first non-zero arm64")
+            << fatHeader({{arm64, 0}, {arm64, 0x100}, {arm64, 0x180}}, 0x300) << 1u << quint64(0x100);
         QTest::newRow("other cpu only: whole") << fatHeader({{ppc, 0x100}}, 0x300) << 0u << quint64(0);
         QTest::newRow("count 0: whole") << fatHeader({{arm64, 0x100}}, 0x300, 0) << 1u << quint64(0);
         QTest::newRow("offset past end: whole") << fatHeader({{x86_64, 0x400}}, 0x300) << 2u << quint64(0);
@@ -320,8 +324,8 @@ private slots:
         QTest::newRow("type code x stays") << QByteArray("x") << quint64(0) << QByteArray("x");
         QTest::newRow("plain function") << QByteArray("_Z1fv") << quint64(0) << QByteArray("f");
         QTest::newRow("mangled with suffix") << QByteArray("_Z3foov@GLIBCXX_3.4") << quint64(0) << QByteArray("foo");
-        QTest::newRow("nested templates") << QByteArray("_ZN2ns3BoxISt4pairIiiEE3putES2_") << quint64(0)
-                                          << QByteArray("ns::Box::put");
+        QTest::newRow("nested templates")
+            << QByteArray("_ZN2ns3BoxISt4pairIiiEE3putES2_") << quint64(0) << QByteArray("ns::Box::put");
         QTest::newRow("libc++ inline namespace") << QByteArray("_ZNSt3__16vectorIiNS_9allocatorIiEEE9push_backEOi")
                                                  << quint64(0) << QByteArray("std::vector::push_back");
         QTest::newRow("cxx11 namespace") << QByteArray("_ZNKSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE4sizeEv")

@@ -174,9 +174,10 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QByteArray>("symbol");
         QTest::newRow("base name over external") << QString() << "hello" << QByteArray("_hello");
-        QTest::newRow("main") << "    .globl _main\n_main:\n    ret\n" << "main" << QByteArray("_main");
-        QTest::newRow("start over main") << "_main:\n    ret\n    .globl start\nstart:\n    ret\n" << "start"
-                                         << QByteArray("start");
+        QTest::newRow("main") << "    .globl _main\n_main:\n    ret\n"
+                              << "main" << QByteArray("_main");
+        QTest::newRow("start over main") << "_main:\n    ret\n    .globl start\nstart:\n    ret\n"
+                                         << "start" << QByteArray("start");
     }
     void entryScoring()
     {
@@ -185,10 +186,10 @@ private slots:
         QFETCH(QByteArray, symbol);
         ToolFixtures tools(dir.path());
         const QString source = QLatin1String(MachOFixtureSet::helloSource) + QStringLiteral("    .text\n") + extra;
-        const QString path = tools.assemble(QStringLiteral("clang"),
-                                            {QStringLiteral("-c"), QStringLiteral("-target"),
-                                             QStringLiteral("arm64-apple-macos")},
-                                            QStringLiteral("hello"), source);
+        const QString path =
+            tools.assemble(QStringLiteral("clang"),
+                           {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("arm64-apple-macos")},
+                           QStringLiteral("hello"), source);
         if (path.isEmpty())
             QSKIP(qPrintable(tools.why()));
         const BinaryFileDetails d = BinaryAnalyzer::analyze(path);
@@ -203,7 +204,8 @@ private slots:
     {
         ToolFixtures tools(dir.path());
         const QString path = tools.assemble(
-            QStringLiteral("clang"), {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("arm64-apple-macos")},
+            QStringLiteral("clang"),
+            {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("arm64-apple-macos")},
             QStringLiteral("solo"),
             QStringLiteral("    .text\n    .globl _NXArgc\n_NXArgc:\n    ret\n    .globl _environ\n_environ:\n    ret\n"
                            "_local:\n    ret\n"));

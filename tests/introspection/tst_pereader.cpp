@@ -156,7 +156,8 @@ private slots:
             QStringLiteral("clang"),
             {QStringLiteral("-c"), QStringLiteral("-target"), QStringLiteral("x86_64-pc-windows-msvc")},
             QStringLiteral("early"),
-            QStringLiteral("    .data\n    .long 0\nearly:\n    .long 1\n    .text\n    .globl main\nmain:\n    ret\n"));
+            QStringLiteral(
+                "    .data\n    .long 0\nearly:\n    .long 1\n    .text\n    .globl main\nmain:\n    ret\n"));
         if (path.isEmpty())
             QSKIP(qPrintable(tools.why()));
         const BinaryFileDetails d = BinaryAnalyzer::analyze(path);
@@ -195,13 +196,12 @@ private slots:
         if (set.path(QStringLiteral("wf.dll")).isEmpty() || !QFile::exists(object))
             QSKIP("lld-link cannot link here");
         ToolFixtures tools(dir.path());
-        const QString path = tools.make(QStringLiteral("lld-link"),
-                                        {QStringLiteral("/DLL"), QStringLiteral("/NOENTRY"),
-                                         QStringLiteral("/nodefaultlib"), QStringLiteral("/EXPORT:DllMain"),
-                                         QStringLiteral("/EXPORT:compute=_compute"),
-                                         QStringLiteral("/EXPORT:shared_value,DATA"), QStringLiteral("/out:plain.dll"),
-                                         object},
-                                        QStringLiteral("plain.dll"));
+        const QString path =
+            tools.make(QStringLiteral("lld-link"),
+                       {QStringLiteral("/DLL"), QStringLiteral("/NOENTRY"), QStringLiteral("/nodefaultlib"),
+                        QStringLiteral("/EXPORT:DllMain"), QStringLiteral("/EXPORT:compute=_compute"),
+                        QStringLiteral("/EXPORT:shared_value,DATA"), QStringLiteral("/out:plain.dll"), object},
+                       QStringLiteral("plain.dll"));
         QVERIFY2(!path.isEmpty(), qPrintable(tools.why()));
         const BinaryFileDetails d = BinaryAnalyzer::analyze(path);
         QCOMPARE(d.entrySymbol, QStringLiteral("DllMain"));
@@ -290,7 +290,8 @@ private slots:
         unknown.directory(1, 0x1000, 40);
         put32(unknown.bytes, 0x200 + 12, 0x1100);
         unknown.text(0x1100, "other.dll");
-        QTest::newRow("unknown machine, 32-bit directories") << unknown.bytes << true << 0u << QByteArray("other.dll/Library");
+        QTest::newRow("unknown machine, 32-bit directories")
+            << unknown.bytes << true << 0u << QByteArray("other.dll/Library");
 
         // No directory stated: the bytes at the directory position are a section header.
         Image none(0x8664, true, 0);

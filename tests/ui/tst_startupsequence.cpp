@@ -199,9 +199,8 @@ private slots:
         if (platform == "offscreen")
             found.removeAll("warning: This plugin does not support propagateSizeHints()");
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
-        QVERIFY2(
-            errors.contains("debug: StyleManager initialisé avec UI: \"Inter\" et Mono: \"JetBrains Mono\""),
-            errors.constData());
+        QVERIFY2(errors.contains("debug: StyleManager initialisé avec UI: Inter et Mono: JetBrains Mono"),
+                 errors.constData());
         // The close went through the window: its geometry was saved.
         const QSettings env(home.path(".config/org.quorlix/quorlixEnv.conf"), QSettings::IniFormat);
         QVERIFY(env.contains("window/geometry"));

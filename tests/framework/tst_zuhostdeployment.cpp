@@ -155,8 +155,7 @@ private slots:
         host.loadRegistries();
         QTest::ignoreMessage(QtWarningMsg,
                              "[Update] Version dépassée ignorée : com.quorlix.test.update.1.5.0.so");
-        QTest::ignoreMessage(QtDebugMsg,
-                             "\"Patch core appliqué avec succès : com.quorlix.test.update (2.0.0)\" 1");
+        QTest::ignoreMessage(QtDebugMsg, "Patch core appliqué avec succès : com.quorlix.test.update (2.0.0) 1");
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         host.applyUpdates();
 

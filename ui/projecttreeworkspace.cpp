@@ -5,6 +5,7 @@
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "treecontroller.h"
 
 ProjectTreeWorkspace::ProjectTreeWorkspace(ProjectController *project, EditorController *editor,
                                            ExecutionController *execution)
@@ -80,4 +81,15 @@ void ProjectTreeWorkspace::analysisFinished(const BinaryFileDetails &details)
 {
     if (execution)
         emit execution->symbolAnalysisFinished(details);
+}
+
+TreeController::TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
+                               ExecutionController *execution, QObject *parent)
+    : TreeController(view, static_cast<TreeWorkspace *>(nullptr), parent)
+{
+    projectController = project;
+    editorController = editor;
+    executionController = execution;
+    ownWorkspace = std::make_unique<ProjectTreeWorkspace>(project, editor, execution);
+    workspace = ownWorkspace.get();
 }
