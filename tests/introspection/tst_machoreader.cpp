@@ -95,6 +95,43 @@ QByteArray byteSwapped(const QByteArray &original)
     return b;
 }
 
+// Two 64-bit segments of one section each ("__text", then "__data"), a
+// symbol in each and the symbol table command after them.
+QByteArray twoSegments(quint32 firstCount)
+{
+    QByteArray b(0x200, '\0');
+    put32(b, 0, 0xFEEDFACF);
+    put32(b, 4, 0x0100000C);
+    put32(b, 16, 3);
+    const char *names[] = {"__text", "__data"};
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype c = 32 + 152 * k;
+        put32(b, c, 0x19);
+        put32(b, c + 4, 152);
+        put32(b, c + 64, k == 0 ? firstCount : 1);
+        std::memcpy(b.data() + c + 72, names[k], std::strlen(names[k]));
+        qToLittleEndian<quint64>(0x1000 * (k + 1), b.data() + c + 72 + 32);
+        qToLittleEndian<quint64>(4, b.data() + c + 72 + 40);
+        put32(b, c + 72 + 48, 0x1A0 + 4 * k);
+    }
+    const qsizetype symtab = 32 + 2 * 152;
+    put32(b, symtab, 0x2);
+    put32(b, symtab + 4, 24);
+    put32(b, symtab + 8, 0x170);
+    put32(b, symtab + 12, 2);
+    put32(b, symtab + 16, 0x1C0);
+    put32(b, symtab + 20, 8);
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype e = 0x170 + 16 * k;
+        put32(b, e, 1 + 3 * k);
+        b[e + 4] = 0x0F;
+        b[e + 5] = char(k + 1);
+        qToLittleEndian<quint64>(0x1000 * (k + 1), b.data() + e + 8);
+    }
+    std::memcpy(b.data() + 0x1C1, "_a\0_b", 5);
+    return b;
+}
+
 } // namespace
 
 class TestMachOReader : public QObject
@@ -281,6 +318,30 @@ private slots:
         const BinaryFileDetails b = BinaryAnalyzer::analyzeData(bare, QStringLiteral("exe"));
         QVERIFY(b.symbols.empty());
         QCOMPARE(b.entryPoint, fromCommand);
+    }
+
+    // A section count larger than its command must not read the next command
+    // as sections: the numbers of the later sections would shift.
+    void sectionCountStaysInsideItsCommand_data()
+    {
+        QTest::addColumn<quint32>("firstCount");
+        QTest::newRow("count as stated") << 1u;
+        QTest::newRow("count 0xFFFFFFFF") << 0xFFFFFFFFu;
+        QTest::newRow("count 2") << 2u;
+    }
+    void sectionCountStaysInsideItsCommand()
+    {
+        QFETCH(quint32, firstCount);
+        const BinaryFileDetails d = BinaryAnalyzer::analyzeData(twoSegments(firstCount));
+        QVERIFY(d.valid);
+        QStringList kept;
+        for (const SectionInfo &s : d.sections)
+            kept << s.name;
+        QCOMPARE(kept, (QStringList{QStringLiteral("__text"), QStringLiteral("__data")}));
+        QCOMPARE(find(d, "_a")->section, QByteArray("__text"));
+        QCOMPARE(find(d, "_a")->kind, QByteArray("Function"));
+        QCOMPARE(find(d, "_b")->section, QByteArray("__data"));
+        QCOMPARE(find(d, "_b")->kind, QByteArray("Data"));
     }
 
     void patchedCopies_data()
