@@ -720,6 +720,14 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
         <translation>Snapshot abgelehnt: Das Repository des Ordners %1 setzt die git-Einstellung &quot;%2&quot;, die ein Programm ausführen würde.</translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>
+        <translation>Schnappschuss abgelehnt: Das Repository des Ordners %1 verweist aus dem Projekt hinaus (.git/%2).</translation>
+    </message>
+    <message>
+        <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
+        <translation>Schnappschuss abgelehnt: Der Ordner %1 enthält ein weiteres git-Repository (%2).</translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>

@@ -720,6 +720,14 @@ Do you want to save them before continuing?</translation>
         <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
         <translation>Snapshot refused: the repository of the folder %1 sets the git setting &quot;%2&quot;, which would run a program.</translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>
+        <translation>Snapshot refused: the repository of folder %1 points outside the project (.git/%2).</translation>
+    </message>
+    <message>
+        <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
+        <translation>Snapshot refused: folder %1 contains another git repository (%2).</translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>

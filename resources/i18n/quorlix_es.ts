@@ -720,6 +720,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
         <translation>Instantánea rechazada: el repositorio de la carpeta %1 define el ajuste de git &quot;%2&quot;, que ejecutaría un programa.</translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>
+        <translation>Instantánea rechazada: el repositorio de la carpeta %1 apunta fuera del proyecto (.git/%2).</translation>
+    </message>
+    <message>
+        <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
+        <translation>Instantánea rechazada: la carpeta %1 contiene otro repositorio git (%2).</translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>

@@ -717,6 +717,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zubridgeimpl</name>
