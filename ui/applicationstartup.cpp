@@ -1,5 +1,7 @@
 #include "applicationstartup.h"
 
+#include "binaryanalyzer.h"
+#include "logmanager.h"
 #include "stylemanager.h"
 
 #include <QApplication>
@@ -94,4 +96,10 @@ void ApplicationStartup::applyFonts(const Families &families)
     font.setPixelSize(12);
     QApplication::setFont(font);
     qDebug().noquote() << "StyleManager initialisé avec UI:" << families.ui << "et Mono:" << families.mono;
+}
+
+void ApplicationStartup::routeAnalyzerWarnings()
+{
+    BinaryAnalyzer::setWarningSink(
+        [](const QString &text) { LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text); });
 }

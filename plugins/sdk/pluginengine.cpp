@@ -1,5 +1,7 @@
 #include "pluginengine.h"
 
+#include "buschannels.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QMetaMethod>
@@ -55,7 +57,7 @@ bool PluginEngine::wakeup(zubridge *bus)
     bridge = bus;
     if (!bridge)
         return true;
-    if (!bridge->request(QStringLiteral("core.system.version"), QVariant(int(sdkVersion))).toBool()) {
+    if (!bridge->request(QString(BusChannel::systemVersion), QVariant(int(sdkVersion))).toBool()) {
         bridge->log(QStringLiteral("[SDK] %1 : Abort loading. Incompatible binary (SDK %2).").arg(id(), "3.5.0"), 2);
         return false;
     }
@@ -122,15 +124,15 @@ void PluginEngine::runJob(PluginEngine *engine, QVariantMap m, QString uuid, QSt
                               {QStringLiteral("action"), request},
                               {QStringLiteral("time_ns"), elapsed},
                               {QStringLiteral("timestamp"), QDateTime::currentMSecsSinceEpoch()}};
-    engine->bridge->request(QStringLiteral("core.report.process"), metrics);
-    engine->bridge->request(QStringLiteral("core.job.finished"), finished);
+    engine->bridge->request(QString(BusChannel::reportProcess), metrics);
+    engine->bridge->request(QString(BusChannel::jobFinished), finished);
 }
 
 void PluginEngine::forwardInternalRequest(const QVariant &message)
 {
     if (!bridge)
         return;
-    const QString id = bridge->request(QStringLiteral("core.execute.plugin"), message).toString();
+    const QString id = bridge->request(QString(BusChannel::executePlugin), message).toString();
     if (id.isEmpty())
         return;
     const QVariantMap context = message.toMap().value(QStringLiteral("context")).toMap();
@@ -141,7 +143,7 @@ void PluginEngine::forwardInternalRequest(const QVariant &message)
 
 void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
 {
-    if (channel != QLatin1String("core.request.finished"))
+    if (channel != BusChannel::requestFinished)
         return;
     const QVariantMap m = data.toMap();
     const QString uuid = m.value(QStringLiteral("uuid")).toString();
