@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "agreementdialog.h"
 #include "applicationstartup.h"
 #include "settingscontroller.h"
 #include "settingsstores.h"
@@ -128,52 +129,7 @@ bool MainWindow::showEndUserAgreement()
     if (store.value(QStringLiteral("license_v3_accepted"), false).toBool())
         return true;
 
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("endUserAgreement"));
-    dialog.setWindowTitle(tr("Contrat de Licence QUORLIX"));
-    dialog.setFixedSize(500, 600);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(23, 23, 23, 23);
-    layout->setSpacing(15);
-
-    auto *logo = new QLabel(&dialog);
-    const QPixmap pixmap(QStringLiteral(":/icons/logo.png"));
-    if (!pixmap.isNull())
-        logo->setPixmap(pixmap.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-    layout->addWidget(logo);
-
-    auto *heading = new QLabel(tr("LICENCE D’UTILISATION"), &dialog);
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-
-    auto *text = new QPlainTextEdit(&dialog);
-    text->setObjectName(QStringLiteral("agreementText"));
-    text->setReadOnly(true);
-    text->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    text->setPlainText(agreementText());
-    layout->addWidget(text);
-
-    auto *row = new QHBoxLayout;
-    auto *accept = new QPushButton(tr("J'accepte les conditions et je lance QUORLIX"), &dialog);
-    accept->setObjectName(QStringLiteral("acceptAgreement"));
-    accept->setCursor(Qt::PointingHandCursor);
-    accept->setMinimumHeight(50);
-    row->addStretch();
-    row->addWidget(accept);
-    row->addStretch();
-    layout->addLayout(row);
-    connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
-
-    StyleManager::applyFontRecursive(&dialog, StyleManager::UiFamily, 11);
-    StyleManager::applyFont(heading, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal,
-                            true);
-    StyleManager::applyFont(text, StyleManager::UiFamily, 12, StyleManager::Regular);
-    StyleManager::applyFont(accept, StyleManager::UiFamily, 12, StyleManager::Bold);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->geometry().center() - dialog.rect().center());
-
+    AgreementDialog dialog(this, agreementText());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     store.setValue(QStringLiteral("license_v3_accepted"), true);

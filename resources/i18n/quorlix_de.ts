@@ -159,6 +159,14 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation>Ich akzeptiere die Bedingungen und starte QUORLIX</translation>
     </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation>Über QUORLIX</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -159,6 +159,14 @@ Do you want to save them before continuing?</translation>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation>I accept the terms and start QUORLIX</translation>
     </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation>About QUORLIX</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -159,6 +159,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation>Acepto las condiciones e inicio QUORLIX</translation>
     </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation>Acerca de QUORLIX</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

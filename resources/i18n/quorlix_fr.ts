@@ -157,6 +157,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
