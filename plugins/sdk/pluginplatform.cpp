@@ -1,0 +1,21 @@
+#include "pluginplatform.h"
+
+#include <QSysInfo>
+
+QString pluginPlatformName()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral("mac");
+#else
+    return QSysInfo::kernelType() + QLatin1Char('-') + QSysInfo::buildCpuArchitecture();
+#endif
+}
+
+QString pluginFileSuffix()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral(".dylib");
+#else
+    return QStringLiteral(".so");
+#endif
+}
