@@ -7,7 +7,8 @@ QString pluginPlatformName()
 #ifdef Q_OS_MACOS
     return QStringLiteral("mac");
 #else
-    return QSysInfo::kernelType() + QLatin1Char('-') + QSysInfo::buildCpuArchitecture();
+    static const QString name = QSysInfo::kernelType() + QLatin1Char('-') + QSysInfo::buildCpuArchitecture();
+    return name;
 #endif
 }
 

@@ -99,6 +99,7 @@ void TestHttpServer::accept()
         QTcpSocket *socket = server->nextPendingConnection();
         if (!tls)
             ++connections;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
@@ -165,8 +166,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request)
         head += "Content-Length: "
                 + QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
         head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-        socket->write(head);
-        socket->write(route.body);
+        // One write: head and body in separate segments would meet delayed acknowledgements.
+        socket->write(head + route.body);
         socket->setProperty(busyProperty, false);
         if (close) {
             socket->disconnectFromHost();
