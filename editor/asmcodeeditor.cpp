@@ -342,7 +342,8 @@ void AsmCodeEditor::keyPressEvent(QKeyEvent *e)
 
     QCompleter *completer = findChild<QCompleter *>();
     QAbstractItemView *popup = completer ? completer->popup() : nullptr;
-    if (popup && popup->isVisible() && (isTab || isReturn)) {
+    // Shift+Tab is not an accepting key: it falls through and closes the popup.
+    if (popup && popup->isVisible() && (key == Qt::Key_Tab || isReturn)) {
         const QModelIndex index = popup->currentIndex();
         const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : completer->currentCompletion();
         emit completer->activated(text);

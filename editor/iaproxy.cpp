@@ -1,5 +1,7 @@
 #include "iaproxy.h"
 
+#include "buschannels.h"
+#include "settingsstores.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
@@ -11,7 +13,7 @@ iaproxy::iaproxy(zuhost *pluginHost)
     : QObject(nullptr)
     , host(pluginHost)
 {
-    accessKey = QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    accessKey = QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
                     .value(QLatin1String(accessKeySetting))
                     .toString();
     if (host && host->bridge)
@@ -28,7 +30,7 @@ void iaproxy::sendInstructions(const QString &instructions)
     const QVariantMap message{{QStringLiteral("tag"), QStringLiteral("ia_handler")},
                               {QStringLiteral("origin"), QUuid::createUuid().toString(QUuid::WithBraces)},
                               {QStringLiteral("data"), data}};
-    const QVariant result = host->bridge->request(QStringLiteral("core.execute.plugin"), message);
+    const QVariant result = host->bridge->request(QString(BusChannel::executePlugin), message);
     if (result.metaType() == QMetaType::fromType<QString>()) {
         qDebug() << "enregistrement";
         pending.append(result.toString());
@@ -37,7 +39,7 @@ void iaproxy::sendInstructions(const QString &instructions)
 
 void iaproxy::onDataPosted(const QString &channel, const QVariant &data)
 {
-    if (channel != QLatin1String("core.request.finished"))
+    if (channel != BusChannel::requestFinished)
         return;
     const QVariantMap reply = data.toMap();
     const QString id = reply.value(QStringLiteral("uuid")).toString();

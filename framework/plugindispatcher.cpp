@@ -1,5 +1,6 @@
 #include "plugindispatcher.h"
 
+#include "buschannels.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
@@ -29,8 +30,8 @@ void PluginDispatcher::send(const QString &tag, const QVariantMap &data, QObject
     message.insert(QStringLiteral("data"), data);
     message.insert(QStringLiteral("context"), fullContext);
 
-    const QString channel = tag == QLatin1String("core.update") ? QStringLiteral("core.critical.update")
-                                                                 : QStringLiteral("core.execute.plugin");
+    const QString channel = tag == QLatin1String("core.update") ? QString(BusChannel::criticalUpdate)
+                                                                 : QString(BusChannel::executePlugin);
     const QVariant result = host->bridge->request(channel, message);
     if (result.metaType() != QMetaType::fromType<QString>())
         return;
@@ -39,7 +40,7 @@ void PluginDispatcher::send(const QString &tag, const QVariantMap &data, QObject
 
 void PluginDispatcher::onDataPosted(const QString &channel, const QVariant &data)
 {
-    if (channel != QLatin1String("core.request.finished"))
+    if (channel != BusChannel::requestFinished)
         return;
     const QVariantMap reply = data.toMap();
     const QString id = reply.value(QStringLiteral("uuid")).toString();
@@ -50,14 +51,14 @@ void PluginDispatcher::onDataPosted(const QString &channel, const QVariant &data
     openTransactions.erase(it);
 
     if (!reply.value(QStringLiteral("success"), true).toBool()) {
-        qCritical() << "[Dispatcher] Échec transaction UUID:" << id << "|"
-                    << reply.value(QStringLiteral("error")).toString();
+        qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << id << "|"
+                              << reply.value(QStringLiteral("error")).toString();
         return;
     }
     if (open.callbackSlot.isEmpty())
         return;
     if (!open.receiver) {
-        qWarning() << "[Dispatcher] Cible perdue (receiver null) pour :" << open.callbackSlot;
+        qWarning().noquote() << "[Dispatcher] Cible perdue (receiver null) pour :" << open.callbackSlot;
         return;
     }
     QMetaObject::invokeMethod(open.receiver.data(), open.callbackSlot.toLatin1().constData(), Qt::AutoConnection,

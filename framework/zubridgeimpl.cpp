@@ -1,5 +1,6 @@
 #include "zubridgeimpl.h"
 
+#include "buschannels.h"
 #include "logmanager.h"
 #include "stylemanager.h"
 #include "zuhost.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString kRequestFinished = QStringLiteral("core.request.finished");
-
 QString newUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces);
@@ -24,8 +23,8 @@ QString newUuid()
 // broadcast or log, and never touch the transaction table or load modules.
 bool allowedOffGuiThread(const QString &channel)
 {
-    return channel == QLatin1String("core.report.process") || channel == QLatin1String("core.job.finished")
-           || channel == QLatin1String("core.system.log") || channel == QLatin1String("core.console.error");
+    return channel == BusChannel::reportProcess || channel == BusChannel::jobFinished
+           || channel == BusChannel::systemLog || channel == BusChannel::consoleError;
 }
 
 } // namespace
@@ -35,14 +34,14 @@ zubridgeimpl::zubridgeimpl(zuhost *host, QObject *parent)
     , host(host)
     , now([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
-    handlers.insert(QStringLiteral("core.critical.update"), &zubridgeimpl::onCriticalUpdate);
-    handlers.insert(QStringLiteral("core.system.version"), &zubridgeimpl::onSystemVersion);
-    handlers.insert(QStringLiteral("core.system.log"), &zubridgeimpl::onSystemLog);
-    handlers.insert(QStringLiteral("core.execute.plugin"), &zubridgeimpl::onExecutePlugin);
-    handlers.insert(QStringLiteral("core.job.finished"), &zubridgeimpl::onJobFinished);
-    handlers.insert(QStringLiteral("core.console.error"), &zubridgeimpl::onConsoleError);
-    handlers.insert(QStringLiteral("core.report.process"), &zubridgeimpl::onReportProcess);
-    handlers.insert(QStringLiteral("style.applyNative"), &zubridgeimpl::onApplyNative);
+    handlers.insert(QString(BusChannel::criticalUpdate), &zubridgeimpl::onCriticalUpdate);
+    handlers.insert(QString(BusChannel::systemVersion), &zubridgeimpl::onSystemVersion);
+    handlers.insert(QString(BusChannel::systemLog), &zubridgeimpl::onSystemLog);
+    handlers.insert(QString(BusChannel::executePlugin), &zubridgeimpl::onExecutePlugin);
+    handlers.insert(QString(BusChannel::jobFinished), &zubridgeimpl::onJobFinished);
+    handlers.insert(QString(BusChannel::consoleError), &zubridgeimpl::onConsoleError);
+    handlers.insert(QString(BusChannel::reportProcess), &zubridgeimpl::onReportProcess);
+    handlers.insert(QString(BusChannel::applyNative), &zubridgeimpl::onApplyNative);
 
     // Queued even on the GUI thread: a module may finish its job inside
     // execute(), before the transaction record exists. The rewrite then runs
@@ -172,7 +171,7 @@ QVariant zubridgeimpl::onSystemLog(const QVariant &data)
 
 QVariant zubridgeimpl::onJobFinished(const QVariant &data)
 {
-    emit dataPosted(kRequestFinished, data);
+    emit dataPosted(QString(BusChannel::requestFinished), data);
     return true;
 }
 
@@ -189,7 +188,7 @@ QVariant zubridgeimpl::onReportProcess(const QVariant &data)
 {
     const QString id = data.toMap().value(QStringLiteral("id")).toString();
     if (id.startsWith(QLatin1String("com.quorlix.engine")))
-        emit dataPosted(QStringLiteral("core.process.event"), data);
+        emit dataPosted(QString(BusChannel::processEvent), data);
     return true;
 }
 
@@ -204,7 +203,7 @@ QVariant zubridgeimpl::onApplyNative(const QVariant &data)
 
 void zubridgeimpl::onRequestFinished(const QString &channel, const QVariant &data)
 {
-    if (channel != kRequestFinished)
+    if (channel != BusChannel::requestFinished)
         return;
     QVariantMap reply = data.toMap();
     const auto it = pending.find(reply.value(QStringLiteral("uuid")).toString());
@@ -245,7 +244,7 @@ void zubridgeimpl::checkTimeouts()
 
 void zubridgeimpl::log(const QString &text, int value)
 {
-    qDebug() << text << value;
+    qDebug().noquote() << text << value;
 }
 
 void zubridgeimpl::subscribe(QObject *receiver)

@@ -1,12 +1,13 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
-#include "logmanager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QtEndian>
 
@@ -21,19 +22,36 @@ namespace {
 
 const int metaTypesRegistered = (BinaryAnalyzer::registerMetaTypes(), 0);
 
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("BinaryAnalyzer", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BinaryAnalyzer)
+};
+
+QMutex warningSinkMutex;
+BinaryAnalyzer::WarningSink warningSink;
 
 void warn(const QString &text)
 {
-    LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text);
+    BinaryAnalyzer::WarningSink sink;
+    {
+        QMutexLocker lock(&warningSinkMutex);
+        sink = warningSink;
+    }
+    if (sink)
+        sink(text);
+    else
+        qWarning().noquote() << text;
 }
 
 // Reads the whole file, refusing anything above maxFileSize before
 // allocating for it. Devices without a size are read in bounded chunks.
-enum class ReadResult { Ok, TooLarge, Failed };
+enum class ReadResult
+{
+    Ok,
+    TooLarge,
+    Failed
+};
 
 ReadResult readWhole(QFile &file, QByteArray &out)
 {
@@ -68,15 +86,6 @@ ReadResult readWhole(QFile &file, QByteArray &out)
         if (got == 0)
             return ReadResult::Ok;
     }
-}
-
-// A format whose magic is known but whose reader is not part of this build.
-void readerMissing(BinaryFileDetails &details, quint32 format, const char *formatName)
-{
-    details.format = format;
-    details.valid = false;
-    warn(tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.")
-             .arg(QLatin1String(formatName)));
 }
 
 // Removes template argument lists innermost and last first, stopping as
@@ -155,19 +164,18 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
     const quint64 length = quint64(details.rawData.size());
     const quint32 magic = qFromLittleEndian<quint32>(bytes);
     const quint32 low16 = magic & 0xFFFF;
-    Q_UNUSED(baseName) // for the Mach-O reader
 
     if (magic == 0xFEEDFACE || magic == 0xFEEDFACF || magic == 0xCEFAEDFE || magic == 0xCFFAEDFE) {
-        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+        BinaryAnalyzer::parseMachO(details, bytes, length, baseName);
     } else if (magic == 0xBEBAFECA || magic == 0xCAFEBABE) {
-        BinaryAnalyzer::chooseSlice(details, bytes, length);
-        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+        const BinaryAnalyzer::Slice slice = BinaryAnalyzer::chooseSlice(details, bytes, length);
+        BinaryAnalyzer::parseMachO(details, bytes + slice.offset, slice.length, baseName);
     } else if (low16 == 0x5A4D) {
-        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+        BinaryAnalyzer::parsePE(details, bytes, length);
     } else if (magic == 0x464C457F) {
         BinaryAnalyzer::parseELF(details, bytes, length);
     } else if (low16 == 0x8664 || low16 == 0x014C) {
-        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+        BinaryAnalyzer::parsePE(details, bytes, length);
     } else {
         details.valid = false;
         warn(QStringLiteral("Fichier non reconnu. Magic detecte: 0x%1").arg(magic, 8, 16, QLatin1Char('0')));
@@ -178,10 +186,16 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
 void reportFailure(BinaryFileDetails &details, const char *what)
 {
     details.valid = false;
-    warn(tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
+    warn(Tr::tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
 }
 
 } // namespace
+
+void BinaryAnalyzer::setWarningSink(WarningSink sink)
+{
+    QMutexLocker lock(&warningSinkMutex);
+    warningSink = std::move(sink);
+}
 
 void BinaryAnalyzer::registerMetaTypes()
 {
@@ -204,7 +218,7 @@ BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
         QByteArray data;
         switch (readWhole(file, data)) {
         case ReadResult::TooLarge:
-            warn(tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
+            warn(Tr::tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
                      .arg(maxFileSize >> 20)
                      .arg(QFileInfo(path).fileName()));
             return details;
@@ -290,11 +304,10 @@ QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
     static const char *const archNames[] = {"Inconnue", "ARM64", "x86_64", "x86", "ARM32", "RISC-V"};
     const char *format = details.format < 4 ? formatNames[details.format] : formatNames[0];
     const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
-    const QString align = details.alignment < 1024 ? QStringLiteral("4K")
-                                                   : QStringLiteral("%1K").arg(details.alignment / 1024);
-    const QString ep = details.entryPoint == 0
-                           ? QStringLiteral("N/A")
-                           : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
+    const QString align =
+        details.alignment < 1024 ? QStringLiteral("4K") : QStringLiteral("%1K").arg(details.alignment / 1024);
+    const QString ep = details.entryPoint == 0 ? QStringLiteral("N/A")
+                                               : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
     return QStringLiteral("%1 %2 | Arch: %3 | Align: %4 | EP: %5")
         .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format),
              QLatin1String(arch), align, ep);

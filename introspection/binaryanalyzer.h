@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // The system's own reader of object and executable files: free functions
 // without state. analyze() recognises the format by the first four bytes,
 // hands the bytes to that format's reader and gives every symbol its
@@ -17,6 +19,12 @@ inline constexpr quint64 maxNameLength = 64 * 1024;
 // Longer mangled names are shown as stored: the runtime demangler keeps
 // per-character work arrays on the stack.
 inline constexpr qsizetype maxDemangleLength = 8 * 1024;
+
+// Receives the analyser's warnings (unknown format, file too large, ...).
+// The application sends them to its general console; without a sink they
+// go to the debug stream. Callable from any thread.
+using WarningSink = std::function<void(const QString &text)>;
+void setWarningSink(WarningSink sink);
 
 BinaryFileDetails analyze(const QString &path);
 // The same analysis on bytes already in memory; baseName is the file's
@@ -43,6 +51,12 @@ Slice chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length)
 
 // Format readers, called by analyze() only.
 void parseELF(BinaryFileDetails &details, const uchar *data, quint64 length);
+void parseMachO(BinaryFileDetails &details, const uchar *data, quint64 length, const QString &baseNameLower);
+void parsePE(BinaryFileDetails &details, const uchar *data, quint64 length);
+
+// File offset of a PE/COFF relative address, 0 for none. `header` is the
+// position of the "PE" signature, or of an object's file header.
+quint32 rvaToFileOffset(quint32 rva, quint32 header, quint16 sectionCount, quint64 length, const uchar *data);
 
 // Registers the records under their meta-type names; done once at start-up,
 // harmless to repeat.

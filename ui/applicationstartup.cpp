@@ -1,5 +1,7 @@
 #include "applicationstartup.h"
 
+#include "binaryanalyzer.h"
+#include "logmanager.h"
 #include "stylemanager.h"
 
 #include <QApplication>
@@ -93,5 +95,11 @@ void ApplicationStartup::applyFonts(const Families &families)
     QFont font(families.ui);
     font.setPixelSize(12);
     QApplication::setFont(font);
-    qDebug() << "StyleManager initialisé avec UI:" << families.ui << "et Mono:" << families.mono;
+    qDebug().noquote() << "StyleManager initialisé avec UI:" << families.ui << "et Mono:" << families.mono;
+}
+
+void ApplicationStartup::routeAnalyzerWarnings()
+{
+    BinaryAnalyzer::setWarningSink(
+        [](const QString &text) { LogManager::instance()->log(LogChannel::General, LogLevel::WRN, text); });
 }

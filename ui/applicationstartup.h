@@ -6,7 +6,8 @@
 class QTranslator;
 
 // The pieces of the start-up sequence that can be checked on their own:
-// the single-instance probe, the interface language and the fonts.
+// the single-instance probe, the interface language, the fonts and where
+// the file analyser's warnings go.
 class ApplicationStartup
 {
 public:
@@ -41,6 +42,9 @@ public:
     // the folder (the resources by default) and returns the two families,
     // with fallbacks for a font that did not register.
     static Families registerFonts(const QString &folder = QStringLiteral(":/fonts/fonts/"));
+
+    // Sends the file analyser's warnings to the general console as WRN lines.
+    static void routeAnalyzerWarnings();
 
     // StyleManager with both families, then the application font: the
     // interface family at 12 px.

@@ -7,18 +7,18 @@
 #include <QJsonDocument>
 #include <QUuid>
 #include <cmath>
-#include <cstdio>
 
 #include "logmanager.h"
+#include "projectlayout.h"
+#include "safefile.h"
 
 namespace {
 
-const char *const fileName = ".quorlix_project";
-
-QString tr(const char *text)
+// Named so lupdate files these texts under the context they are looked up in.
+struct Tr
 {
-    return QCoreApplication::translate("ProjectController", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ProjectController)
+};
 
 void logGeneral(LogLevel level, const QString &text)
 {
@@ -128,52 +128,27 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
     const QByteArray bytes = QJsonDocument(toJson(cfg, projectId, storeId)).toJson(QJsonDocument::Indented);
 
     const QDir dir(projectFolder);
-    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(QStringLiteral("Work")),
-                              dir.filePath(QStringLiteral(".memo")), dir.filePath(QStringLiteral(".quorlix_chronos"))};
+    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(ProjectLayout::workFolder),
+                              dir.filePath(ProjectLayout::memoFolder), dir.filePath(ProjectLayout::chronosDiskFolder)};
     for (const QString &folder : folders) {
         if (!QDir().mkpath(folder)) {
-            logGeneral(LogLevel::ERR, tr("Impossible de créer les dossiers du projet sur le disque."));
+            logGeneral(LogLevel::ERR, Tr::tr("Impossible de créer les dossiers du projet sur le disque."));
             return false;
         }
     }
 
-    const QString target = dir.filePath(QLatin1String(fileName));
-    const QString tmp = target + QStringLiteral(".tmp");
-    const QString backup = target + QStringLiteral(".backup");
+    const QString target = dir.filePath(ProjectLayout::projectFile);
+    const QString backup = target + ProjectLayout::backupSuffix;
 
-    QFile out(tmp);
-    // Unbuffered, so that a short write (full disk) shows in write()'s result.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered)) {
-        logGeneral(LogLevel::ERR, tr("Échec écriture : impossible de créer le fichier temporaire .project.tmp"));
-        return false;
-    }
-    const bool written = out.write(bytes) == bytes.size() && out.flush();
-    out.close();
-    if (!written || out.error() != QFileDevice::NoError) {
-        logGeneral(LogLevel::ERR, tr("Échec écriture : le fichier temporaire .project.tmp est incomplet."));
-        QFile::remove(tmp);
-        return false;
-    }
-
-    bool backedUp = true;
-    if (QFileInfo::exists(target)) {
-        if (QFileInfo::exists(backup))
-            QFile::remove(backup);
-        if (!QFile::rename(target, backup)) {
-            backedUp = false;
-            logGeneral(LogLevel::WRN,
-                       tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
-        }
-    }
-
-    bool placed = QFile::rename(tmp, target);
-    if (!placed && !backedUp) {
-        // QFile::rename never replaces; a direct replacement goes through
-        // the system's rename, which swaps the file in one step.
-        placed = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0;
-    }
-    if (!placed) {
-        logGeneral(LogLevel::ERR, tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
+    // The backup is a second name of the current file, made before the new
+    // file replaces it in one rename: the project file is never missing.
+    QString error;
+    if (!SafeFile::keepBackup(target, backup, &error))
+        logGeneral(LogLevel::WRN,
+                   Tr::tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
+    if (!SafeFile::write(target, bytes, SafeFile::Durability::Synced, &error)) {
+        logGeneral(LogLevel::ERR, error);
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
         return false;
     }
     return true;
@@ -181,15 +156,16 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
 
 bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString &projectId, QString &storeId)
 {
-    QFile in(QDir(projectFolder).filePath(QLatin1String(fileName)));
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_project"));
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(QDir(projectFolder).filePath(ProjectLayout::projectFile), &bytes, &error)) {
+        logGeneral(LogLevel::ERR, error);
+        logGeneral(LogLevel::ERR, Tr::tr("Impossible de lire .quorlix_project"));
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
-    in.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) {
-        logGeneral(LogLevel::ERR, tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
         return false;
     }
     const QJsonObject json = doc.object();
@@ -198,8 +174,8 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     // the next save; it is refused rather than rewritten.
     const QJsonValue version = json.value(QLatin1String("version"));
     if (version.isDouble() && version.toDouble() > formatVersion) {
-        logGeneral(LogLevel::ERR, tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
-                                     "que celui que cette version sait lire (%2).")
+        logGeneral(LogLevel::ERR, Tr::tr("Erreur : le fichier projet (.quorlix_project) est au format %1, plus récent "
+                                         "que celui que cette version sait lire (%2).")
                                       .arg(version.toDouble())
                                       .arg(formatVersion));
         return false;
@@ -208,7 +184,7 @@ bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString
     projectId = json.value(QLatin1String("projectId")).toString();
     storeId = json.value(QLatin1String("storeId")).toString();
     if (projectId.isEmpty() || storeId.isEmpty()) {
-        logGeneral(LogLevel::ERR, tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
+        logGeneral(LogLevel::ERR, Tr::tr("Projet corrompu (IDs techniques projectId ou storeId manquants)."));
         return false;
     }
     readConfig(json, cfg);

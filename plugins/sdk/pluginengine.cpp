@@ -1,5 +1,7 @@
 #include "pluginengine.h"
 
+#include "buschannels.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QMetaMethod>
@@ -55,7 +57,7 @@ bool PluginEngine::wakeup(zubridge *bus)
     bridge = bus;
     if (!bridge)
         return true;
-    if (!bridge->request(QStringLiteral("core.system.version"), QVariant(int(sdkVersion))).toBool()) {
+    if (!bridge->request(QString(BusChannel::systemVersion), QVariant(int(sdkVersion))).toBool()) {
         bridge->log(QStringLiteral("[SDK] %1 : Abort loading. Incompatible binary (SDK %2).").arg(id(), "3.5.0"), 2);
         return false;
     }
@@ -122,26 +124,26 @@ void PluginEngine::runJob(PluginEngine *engine, QVariantMap m, QString uuid, QSt
                               {QStringLiteral("action"), request},
                               {QStringLiteral("time_ns"), elapsed},
                               {QStringLiteral("timestamp"), QDateTime::currentMSecsSinceEpoch()}};
-    engine->bridge->request(QStringLiteral("core.report.process"), metrics);
-    engine->bridge->request(QStringLiteral("core.job.finished"), finished);
+    engine->bridge->request(QString(BusChannel::reportProcess), metrics);
+    engine->bridge->request(QString(BusChannel::jobFinished), finished);
 }
 
 void PluginEngine::forwardInternalRequest(const QVariant &message)
 {
     if (!bridge)
         return;
-    const QString id = bridge->request(QStringLiteral("core.execute.plugin"), message).toString();
+    const QString id = bridge->request(QString(BusChannel::executePlugin), message).toString();
     if (id.isEmpty())
         return;
     const QVariantMap context = message.toMap().value(QStringLiteral("context")).toMap();
     pending.insert(id, {context.value(QStringLiteral("callbackReceiver")).value<QObject *>(),
                         context.value(QStringLiteral("callbackSlot")).toString(), context});
-    qDebug() << "internalRequest reçu " << id;
+    qDebug().noquote().nospace() << "internalRequest reçu " << id;
 }
 
 void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
 {
-    if (channel != QLatin1String("core.request.finished"))
+    if (channel != BusChannel::requestFinished)
         return;
     const QVariantMap m = data.toMap();
     const QString uuid = m.value(QStringLiteral("uuid")).toString();
@@ -152,13 +154,13 @@ void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
     pending.erase(it);
 
     if (!m.value(QStringLiteral("success"), true).toBool())
-        qCritical() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
-                    << m.value(QStringLiteral("error")).toString();
+        qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
+                              << m.value(QStringLiteral("error")).toString();
     // A time-out reply carries no context and ends the chain of requests.
     if (!m.contains(QStringLiteral("context")) || callback.slot.isEmpty())
         return;
     if (!callback.receiver) {
-        qWarning() << "[Dispatcher] Cible perdue (receiver null) pour :" << callback.slot;
+        qWarning().noquote() << "[Dispatcher] Cible perdue (receiver null) pour :" << callback.slot;
         return;
     }
     QMetaObject::invokeMethod(callback.receiver.data(), callback.slot.toLatin1().constData(), Qt::AutoConnection,

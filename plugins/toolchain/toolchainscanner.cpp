@@ -1,5 +1,7 @@
 #include "toolchainscanner.h"
 
+#include "programstartcheck.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -63,18 +65,33 @@ QList<toolInfo> ToolchainScanner::scan(const QStringList &searchPath)
         toolInfo info;
         info.name = candidate.name;
         info.reservedText1 = candidate.kind;
+        QString cannotStart;
         for (const QString &program : candidate.programs) {
             // Found by name and kept as found: some tools (ld.lld, lld-link)
             // choose their flavour from the name they are started under.
             const QString found = QStandardPaths::findExecutable(program, searchPath);
             if (found.isEmpty())
                 continue;
+            // A program this machine cannot start is never offered; a later
+            // name may still answer.
+            const QString reason = ProgramStartCheck::whyCannotStart(found);
+            if (!reason.isEmpty()) {
+                if (cannotStart.isEmpty()) {
+                    cannotStart = found + QStringLiteral(": ") + reason;
+                    const QFileInfo file(found);
+                    info.directory = file.absolutePath();
+                    info.executable = file.fileName();
+                }
+                continue;
+            }
             const QFileInfo file(found);
             info.directory = file.absolutePath();
             info.executable = file.fileName();
             info.available = true;
             break;
         }
+        if (!info.available)
+            info.reservedText3 = cannotStart;
         if (!candidate.libraryRoots.isEmpty()) {
             bool rootFound = false;
             for (const QString &root : candidate.libraryRoots) {

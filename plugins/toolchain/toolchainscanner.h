@@ -8,7 +8,8 @@
 
 // Finds the assemblers, linkers, archivers and library trees the build
 // knows by name, on the folders of a search path. Every known name gets an
-// entry; the ones not found are marked unavailable.
+// entry; the ones not found, or found but not startable on this machine, are
+// marked unavailable (the reason in reservedText3).
 class ToolchainScanner
 {
 public:

@@ -5,13 +5,17 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QDir>
+#include <QDockWidget>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
-#include <QHeaderView>
-#include <QHBoxLayout>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -29,6 +33,56 @@ private slots:
         StyleManager::init("Inter", "JetBrains Mono");
         QCOMPARE(QApplication::font().family(), QString("Inter"));
         QCOMPARE(QApplication::font().pixelSize(), 11);
+    }
+
+    // The platform padding applies to each of the main window's tool bars,
+    // whatever its name, and to none inside a dock.
+    void mainWindowToolBarPadding_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("padded");
+        QTest::newRow("macos") << "macos" << true;
+        QTest::newRow("linux") << "linux" << true;
+        QTest::newRow("windows") << "windows" << true;
+        QTest::newRow("none") << "" << false;
+    }
+    void mainWindowToolBarPadding()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, padded);
+        QMainWindow window;
+        if (!platform.isEmpty())
+            window.setProperty("platform", platform);
+        QList<QToolBar *> bars;
+        for (const char *name : {"mainToolBar", "buildToolBar", "logToolBar"}) {
+            auto *bar = new QToolBar(QString::fromLatin1(name));
+            bar->setObjectName(QString::fromLatin1(name));
+            bar->setMovable(false);
+            bar->addAction(QStringLiteral("A"));
+            bars << bar;
+        }
+        window.addToolBar(bars[0]);
+        window.addToolBarBreak();
+        window.addToolBar(bars[1]);
+        auto *dock = new QDockWidget(QStringLiteral("Console"), &window);
+        dock->setWidget(bars[2]);
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        window.setCentralWidget(new QWidget);
+        StyleManager::applyStyleSheet(&window, "dark_mainwindow.qss");
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDir().mkpath(QStringLiteral(QUORLIX_ARTEFACT_DIR));
+        window.grab().save(QStringLiteral(QUORLIX_ARTEFACT_DIR "/toolbar-padding-%1.png")
+                               .arg(platform.isEmpty() ? QStringLiteral("none") : platform));
+        QPoint offset[3];
+        for (int i = 0; i < 3; ++i) {
+            QWidget *button = bars[i]->widgetForAction(bars[i]->actions().first());
+            QVERIFY(button);
+            offset[i] = button->pos();
+        }
+        QCOMPARE(offset[1], offset[0]);
+        QCOMPARE(offset[0] != offset[2], padded);
     }
 
     void weights_data()
@@ -74,6 +128,28 @@ private slots:
         StyleManager::applyFont(&label, family, 12, 1, QFont::StyleNormal, true);
         QCOMPARE(label.font().capitalization(), QFont::AllUppercase);
         StyleManager::applyFont(nullptr, family, 12);
+    }
+
+    // The style travels as a plain number; one outside QFont::Style must not
+    // reach the font as an invalid enum value.
+    void styleNumbers_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("normal") << 0 << int(QFont::StyleNormal);
+        QTest::newRow("italic") << 1 << int(QFont::StyleItalic);
+        QTest::newRow("oblique") << 2 << int(QFont::StyleOblique);
+        QTest::newRow("3 is normal") << 3 << int(QFont::StyleNormal);
+        QTest::newRow("-1 is normal") << -1 << int(QFont::StyleNormal);
+    }
+    void styleNumbers()
+    {
+        QFETCH(int, style);
+        QFETCH(int, expected);
+        QLabel label;
+        StyleManager::applyFont(&label, 0, 12, 2, style, false);
+        QCOMPARE(int(label.font().style()), expected);
+        QCOMPARE(static_cast<int>(label.font().weight()), 700);
     }
 
     void recursiveLeavesEditorsAndRoot()
@@ -193,6 +269,28 @@ private slots:
         QVERIFY(w.windowHandle());
         QCOMPARE(w.windowHandle()->property("appearance").toString(), QString("NSAppearanceNameVibrantDark"));
         StyleManager::applyWindowChrome(nullptr, "x");
+    }
+
+    void windowChromeWithIconAndFlag_data()
+    {
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("flag off") << false;
+        QTest::newRow("flag on") << true;
+    }
+    void windowChromeWithIconAndFlag()
+    {
+        QFETCH(bool, flag);
+        QDialog dialog;
+        const QIcon before = dialog.windowIcon();
+        const Qt::WindowFlags flagsBefore = dialog.windowFlags();
+        StyleManager::applyWindowChrome(&dialog, "Propriétés : demo", QIcon(":/icons/ic_dialog_warning.svg"), flag);
+        QCOMPARE(dialog.windowTitle(), QString("Propriétés : demo"));
+        QCOMPARE(dialog.property("platform").toString(), QString("macos"));
+        QVERIFY(dialog.windowHandle());
+        QCOMPARE(dialog.windowHandle()->property("appearance").toString(), QString("NSAppearanceNameVibrantDark"));
+        QCOMPARE(dialog.windowIcon().cacheKey(), before.cacheKey());
+        QCOMPARE(dialog.windowFlags(), flagsBefore);
+        StyleManager::applyWindowChrome(nullptr, "x", QIcon(), flag);
     }
 
     void foreignHandleIsIgnored()

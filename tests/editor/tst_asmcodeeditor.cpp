@@ -350,6 +350,39 @@ private slots:
         QTest::keyClick(&editor, Qt::Key_Right);
         QVERIFY(!completer->popup()->isVisible());
     }
+
+    // Tab, Return and Enter accept the suggestion; Shift+Tab only closes.
+    void completionAcceptingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+    }
+    void completionAcceptingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, accepts);
+        AsmCodeEditor editor;
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *completer = new QCompleter(new QStringListModel({"movz"}, &editor), &editor);
+        completer->setWidget(&editor);
+        QSignalSpy activated(completer, qOverload<const QString &>(&QCompleter::activated));
+        QTest::keyClicks(&editor, "m");
+        completer->setCompletionPrefix("m");
+        completer->complete();
+        QVERIFY(completer->popup()->isVisible());
+        QTest::keyClick(&editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!completer->popup()->isVisible());
+        QCOMPARE(activated.count(), accepts ? 1 : 0);
+        QCOMPARE(editor.toPlainText(), QString("m"));
+    }
 };
 
 QUORLIX_TEST_MAIN(TestAsmCodeEditor)

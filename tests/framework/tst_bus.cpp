@@ -268,7 +268,7 @@ private slots:
 
     void unroutableRequestsOpenNothing()
     {
-        QTest::ignoreMessage(QtCriticalMsg, "!! ALERTE : Service non résolu pour le tag : \"none\"");
+        QTest::ignoreMessage(QtCriticalMsg, "!! ALERTE : Service non résolu pour le tag : none");
         QVERIFY(!bus->request("core.execute.plugin", serviceRequest("none")).isValid());
 
         // Catalogued but not loadable.
@@ -279,7 +279,7 @@ private slots:
         PluginEntry odd = nativeEntry("com.quorlix.odd", "odd");
         odd.type.clear();
         host->catalogue().insert(odd.id, odd);
-        QTest::ignoreMessage(QtDebugMsg, "[HOST] ID inconnu dans le catalogue : \"\"");
+        QTest::ignoreMessage(QtDebugMsg, "[HOST] ID inconnu dans le catalogue : ");
         QVERIFY(!bus->request("core.execute.plugin", serviceRequest("odd")).isValid());
 
         addModule("com.quorlix.lazy", "lazy", TestModule::FromPool, false);

@@ -109,7 +109,7 @@ private slots:
         TestReceiver receiver;
         dispatcher->send("echo", {}, &receiver, "onReply");
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^\\[Dispatcher\\] Échec transaction UUID: "
-                                                               "\"\\{[^}]+\\}\" \\| \"disk full\"$"));
+                                                               "\\{[^}]+\\} \\| disk full$"));
         QTRY_COMPARE(dispatcher->openCount(), 0);
         QTest::qWait(20);
         QVERIFY(receiver.replies.isEmpty());
@@ -124,7 +124,7 @@ private slots:
         dispatcher->send("echo", {}, &receiver, "onReply");
         dispatcher->send("echo", {{"isPersistent", true}}, &receiver, "onReply");
         clock = 30001;
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Échec transaction UUID: .* \\| \"Timeout\"$"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Échec transaction UUID: .* \\| Timeout$"));
         bus->checkTimeouts();
         QTRY_COMPARE(dispatcher->openCount(), 1); // the persistent one stays open
         QVERIFY(receiver.replies.isEmpty());
@@ -136,7 +136,7 @@ private slots:
         auto *receiver = new TestReceiver;
         dispatcher->send("echo", {}, receiver, "onReply");
         delete receiver;
-        QTest::ignoreMessage(QtWarningMsg, "[Dispatcher] Cible perdue (receiver null) pour : \"onReply\"");
+        QTest::ignoreMessage(QtWarningMsg, "[Dispatcher] Cible perdue (receiver null) pour : onReply");
         finishJob(bus, module);
         QTRY_COMPARE(dispatcher->openCount(), 0);
     }

@@ -1,7 +1,16 @@
+#include "logmanager.h"
+#include "projectconfig.h"
+#include "projectconfigdialog.h"
+#include "projectfile.h"
+#include "targetvocabulary.h"
 #include "testenv.h"
 
+#include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -46,6 +55,32 @@ QStringList placeholders(const QString &text)
         found << it.next().captured();
     found.sort();
     return found;
+}
+
+// The contexts the code asks for at run time: classes with Q_OBJECT or
+// Q_DECLARE_TR_FUNCTIONS, and the literal contexts given to translate().
+QSet<QString> contextsTheCodeUses(const QString &sourceRoot)
+{
+    static const QRegularExpression objectClass(
+        QStringLiteral("(?:class|struct)\\s+(?:\\w+\\s+)?(\\w+)\\s*(?::[^{;]*)?\\{\\s*Q_OBJECT\\b"));
+    static const QRegularExpression declared(QStringLiteral("Q_DECLARE_TR_FUNCTIONS\\(\\s*(\\w+)\\s*\\)"));
+    static const QRegularExpression literal(QStringLiteral("(?:translate|QT_TRANSLATE_NOOP)\\(\\s*\"([^\"]+)\""));
+    QSet<QString> contexts{QStringLiteral("QObject")};
+    for (const char *folder :
+         {"app", "core", "framework", "workspace", "editor", "build", "execution", "introspection", "ui", "plugins"}) {
+        QDirIterator it(sourceRoot + QLatin1Char('/') + QLatin1String(folder), {"*.h", "*.cpp"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpression *re : {&objectClass, &declared, &literal})
+                for (auto m = re->globalMatch(text); m.hasNext();)
+                    contexts.insert(m.next().captured(1));
+        }
+    }
+    return contexts;
 }
 
 } // namespace
@@ -94,6 +129,36 @@ private slots:
         QTest::newRow("de placeholders") << "de" << "TreeController" << "Format %1 détecté. %2 symboles trouvés."
                                          << "Format %1 erkannt. %2 Symbole gefunden.";
         QTest::newRow("es leading blank") << "es" << "EditorController" << " MÉMO" << " NOTA";
+        QTest::newRow("fr architecture row 0") << "fr"
+                                               << "ProjectConfigDialog"
+                                               << "ARMv7-M (32-bit)"
+                                               << "ARMv7-M (32 bits)";
+        QTest::newRow("fr architecture row 1") << "fr"
+                                               << "ProjectConfigDialog"
+                                               << "ARMv8-M (32-bit Secure Embedded)"
+                                               << "ARMv8-M (32 bits Secure Embedded)";
+        QTest::newRow("de project type") << "de"
+                                         << "ProjectConfigDialog"
+                                         << "Static Library"
+                                         << "Statische Bibliothek";
+        QTest::newRow("es runner mode") << "es"
+                                        << "ProjectConfigDialog"
+                                        << "Auto (Natif)"
+                                        << "Auto (Nativo)";
+        const QString interrupted = QStringLiteral("Analyse du fichier interrompue : %1");
+        QTest::newRow("en analysis interrupted") << "en"
+                                                 << "BinaryAnalyzer" << interrupted << "File analysis interrupted: %1";
+        QTest::newRow("de analysis interrupted")
+            << "de"
+            << "BinaryAnalyzer" << interrupted << "Analyse der Datei abgebrochen: %1";
+        QTest::newRow("es too large") << "es"
+                                      << "BinaryAnalyzer"
+                                      << "Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2"
+                                      << "Archivo demasiado grande para analizarlo (más de %1 MB): %2";
+        QTest::newRow("en corrupted project") << "en"
+                                              << "ProjectController"
+                                              << "Projet corrompu (IDs techniques projectId ou storeId manquants)."
+                                              << "Corrupted project (technical IDs projectId or storeId missing).";
     }
     void knownMessages()
     {
@@ -104,6 +169,137 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
         QCOMPARE(translator.translate(context.toUtf8(), source.toUtf8()), expected);
+    }
+
+    // Projects store these texts as shown and the build compares them, so
+    // a translation may only repeat them.
+    void storedTextsStayUnchanged_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QStringList texts =
+            TargetVocabulary::architectures() + TargetVocabulary::assemblers() + TargetVocabulary::linkerEngines();
+        texts.removeDuplicates();
+        for (const char *language : {"en", "es", "de"}) {
+            for (const QString &text : texts)
+                QTest::addRow("%s %s", language, qPrintable(text)) << QString::fromLatin1(language) << text;
+        }
+        const QStringList french = TargetVocabulary::frenchArchitectures();
+        for (int row = 2; row < french.size(); ++row)
+            QTest::addRow("fr %s", qPrintable(french.at(row))) << "fr" << french.at(row);
+    }
+    void storedTextsStayUnchanged()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        const QString translated = translator.translate("ProjectConfigDialog", text.toUtf8());
+        if (language == QLatin1String("fr"))
+            QVERIFY2(translated.isEmpty() || translated == text, qPrintable(translated));
+        else
+            QCOMPARE(translated, text);
+    }
+
+    void frenchArchitecturesMatchTheCatalogue()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_fr")));
+        const QStringList source = TargetVocabulary::architectures();
+        const QStringList french = TargetVocabulary::frenchArchitectures();
+        for (int row = 0; row < source.size(); ++row) {
+            QString shown = translator.translate("ProjectConfigDialog", source.at(row).toUtf8());
+            if (shown.isEmpty())
+                shown = source.at(row);
+            QCOMPARE(shown, french.at(row));
+            // The build and the CPU list recognise the French texts by these.
+            QCOMPARE(TargetVocabulary::cpuModelsFor(shown), TargetVocabulary::cpuModelsFor(source.at(row)));
+        }
+    }
+
+    void dialogCatalogueComplete_data() { everyMessageKeepsItsShape_data(); }
+    void dialogCatalogueComplete()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        QString error;
+        const QList<Message> messages =
+            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        int count = 0;
+        for (const Message &m : messages) {
+            if (m.context != QLatin1String("ProjectConfigDialog"))
+                continue;
+            ++count;
+            QVERIFY2(!translator.translate("ProjectConfigDialog", m.source.toUtf8()).isEmpty(), qPrintable(m.source));
+        }
+        QVERIFY(count > 0);
+        for (const TargetVocabulary::IdRow &row : TargetVocabulary::projectTypes() + TargetVocabulary::abis())
+            QVERIFY2(!translator.translate("ProjectConfigDialog", row.label).isEmpty(), row.label);
+    }
+
+    void dialogUnderFrenchTranslator()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_fr")));
+        QCoreApplication::installTranslator(&translator);
+        ProjectConfigDialog dialog;
+        QCoreApplication::removeTranslator(&translator);
+        auto *arch = dialog.findChild<QComboBox *>(QStringLiteral("cmbTargetArch"));
+        auto *cpu = dialog.findChild<QComboBox *>(QStringLiteral("cmbCpuModel"));
+        QVERIFY(arch && cpu);
+        QCOMPARE(arch->currentText(), QString("ARMv7-M (32 bits)"));
+        QCOMPARE(arch->itemText(1), QString("ARMv8-M (32 bits Secure Embedded)"));
+        QCOMPARE(dialog.getConfig().arch, QString("ARMv7-M (32 bits)"));
+        QStringList models;
+        for (int i = 0; i < cpu->count(); ++i)
+            models << cpu->itemText(i);
+        QCOMPARE(models, TargetVocabulary::cpuModelsFor(QStringLiteral("ARMv7-M (32-bit)")));
+        QCOMPARE(cpu->currentText(), QString("Cortex-M0"));
+    }
+
+    // A context nobody looks up leaves its texts in French whatever the
+    // language: the catalogue must file each text where the code asks.
+    void everyContextIsLookedUp()
+    {
+        const QSet<QString> used = contextsTheCodeUses(QStringLiteral(QUORLIX_SOURCE_DIR));
+        QString error;
+        const QList<Message> messages = readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_en.ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!messages.isEmpty());
+        for (const Message &m : messages)
+            QVERIFY2(used.contains(m.context), qPrintable(m.context + QStringLiteral(": ") + m.source));
+    }
+
+    // The project file's own error lines, through the code that writes them.
+    void projectFileErrorsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en") << "en"
+                            << "Unable to read .quorlix_project";
+        QTest::newRow("es") << "es"
+                            << "No se puede leer .quorlix_project";
+        QTest::newRow("de") << "de"
+                            << ".quorlix_project kann nicht gelesen werden";
+    }
+    void projectFileErrorsAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QPlainTextEdit general;
+        LogManager::instance()->registerConsole(LogChannel::General, &general);
+        QTemporaryDir folder;
+        ProjectConfig cfg;
+        QString projectId, storeId;
+        const bool loaded = ProjectFile::load(folder.path(), cfg, projectId, storeId);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(!loaded);
+        QVERIFY2(general.toPlainText().contains(expected), qPrintable(general.toPlainText()));
     }
 
     // A translation that drops or invents a %n makes arg() fill the wrong

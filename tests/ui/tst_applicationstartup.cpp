@@ -1,18 +1,25 @@
 #include "applicationstartup.h"
+#include "binaryanalyzer.h"
+#include "logmanager.h"
 #include "testenv.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QtConcurrent>
 
 class TestApplicationStartup : public QObject
 {
     Q_OBJECT
+
+    QPlainTextEdit general;
+    QPlainTextEdit application;
 
     static QString uniqueKey(const char *name)
     {
@@ -178,6 +185,37 @@ private slots:
         ApplicationStartup::applyFonts(noInter);
         QCOMPARE(QApplication::font().family(), QString(".AppleSystemUIFont"));
         QCOMPARE(QApplication::font().pixelSize(), 12);
+    }
+
+    // The analyser itself knows no console: the start-up sequence routes its
+    // warnings, also from the worker threads that analyse plug-in files.
+    void analyzerWarningsReachTheGeneralConsole_data()
+    {
+        QTest::addColumn<bool>("onWorkerThread");
+        QTest::newRow("gui thread") << false;
+        QTest::newRow("worker thread") << true;
+    }
+
+    void analyzerWarningsReachTheGeneralConsole()
+    {
+        QFETCH(bool, onWorkerThread);
+        general.clear();
+        application.clear();
+        LogManager::instance()->registerConsole(LogChannel::General, &general);
+        LogManager::instance()->registerConsole(LogChannel::Application, &application);
+        ApplicationStartup::routeAnalyzerWarnings();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("unknown.bin");
+        testenv::writeFile(path, QByteArray::fromHex("01020304") + QByteArray(76, '\0'));
+        if (onWorkerThread)
+            QtConcurrent::run([path] { return BinaryAnalyzer::analyze(path); }).waitForFinished();
+        else
+            BinaryAnalyzer::analyze(path);
+
+        const QString expected = QStringLiteral("[WRN] Fichier non reconnu. Magic detecte: 0x04030201");
+        QTRY_VERIFY2(general.toPlainText().endsWith(expected), qPrintable(general.toPlainText()));
+        QVERIFY(application.toPlainText().isEmpty());
     }
 };
 

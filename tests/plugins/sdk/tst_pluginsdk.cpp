@@ -203,7 +203,7 @@ private slots:
         // The reply names another target: the stored one is called.
         const QVariantMap forged{{"callbackReceiver", QVariant::fromValue<QObject *>(&bystander)},
                                  {"callbackSlot", "onOther"}};
-        QTest::ignoreMessage(QtCriticalMsg, "[Dispatcher] Échec transaction UUID: \"{tx}\" | \"refused\"");
+        QTest::ignoreMessage(QtCriticalMsg, "[Dispatcher] Échec transaction UUID: {tx} | refused");
         emit bus.dataPosted("core.request.finished",
                             QVariantMap{{"uuid", "{tx}"}, {"success", false}, {"error", "refused"}, {"context", forged}});
         QCOMPARE(engine.replies.size(), 1); // failures still reach the callback
@@ -217,7 +217,7 @@ private slots:
         bus.transactionId = "{tx2}";
         emit engine.internalRequest(QVariantMap{{"context", context}});
         QTRY_COMPARE(bus.channels().count("core.execute.plugin"), 2);
-        QTest::ignoreMessage(QtCriticalMsg, "[Dispatcher] Échec transaction UUID: \"{tx2}\" | \"Timeout\"");
+        QTest::ignoreMessage(QtCriticalMsg, "[Dispatcher] Échec transaction UUID: {tx2} | Timeout");
         emit bus.dataPosted("core.request.finished",
                             QVariantMap{{"uuid", "{tx2}"}, {"success", false}, {"error", "Timeout"}, {"payload", QVariant()}});
         QCOMPARE(engine.replies.size(), 1);

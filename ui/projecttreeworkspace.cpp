@@ -3,8 +3,10 @@
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "treecontroller.h"
 
 ProjectTreeWorkspace::ProjectTreeWorkspace(ProjectController *project, EditorController *editor,
                                            ExecutionController *execution)
@@ -44,7 +46,7 @@ bool ProjectTreeWorkspace::exportProject(const QString &target)
 
 QString ProjectTreeWorkspace::templatesFolderName() const
 {
-    return project ? project->templatesFolderName() : QStringLiteral("templates");
+    return project ? project->templatesFolderName() : QString(ProjectLayout::templatesFolder);
 }
 
 zuhost *ProjectTreeWorkspace::host() const
@@ -80,4 +82,15 @@ void ProjectTreeWorkspace::analysisFinished(const BinaryFileDetails &details)
 {
     if (execution)
         emit execution->symbolAnalysisFinished(details);
+}
+
+TreeController::TreeController(QTreeView *view, ProjectController *project, EditorController *editor,
+                               ExecutionController *execution, QObject *parent)
+    : TreeController(view, static_cast<TreeWorkspace *>(nullptr), parent)
+{
+    projectController = project;
+    editorController = editor;
+    executionController = execution;
+    ownWorkspace = std::make_unique<ProjectTreeWorkspace>(project, editor, execution);
+    workspace = ownWorkspace.get();
 }
