@@ -104,7 +104,7 @@ int main(int argc, char **argv)
 
     const QUrl smallUrl(server.baseUrl() + "/small");
     const int requests = 1000;
-    const int rounds = 3;
+    const int rounds = 5;
     qint64 bestPlugin = std::numeric_limits<qint64>::max(), bestBare = bestPlugin;
     qint64 bestCheck = bestPlugin, bestReference = bestPlugin;
     const QString waiting = harness.host->pluginRoot() + "update/core/" + file;
