@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -133,12 +134,16 @@ int main(int argc, char **argv)
     // One run through the controller, until the tree shows its state.
     const auto controllerRun = [&]() -> qint64 {
         const int before = shown;
+        QEventLoop loop;
+        const QMetaObject::Connection done =
+            QObject::connect(&registers, &RegisterController::abiStatusChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         QElapsedTimer t;
         t.start();
         if (!execution.execute(node, true, {}))
             return -1;
-        while (shown == before && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        loop.exec();
+        QObject::disconnect(done);
         return shown == before ? -1 : t.elapsed();
     };
     if (controllerRun() < 0 || !application.toPlainText().contains("ABI : Convention d'appel respectée")) {
