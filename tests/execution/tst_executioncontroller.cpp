@@ -257,6 +257,9 @@ void TestExecutionController::ends_data()
 
     QTest::newRow("exit 0") << QByteArray("echo REG:X0:3\nexit 0\n") << "[INF] Exécution terminée avec succès."
                             << false;
+    // An emulator reads its input: it must see the end at once, not at the watchdog.
+    QTest::newRow("reads its input") << QByteArray("cat > /dev/null\necho REG:X0:3\n")
+                                     << "[INF] Exécution terminée avec succès." << false;
     QTest::newRow("exit 3") << QByteArray("echo REG:X0:3\nexit 3\n")
                             << "[WRN] Le programme s'est terminé avec le code : 3" << false;
     QTest::newRow("SIGSEGV") << QByteArray("echo REG:X0:3\nkill -s SEGV $$\n")
