@@ -5,18 +5,6 @@
 
 namespace {
 
-// The runner's report prefixes, in the order the reader compares them.
-namespace ReportProtocol {
-inline constexpr char kRegister[] = "REG:";
-inline constexpr char kSpecial[] = "SPE:";
-inline constexpr char kPrivate[] = "PRV:";
-inline constexpr char kSimd[] = "SIMD:";
-inline constexpr char kStack[] = "STK:";
-inline constexpr char kEntry[] = "INF:ENTRY:";
-inline constexpr char kError[] = "ERR:";
-inline constexpr char kSwallowed[] = "---";
-} // namespace ReportProtocol
-
 struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(ExecutionController)
@@ -209,15 +197,15 @@ bool handleLine(Dump &dump, ReportParserState &state, ReportChunkResult &result,
         storeSimd(dump, parts);
     } else if (prefix == kStack) {
         storeIndexed(dump, parts, Dump::stackSlot, 8);
-    } else if (parts[1] == QLatin1String("CRASH")) {
+    } else if (line.startsWith(QLatin1String(kCrash))) {
         mapCrash(result, state, parts[2], details, symbol);
         return false;
-    } else if (parts[1] == QLatin1String("ABI")) {
+    } else if (line.startsWith(QLatin1String(kAbi))) {
         if (const auto value = readHex(parts[2])) {
             dump.values[Dump::abiSlot] = *value;
             dump.values[Dump::receivedSlot] |= Dump::abiReceived;
         }
-    } else if (parts[1] == QLatin1String("STK")) {
+    } else if (line.startsWith(QLatin1String(kStackBalance))) {
         if (const auto value = readHex(parts[2])) {
             dump.values[Dump::stackImbalanceSlot] = *value != 0 ? 1 : 0;
             dump.values[Dump::receivedSlot] |= Dump::stackReceived;

@@ -2,6 +2,7 @@
 
 #include "binaryfiledetails.h"
 #include "cpustate.h"
+#include "runner/reportprotocol.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -55,7 +56,7 @@ struct ReportChunkResult
 namespace RunnerReport {
 
 // The most bytes of standard output one run may send.
-inline constexpr qint64 maxOutputBytes = 20480;
+inline constexpr qint64 maxOutputBytes = ReportProtocol::kMaxOutputBytes;
 
 // Reads one chunk of runner output into `dump`. `symbol` is the entry
 // symbol the run was started with; the crash mapping looks it up in
