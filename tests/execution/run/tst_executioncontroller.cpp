@@ -316,7 +316,7 @@ void TestExecutionController::watchdog()
     QSignalSpy tabs(&f.project, &ProjectController::requestSwitchConsoleTab);
     f.useRunner(f.runner("sleep 1\necho REG:X0:7\n"));
     QElapsedTimer clock;
-    clock.start();
+    connect(f.execution.get(), &ExecutionController::executionStarted, this, [&] { clock.start(); });
     QVERIFY(f.run());
     QCOMPARE(f.done->count(), 1);
     if (killed) {
