@@ -288,6 +288,13 @@ private slots:
             f.build->buildAll();
         QVERIFY2(f.waitFinished(60000), qPrintable(f.console.toPlainText()));
         QVERIFY(QFileInfo(out).isFile());
+        // Hosted targets and firmware link as the command lines say.
+        const bool cRuntimeWanted = cfg.type == TV::PROJ_EXE && BuildCommandLines::linkerToolName(cfg) == "CLANG LINK" &&
+                                    BuildCommandLines::isBareMetalTriple(BuildCommandLines::clangLinkTriple(cfg));
+        if (!cRuntimeWanted)
+            QVERIFY(!f.logged("Pas de bibliothèque C"));
+        else if (f.logged("Pas de bibliothèque C"))
+            QVERIFY(f.logged("-nostdlib -e main"));
 
         if (extra == Extra::Archive) {
             QProcess ar;
