@@ -1,11 +1,12 @@
 #include "zuhost.h"
 
 #include "binaryanalyzer.h"
+#include "pluginfile.h"
 #include "pluginsignature.h"
 #include "pluginsigningkey.h"
+#include "safefile.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
-
 
 #include <QDateTime>
 #include <QDebug>
@@ -14,12 +15,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLayout>
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QVersionNumber>
-#include <QLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -55,7 +58,7 @@ constexpr quint32 elfFormat = 2;
 
 QByteArray pluginSigningRequirement()
 {
-    QSettings settings{QString::fromLatin1(pluginSigningOrganisation), QString::fromLatin1(pluginSigningApplication)};
+    QSettings settings{pluginSigningOrganisation, pluginSigningApplication};
     return settings.value(QLatin1String(pluginSigningSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
         .toString()
         .toUtf8();
@@ -63,13 +66,18 @@ QByteArray pluginSigningRequirement()
 
 bool verifyCodeSignature(const QString &path)
 {
-    const QByteArray key = pluginSigningRequirement();
-    if (key.trimmed().isEmpty())
-        return false;
     QFile file(QFileInfo(path).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return PluginSignature::verify(file.readAll(), key);
+    return verifySignedBytes(file.readAll());
+}
+
+bool verifySignedBytes(const QByteArray &fileBytes)
+{
+    const QByteArray key = pluginSigningRequirement();
+    if (key.trimmed().isEmpty())
+        return false;
+    return PluginSignature::verify(fileBytes, key);
 }
 
 zuhost::zuhost(QObject *parent)
@@ -80,6 +88,27 @@ zuhost::zuhost(QObject *parent)
 }
 
 zuhost::~zuhost() = default;
+
+QString zuhost::privateCopy(const QString &fileName, const QByteArray &bytes)
+{
+    // Beside the plug-in folders, so on a file system that allows running code.
+    if (!loadCopies || !loadCopies->isValid()) {
+        QDir().mkpath(pluginRoot());
+        loadCopies = std::make_unique<QTemporaryDir>(pluginRoot() + QStringLiteral(".load-XXXXXX"));
+        if (!loadCopies->isValid())
+            return QString();
+    }
+    const QString path = loadCopies->filePath(QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + fileName);
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(bytes) != bytes.size()) {
+        copy.close();
+        QFile::remove(path);
+        return QString();
+    }
+    copy.close();
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    return path;
+}
 
 QString zuhost::appDataPath() const
 {
@@ -273,19 +302,12 @@ void zuhost::reconcileCatalogue()
 
 bool zuhost::writeRegistryFile(const QString &target, const QJsonObject &object)
 {
-    // Written beside the target, flushed to disk, then renamed over it in one
-    // step: a crash or a full disk leaves the previous registry whole.
-    const QString temporary = target + QStringLiteral(".tmp");
-    QFile file(temporary);
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-              && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (ok)
-        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    // A crash or a full disk leaves the previous registry whole.
+    QString error;
+    const bool ok = SafeFile::write(target, QJsonDocument(object).toJson(QJsonDocument::Indented),
+                                    SafeFile::Durability::Synced, &error);
     if (!ok) {
-        if (QFileInfo(temporary).isFile())
-            QFile::remove(temporary);
+        qWarning().noquote() << "[HOST]" << error;
         qWarning() << "[HOST] Échec de l'écriture du registre, ancien fichier conservé :" << target;
     }
     return ok;
@@ -365,24 +387,43 @@ zumodule *zuhost::loadModule(const QString &id, QWidget *container)
     const auto found = entries.constFind(id);
     if (found == entries.cend())
         return nullptr;
-    if (!validatePluginBinary(found->path, QStringLiteral("wakeup")))
+    const PluginFile file(found->path);
+    if (!checkPluginFile(found->path, file, QStringLiteral("wakeup")))
         return nullptr;
-    if (!loadNative(id, container))
-        return nullptr;
-    return modules.value(id, nullptr);
+    if (afterFileChecked)
+        afterFileChecked(found->path);
+    if (zumodule *module = modules.value(id, nullptr))
+        return module;
+    return loadNativeBytes(id, file.bytes(), container);
 }
 
 zumodule *zuhost::loadNative(const QString &id, QWidget *container)
 {
     if (zumodule *module = modules.value(id, nullptr))
         return module;
-    const auto found = entries.find(id);
-    if (found == entries.end()) {
+    const auto found = entries.constFind(id);
+    if (found == entries.cend()) {
         qDebug().noquote() << "ID inconnu dans le catalogue :" << id;
         return nullptr;
     }
-    auto *loader = new QPluginLoader(found->path, this);
+    const PluginFile file(found->path);
+    return loadNativeBytes(id, file.bytes(), container);
+}
+
+zumodule *zuhost::loadNativeBytes(const QString &id, const QByteArray &bytes, QWidget *container)
+{
+    const auto found = entries.find(id);
+    // The loader gets a private copy of the bytes that were read (and checked):
+    // the plug-in file itself may change once it has been read.
+    const QString copy = bytes.isEmpty() ? QString() : privateCopy(QFileInfo(found->path).fileName(), bytes);
+    if (copy.isEmpty()) {
+        qDebug().noquote() << "[HOST] Chargement refusé, fichier illisible :" << found->path;
+        return nullptr;
+    }
+    auto *loader = new QPluginLoader(copy, this);
     QObject *instance = loader->instance();
+    // A loaded library stays mapped; its copy is not needed any more.
+    QFile::remove(copy);
     zumodule *module = instance ? qobject_cast<zumodule *>(instance) : nullptr;
     if (module && module->wakeup(bridge)) {
         modules.insert(id, module);
@@ -408,25 +449,23 @@ zumodule *zuhost::loadNative(const QString &id, QWidget *container)
 
 bool zuhost::validatePluginBinary(const QString &path, const QString &symbol)
 {
+    const PluginFile file(path);
+    return checkPluginFile(path, file, symbol);
+}
+
+bool zuhost::checkPluginFile(const QString &path, const PluginFile &file, const QString &symbol)
+{
     const auto refuse = [&path](const char *reason) {
         qWarning() << "[Security] Plugin refusé :" << reason << path;
         return false;
     };
-    BinaryFileDetails details;
-    try {
-        details = BinaryAnalyzer::analyze(path);
-    } catch (const std::exception &e) {
-        qWarning() << "[Security] Analyse impossible :" << path << e.what();
-        return false;
-    } catch (...) {
-        qWarning() << "[Security] Analyse impossible :" << path;
-        return false;
-    }
+    const BinaryFileDetails details =
+        BinaryAnalyzer::analyzeData(file.bytes(), QFileInfo(path).completeBaseName().toLower());
     if (!details.valid)
         return refuse("fichier non reconnu");
 
-    // Cleaned first (as written), then resolved to the real folder.
-    const QString folder = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).canonicalPath();
+    // Judged on the real folder of the file that was opened and read.
+    const QString folder = file.realFolder();
     const QString root = QDir(pluginRoot()).canonicalPath();
     const auto is = [&](const QString &sub) {
         const QString real = QDir(root + QLatin1Char('/') + sub).canonicalPath();
@@ -434,7 +473,7 @@ bool zuhost::validatePluginBinary(const QString &path, const QString &symbol)
     };
     if (is(QStringLiteral("core")) || is(QStringLiteral("extra")) || is(QStringLiteral("update/core"))
         || is(QStringLiteral("update/extra"))) {
-        if (!verifyCodeSignature(path))
+        if (!verifySignedBytes(file.bytes()))
             return refuse("signature absente ou invalide");
     } else if (!is(QStringLiteral("custom"))) {
         return refuse("dossier non autorisé");

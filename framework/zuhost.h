@@ -1,13 +1,19 @@
 #pragma once
 
 #include "pluginentry.h"
+#include "settingsstores.h"
 
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class PluginDispatcher;
+class PluginFile;
+class QTemporaryDir;
 class QWidget;
 class zubridgeimpl;
 class zumodule;
@@ -63,6 +69,8 @@ public:
     // ("quorlix", "quorlix-App"); when unset, the public key of the build's
     // signing key is used. An empty or unreadable key, a missing or bad
     // signature refuse the file. Copying a signed file copies its signature.
+    // The file is read once; loading uses a private copy of the bytes that
+    // passed, so a file changed after the check is never what runs.
     bool validatePluginBinary(const QString &path, const QString &symbol);
 
     // Puts every loaded module to sleep, then deletes them all.
@@ -84,18 +92,27 @@ public:
     QJsonObject registry;
     PluginDispatcher *dispatcher = nullptr;
     bool registryDirty = false;
+    // Called with the path of a plug-in or update file that has just passed
+    // its checks, before it is loaded or installed (tests change the file there).
+    std::function<void(const QString &path)> afterFileChecked;
 
 private:
+    bool checkPluginFile(const QString &path, const PluginFile &file, const QString &symbol);
+    zumodule *loadNativeBytes(const QString &id, const QByteArray &bytes, QWidget *container);
+    // A copy of the bytes in a folder only this host uses; empty on failure.
+    QString privateCopy(const QString &fileName, const QByteArray &bytes);
+
     bool writeRegistryFile(const QString &target, const QJsonObject &object);
 
     QMap<QString, PluginEntry> entries;
     // Registry file each family was read from, so that it is written back there.
     QMap<QString, QString> familyFiles;
+    std::unique_ptr<QTemporaryDir> loadCopies;
 };
 
 // Settings store and key holding the public key plug-in signatures are checked against.
-inline constexpr char pluginSigningOrganisation[] = "quorlix";
-inline constexpr char pluginSigningApplication[] = "quorlix-App";
+inline constexpr QLatin1String pluginSigningOrganisation = SettingsStores::appOrganisation;
+inline constexpr QLatin1String pluginSigningApplication = SettingsStores::appName;
 inline constexpr char pluginSigningSettingKey[] = "pluginSigningRequirement";
 
 // The public key (PEM) that signed plug-ins must satisfy: the setting, or the
@@ -104,3 +121,5 @@ QByteArray pluginSigningRequirement();
 
 // Whether the file carries a valid signature for pluginSigningRequirement().
 bool verifyCodeSignature(const QString &path);
+// The same check on the bytes of a file already read.
+bool verifySignedBytes(const QByteArray &fileBytes);

@@ -2,6 +2,7 @@
 
 #include "binaryanalyzer.h"
 #include "plugindeployment.h"
+#include "pluginfile.h"
 #include "zubridgeimpl.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,44 @@ void refuse(const Update &update, const QString &reason)
     QFile::remove(update.path);
 }
 
+bool isScriptSuffix(const QString &suffix)
+{
+    return suffix == QLatin1String("lua") || suffix == QLatin1String("py");
+}
+
+// What the metadata marker calls the kind of a plug-in with this suffix.
+QString kindOfSuffix(const QString &suffix)
+{
+    if (suffix == QLatin1String("py"))
+        return QStringLiteral("python");
+    if (suffix == QLatin1String("lua"))
+        return QStringLiteral("lua");
+    return QStringLiteral("native");
+}
+
+// The updater only ever deletes files it would install: plug-in files.
+bool isUpdateFileName(const QString &fileName)
+{
+    static const QStringList suffixes{QStringLiteral("so"), QStringLiteral("dylib"), QStringLiteral("dll"),
+                                      QStringLiteral("lua"), QStringLiteral("py")};
+    return fileName.contains(QLatin1Char('.')) && suffixes.contains(fileName.section(QLatin1Char('.'), -1));
+}
+
+// Id and version come from the file name, which no signature covers: the
+// metadata marker inside the (signed) content must name the same.
+QString metadataMismatch(const Update &update, const QByteArray &bytes, bool signedContent)
+{
+    const QJsonObject metadata = PluginDeployment::extractMetadata(bytes);
+    if (metadata.isEmpty())
+        return signedContent ? QStringLiteral("[Security] Update rejetée : métadonnées signées absentes :") : QString();
+    const QJsonValue type = metadata.value(QStringLiteral("type"));
+    if (metadata.value(QStringLiteral("id")).toString() != update.name.id ||
+        metadata.value(QStringLiteral("version")).toString() != update.name.version ||
+        (!type.isUndefined() && type.toString() != kindOfSuffix(update.name.suffix)))
+        return QStringLiteral("[Security] Update rejetée : métadonnées différentes du nom du fichier :");
+    return QString();
+}
+
 } // namespace
 
 void zuhost::deployDeliveredPlugins()
@@ -70,11 +109,18 @@ void zuhost::applyUpdates()
 
     for (const QString &family :
          {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
-        const QDir folder(root + QStringLiteral("/update/") + family);
+        const QString path = root + QStringLiteral("/update/") + family;
+        const QDir folder(path);
         if (!folder.exists())
             continue;
-        const QStringList files = folder.entryList(QDir::Files, QDir::Name);
-        if (files.isEmpty() || !families.contains(family))
+        // A link would make the clean-up below delete files of another folder.
+        if (QFileInfo(root + QStringLiteral("/update")).isSymLink() || QFileInfo(path).isSymLink()) {
+            qWarning().noquote() << QStringLiteral("[Security] Dossier de mises à jour refusé (lien symbolique) :")
+                                 << path;
+            continue;
+        }
+        const QFileInfoList listed = folder.entryInfoList(QDir::Files, QDir::Name);
+        if (listed.isEmpty() || !families.contains(family))
             continue;
 
         QJsonObject familyObject = families.value(family).toObject();
@@ -82,7 +128,13 @@ void zuhost::applyUpdates()
         const bool signedFamily = family != QLatin1String("custom");
 
         QMap<QString, QList<Update>> byId;
-        for (const QString &fileName : files) {
+        for (const QFileInfo &entry : listed) {
+            const QString fileName = entry.fileName();
+            if (entry.isSymLink() || !isUpdateFileName(fileName)) {
+                qWarning().noquote() << QStringLiteral("[Update] Fichier inconnu laissé en place :")
+                                     << folder.filePath(fileName);
+                continue;
+            }
             Update update{
                 folder.filePath(fileName), fileName, PluginDeployment::splitUpdateFileName(fileName), {}};
             update.version = QVersionNumber::fromString(update.name.version);
@@ -118,22 +170,34 @@ void zuhost::applyUpdates()
                                        "[Update] Version non supérieure à la version installée ignorée :"));
                     continue;
                 }
-                const bool script =
-                    update.name.suffix == QLatin1String("lua") || update.name.suffix == QLatin1String("py");
-                if (!script && !validatePluginBinary(update.path, QStringLiteral("wakeup"))) {
+                // Read once: what is checked below is what gets installed.
+                const PluginFile file(update.path);
+                const bool script = isScriptSuffix(update.name.suffix);
+                if (!script && !checkPluginFile(update.path, file, QStringLiteral("wakeup"))) {
                     refuse(update, QStringLiteral("[Update] Binaire corrompu (wakeup manquant) ignoré :"));
                     continue;
                 }
+                if (script && BinaryAnalyzer::analyzeData(file.bytes()).valid) {
+                    refuse(update, QStringLiteral("[Update] Contenu d'un autre type que le nom du fichier, ignoré :"));
+                    continue;
+                }
                 // A script of a signed family is downloaded code as much as a library.
-                if (script && signedFamily && !verifyCodeSignature(update.path)) {
+                if (script && signedFamily && !verifySignedBytes(file.bytes())) {
                     refuse(update, QStringLiteral("[Update] Signature invalide, script ignoré :"));
                     continue;
                 }
+                const QString mismatch = metadataMismatch(update, file.bytes(), signedFamily);
+                if (!mismatch.isEmpty()) {
+                    refuse(update, mismatch);
+                    continue;
+                }
+                if (afterFileChecked)
+                    afterFileChecked(update.path);
 
                 const QString target = root + QLatin1Char('/') + family + QLatin1Char('/') + id +
                                        QLatin1Char('.') + update.name.suffix;
                 QDir().mkpath(root + QLatin1Char('/') + family);
-                if (!PluginDeployment::replaceFile(update.path, target)) {
+                if (!file.isValid() || !PluginDeployment::replaceFile(file.openFileName(), target)) {
                     // The installed file is untouched and the update kept for the next start.
                     qCritical().noquote()
                         << QStringLiteral("[Update] Échec critique du remplacement pour :") << id;

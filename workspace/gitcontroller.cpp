@@ -1,6 +1,7 @@
 #include "gitcontroller.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,12 +9,61 @@
 
 #include "logmanager.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
+#include "settingsstores.h"
 
 namespace {
 
 void logGeneral(LogLevel level, const QString &text)
 {
     LogManager::instance()->log(LogChannel::General, level, text);
+}
+
+// Options put before add, status and commit: git must never look into a
+// nested repository, whose own configuration could run programs.
+const QStringList noSubmodules{QStringLiteral("-c"), QStringLiteral("diff.ignoreSubmodules=all"),
+                               QStringLiteral("-c"), QStringLiteral("submodule.recurse=false"),
+                               QStringLiteral("-c"), QStringLiteral("status.submoduleSummary=false")};
+
+// What in a repository folder would make git read or write another
+// repository's files: a shared common folder, borrowed objects, or any
+// entry that is a link. Empty when there is none.
+QString outsideReference(const QString &repository)
+{
+    for (const char *name : {"commondir", "gitdir", "objects/info/alternates"}) {
+        const QFileInfo info(QDir(repository).filePath(QLatin1String(name)));
+        if (info.exists() || info.isSymLink())
+            return QLatin1String(name);
+    }
+    QDirIterator it(repository, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink())
+            return QDir(repository).relativeFilePath(path);
+    }
+    return QString();
+}
+
+// A ".git" entry anywhere below the snapshot folder but its own one.
+QString nestedRepository(const QString &folder)
+{
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        const QString current = pending.takeLast();
+        const QFileInfoList entries =
+            QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries) {
+            const bool own = current == folder && entry.fileName() == QLatin1String(".git");
+            if (own)
+                continue;
+            if (entry.fileName() == QLatin1String(".git"))
+                return QDir(folder).relativeFilePath(entry.filePath());
+            if (entry.isDir() && !entry.isSymLink())
+                pending.append(entry.filePath());
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -29,7 +79,7 @@ QString gitController::getGitPath() const
 
 QString gitController::userEmail()
 {
-    return QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    return QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
         .value(QStringLiteral("git/email"), QStringLiteral("snapshots@quorlix.invalid"))
         .toString();
 }
@@ -57,6 +107,14 @@ bool gitController::isUsableSnapshotFolder(const QString &folder) const
                                      "projet (fichier ou lien).")
                                       .arg(ProjectController::gitFolderName()));
         return false;
+    }
+    if (repository.isDir()) {
+        const QString reference = outsideReference(repository.filePath());
+        if (!reference.isEmpty()) {
+            logGeneral(LogLevel::WRN, tr("Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).")
+                                          .arg(ProjectController::gitFolderName(), reference));
+            return false;
+        }
     }
     return true;
 }
@@ -88,16 +146,25 @@ QString gitController::commandBearingSetting(const QString &folder) const
         QStringLiteral("^(filter\\..*|include\\..*|includeif\\..*|gpg\\..*|commit\\.gpgsign|tag\\.gpgsign|"
                        "credential(\\..*)?|core\\.(fsmonitor|hookspath|sshcommand|editor|pager|askpass|gitproxy|"
                        "worktree|attributesfile)|diff\\..*\\.(textconv|command)|merge\\..*\\.driver)$"));
+    // Every file of the repository's own, .git/config and (when per-worktree
+    // settings are on) .git/config.worktree; the user's own files are trusted.
     QProcess process;
     prepare(process, folder);
-    if (!run(process, {QStringLiteral("config"), QStringLiteral("--local"), QStringLiteral("--name-only"),
-                       QStringLiteral("--list")},
-             1000))
+    if (!run(process,
+             {QStringLiteral("config"), QStringLiteral("--list"), QStringLiteral("--name-only"),
+              QStringLiteral("--show-scope")},
+             1000) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QStringLiteral("config");
-    const QStringList names = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    for (const QString &name : names)
-        if (dangerous.match(name.trimmed().toLower()).hasMatch())
-            return name.trimmed();
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString scope = line.section(QLatin1Char('\t'), 0, 0);
+        const QString name = line.section(QLatin1Char('\t'), 1).trimmed();
+        if (scope != QLatin1String("local") && scope != QLatin1String("worktree"))
+            continue;
+        if (dangerous.match(name.toLower()).hasMatch())
+            return name;
+    }
     return QString();
 }
 
@@ -134,7 +201,8 @@ void gitController::cleanSnapshotFolders()
     const QString folder = getGitPath();
     if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return;
-    for (const char *name : {"src", "headers", ".memo"}) {
+    for (const QLatin1String name :
+         {ProjectLayout::srcFolder, ProjectLayout::headersFolder, ProjectLayout::memoFolder}) {
         const QString path = QDir(folder).filePath(QLatin1String(name));
         const QFileInfo info(path);
         // A link is removed itself; what it points to is never touched.
@@ -175,20 +243,34 @@ bool gitController::createSnapshot(const QString &message)
     cleanSnapshotFolders();
     bool ok = project->exportProject(folder);
 
+    // git would take a nested repository for a submodule and run what its
+    // own configuration names.
+    const QString nested = nestedRepository(folder);
+    if (!nested.isEmpty()) {
+        logGeneral(LogLevel::WRN, tr("Instantané refusé : le dossier %1 contient un autre dépôt git (%2).")
+                                      .arg(ProjectController::gitFolderName(), nested));
+        return false;
+    }
+
     QProcess process;
     prepare(process, folder);
-    if (!run(process, {QStringLiteral("add"), QStringLiteral("-A")}, 3000) || process.exitCode() != 0) {
+    if (!run(process, noSubmodules + QStringList{QStringLiteral("add"), QStringLiteral("-A")}, 3000) ||
+        process.exitCode() != 0) {
         logGeneral(LogLevel::ERR, tr("Instantané impossible : git add a échoué."));
         return false;
     }
-    if (!run(process, {QStringLiteral("status"), QStringLiteral("--porcelain")}, 1000) || process.exitCode() != 0) {
+    if (!run(process,
+             noSubmodules + QStringList{QStringLiteral("status"), QStringLiteral("--porcelain"),
+                                        QStringLiteral("--ignore-submodules=all")},
+             1000) ||
+        process.exitCode() != 0) {
         logGeneral(LogLevel::ERR, tr("Instantané impossible : git status a échoué."));
         return false;
     }
     const QString changes = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     if (changes.isEmpty())
         return ok;
-    if (!run(process, {QStringLiteral("commit"), QStringLiteral("-m"), message}, 3000) ||
+    if (!run(process, noSubmodules + QStringList{QStringLiteral("commit"), QStringLiteral("-m"), message}, 3000) ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         logGeneral(LogLevel::ERR, tr("Instantané impossible : git commit a échoué (%1).")
                                       .arg(QString::fromUtf8(process.readAllStandardError()).trimmed()));

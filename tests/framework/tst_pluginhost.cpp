@@ -9,6 +9,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
 using testenv::readFile;
 using testenv::writeFile;
@@ -288,17 +293,49 @@ private slots:
         writeJson(root + "core.json", registryFile("core", {}));
         host->loadRegistries();
         const QByteArray before = readFile(root + "core.json");
-        QDir().mkpath(root + "core.json.tmp"); // the temporary file cannot be created
+        // A file size limit cuts the write short, as a full disk would.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HOST\\] Écriture de .*core\\.json"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HOST\\] .*core\\.json\"$"));
         host->setSelectedDefault("core", "com.quorlix.x");
+        setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(readFile(root + "core.json"), before);
         QVERIFY(host->registryDirty);
+        QCOMPARE(QDir(root).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
 
-        QDir(root + "core.json.tmp").removeRecursively();
         host->syncRegistries();
         QVERIFY(!host->registryDirty);
         QCOMPARE(readJson(root + "core.json").value("families").toObject().value("core").toObject().value("selected_default").toString(),
                  "com.quorlix.x");
+    }
+
+    // A link at the registry's old temporary name is never written through
+    // and never becomes the registry.
+    void registryTemporaryLinkIsNotFollowed()
+    {
+        writeJson(root + "core.json", registryFile("core", {}));
+        host->loadRegistries();
+        QTemporaryDir outside;
+        testenv::writeFile(outside.filePath("victim"), "outside");
+        QVERIFY(QFile::link(outside.filePath("victim"), root + "core.json.tmp"));
+        host->setSelectedDefault("core", "com.quorlix.y");
+        QVERIFY(!host->registryDirty);
+        QCOMPARE(testenv::readFile(outside.filePath("victim")), QByteArray("outside"));
+        QVERIFY(!QFileInfo(root + "core.json").isSymLink());
+        QCOMPARE(readJson(root + "core.json")
+                     .value("families")
+                     .toObject()
+                     .value("core")
+                     .toObject()
+                     .value("selected_default")
+                     .toString(),
+                 "com.quorlix.y");
+        QFile::remove(root + "core.json.tmp");
     }
 
     void defaultModules()
@@ -504,6 +541,61 @@ private slots:
         const QVariantMap reply = receiver.replies.first();
         QVERIFY(reply.value("success").toBool());
         QCOMPARE(reply.value("payload").toMap().value("text").toString(), "bonjour");
+    }
+
+    // The bytes that passed the check are the bytes that run: a plug-in file
+    // replaced right after its check never gets its code loaded.
+    void fileSwappedAfterTheCheckIsNotWhatRuns_data()
+    {
+        QTest::addColumn<QString>("swap");
+        QTest::newRow("replaced by rename") << "rename";
+        QTest::newRow("rewritten in place") << "rewrite";
+    }
+    void fileSwappedAfterTheCheckIsNotWhatRuns()
+    {
+        QFETCH(QString, swap);
+        QTemporaryDir marks;
+        const QString canary = marks.filePath("canary-ran");
+        qputenv("QUORLIX_TEST_CANARY", QFile::encodeName(canary));
+        const QString impostor = plugin("canary", "com.quorlix.test.echo");
+        // A file name no earlier test loaded, so nothing already in memory can stand in for it.
+        const QString id = "com.quorlix.test." + swap;
+        install(plugin("signed", "com.quorlix.test.echo"), "core", id + ".so");
+        host->scanPlugins();
+        const QString path = host->pluginInfo(id).path;
+        QVERIFY(!path.isEmpty());
+        int swaps = 0;
+        host->afterFileChecked = [&](const QString &checked) {
+            ++swaps;
+            QCOMPARE(checked, path);
+            if (swap == "rename") {
+                const QString next = path + ".next";
+                QVERIFY(QFile::copy(impostor, next));
+                QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0);
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(readFile(impostor));
+            }
+        };
+        zumodule *module = host->getModule(id);
+        QCOMPARE(swaps, 1);
+        QVERIFY(module);
+        QCOMPARE(module->id(), "com.quorlix.test.echo");
+        QVERIFY2(!QFileInfo::exists(canary), "the file put in place after the check was loaded");
+        // Only the library stays; its private copy is gone.
+        QCOMPARE(QDir(root).entryList({".load-*"}, QDir::Dirs | QDir::Hidden).size(), 1);
+        QVERIFY(QDir(root + QDir(root).entryList({".load-*"}, QDir::Dirs | QDir::Hidden).value(0)).isEmpty());
+
+        // The impostor does leave its mark when it is what gets loaded.
+        host->afterFileChecked = nullptr;
+        zuhost other;
+        install(impostor, "custom", "com.quorlix.test.impostor-" + swap + ".so");
+        other.scanPlugins();
+        QVERIFY(other.getModule("com.quorlix.test.impostor-" + swap));
+        QVERIFY(QFileInfo::exists(canary));
+        other.sleepAll();
+        qunsetenv("QUORLIX_TEST_CANARY");
     }
 
     void loadsUnsignedPluginFromUserFolder()

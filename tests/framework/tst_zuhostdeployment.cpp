@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 using testenv::readFile;
 using testenv::writeFile;
 
@@ -51,8 +53,10 @@ class TestZuhostDeployment : public QObject
     }
 
     // Registry files of the data folder, one family each.
-    void writeRegistry(const QString &family, const QJsonArray &records)
+    void writeRegistry(const QString &family, QJsonArray records)
     {
+        // Every family knows this one too: a signed file renamed to it must not replace it.
+        records.append(record("com.quorlix.test.renamed", "1.0.0"));
         const QJsonObject familyObject{{"plugins", records}, {"selected_default", ""}};
         writeFile(root() + "/" + family + ".json",
                   QJsonDocument(QJsonObject{{"families", QJsonObject{{family, familyObject}}},
@@ -85,9 +89,14 @@ class TestZuhostDeployment : public QObject
         } else if (kind == "unsigned") {
             QVERIFY(
                 QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), path));
-        } else if (kind == "script" || kind == "signedScript") {
-            writeFile(path, "return { id = 'com.quorlix.test.update' }\n");
-            if (kind == "signedScript") {
+        } else if (kind.contains("cript")) {
+            // A script names itself in its marker like a library does, unless told not to.
+            QByteArray text = "return { id = 'com.quorlix.test.update' }\n";
+            if (!kind.endsWith("NoMarker"))
+                text += R"(-- @METADATA:{"id":"com.quorlix.test.update","type":"lua","version":"2.0.0"}@)"
+                        "\n";
+            writeFile(path, text);
+            if (kind.startsWith("signed")) {
                 QString error;
                 QVERIFY2(PluginSignature::signFile(path, signingKey(), &error), qPrintable(error));
             }
@@ -199,11 +208,6 @@ private slots:
             << "signed"
             << "1.0.0"
             << "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.extraonly";
-        QTest::newRow("no dot") << "core"
-                                << "update"
-                                << "signed"
-                                << "1.0.0"
-                                << "[Security] Update rejetée : ID non présent dans la famille core:";
         QTest::newRow("same version")
             << "core" << id + ".1.0.0.so"
             << "signed"
@@ -256,6 +260,42 @@ private slots:
                                              << "signed"
                                              << ""
                                              << "";
+        // The signed metadata inside the file must agree with its name.
+        const QString renamed = "[Security] Update rejetée : métadonnées différentes du nom du fichier : ";
+        QTest::newRow("signed native renamed to a higher version") << "core" << id + ".999.0.0.so"
+                                                                   << "signed"
+                                                                   << "1.0.0" << renamed + id + ".999.0.0.so";
+        QTest::newRow("signed native renamed to another plug-in")
+            << "extra"
+            << "com.quorlix.test.renamed.2.0.0.so"
+            << "signed"
+            << "1.0.0" << renamed + "com.quorlix.test.renamed.2.0.0.so";
+        QTest::newRow("signed script renamed to a higher version") << "core" << id + ".3.0.0.lua"
+                                                                   << "signedScript"
+                                                                   << "1.0.0" << renamed + id + ".3.0.0.lua";
+        QTest::newRow("lua script named as python") << "core" << id + ".2.0.0.py"
+                                                    << "signedScript"
+                                                    << "1.0.0" << renamed + id + ".2.0.0.py";
+        QTest::newRow("user script renamed") << "custom" << id + ".3.0.0.lua"
+                                             << "script"
+                                             << "1.0.0" << renamed + id + ".3.0.0.lua";
+        QTest::newRow("signed script without metadata")
+            << "core" << id + ".2.0.0.lua"
+            << "signedScriptNoMarker"
+            << "1.0.0"
+            << "[Security] Update rejetée : métadonnées signées absentes : " + id + ".2.0.0.lua";
+        QTest::newRow("user script without metadata") << "custom" << id + ".2.0.0.lua"
+                                                      << "scriptNoMarker"
+                                                      << "1.0.0"
+                                                      << "";
+        // A script update is what its content is.
+        const QString otherKind = "[Update] Contenu d'un autre type que le nom du fichier, ignoré : ";
+        QTest::newRow("signed library named as a script") << "core" << id + ".2.0.0.py"
+                                                          << "signed"
+                                                          << "1.0.0" << otherKind + id + ".2.0.0.py";
+        QTest::newRow("library named as a user script") << "custom" << id + ".2.0.0.lua"
+                                                        << "unsigned"
+                                                        << "1.0.0" << otherKind + id + ".2.0.0.lua";
     }
     void refusedUpdates()
     {
@@ -292,6 +332,8 @@ private slots:
         } else {
             QCOMPARE(readFile(target), QByteArray("installed"));
             QVERIFY(!host.registryDirty);
+            // Nor was anything installed under another name.
+            QCOMPARE(QDir(root() + "/" + family).entryList(QDir::Files), QStringList{id + "." + suffix});
         }
     }
 
@@ -321,6 +363,133 @@ private slots:
         QVERIFY(!QFileInfo::exists(root() + "/update/core/" + id + ".2.0.0.so"));
         QVERIFY(QFileInfo::exists(root() + "/core/" + id + ".so"));
         QVERIFY(next.registryDirty);
+    }
+
+    // A copy of a signed plug-in renamed to a huge version is refused, so the
+    // genuine update beside it still goes in and the record stays honest.
+    void renamedCopyDoesNotBlockGenuineUpdate()
+    {
+        cleanData();
+        const QString id = "com.quorlix.test.update";
+        writeRegistry("core", {record(id, "1.0.0")});
+        writeFile(root() + "/core/" + id + ".so", "installed 1.0.0");
+        putUpdate("core", id + ".999.so", "signed");
+        putUpdate("core", id + ".2.0.0.so", "signed");
+
+        zuhost host;
+        host.loadRegistries();
+        QTest::ignoreMessage(QtWarningMsg, "[Security] Update rejetée : métadonnées différentes du nom du fichier : "
+                                           "com.quorlix.test.update.999.so");
+        host.applyUpdates();
+        QCOMPARE(readFile(root() + "/core/" + id + ".so"),
+                 readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
+        QVERIFY(QDir(root() + "/update/core").isEmpty());
+        host.syncRegistries();
+        QCOMPARE(diskRecord("core", id)["version"].toString(), QString("2.0.0"));
+    }
+
+    // The clean-up deletes refused plug-in files only: other files, and links,
+    // are left where they are and never read or deleted through.
+    void unknownFilesAreLeftInPlace()
+    {
+        cleanData();
+        const QString id = "com.quorlix.test.update";
+        writeRegistry("core", {record(id, "1.0.0")});
+        writeFile(root() + "/core/" + id + ".so", "installed");
+        const QString folder = root() + "/update/core/";
+        writeFile(folder + "update", "no dot");
+        writeFile(folder + "notes.txt", "the user's notes");
+        const QString outside = work.filePath("outside/" + id + ".2.0.0.so");
+        QDir().mkpath(QFileInfo(outside).absolutePath());
+        QFile::remove(outside);
+        QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so"), outside));
+        QVERIFY(QFile::link(outside, folder + id + ".2.0.0.so"));
+        putUpdate("core", "com.quorlix.test.other.2.0.0.so", "signed");
+
+        zuhost host;
+        host.loadRegistries();
+        for (const QString &name : {QString("update"), QString("notes.txt"), id + ".2.0.0.so"})
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable("[Update] Fichier inconnu laissé en place : " + folder + name));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.other");
+        host.applyUpdates();
+
+        QCOMPARE(readFile(folder + "update"), QByteArray("no dot"));
+        QCOMPARE(readFile(folder + "notes.txt"), QByteArray("the user's notes"));
+        QVERIFY(QFileInfo(folder + id + ".2.0.0.so").isSymLink());
+        QVERIFY(QFileInfo(outside).isFile() && !QFileInfo(outside).isSymLink());
+        QVERIFY(!QFileInfo::exists(folder + "com.quorlix.test.other.2.0.0.so"));
+        QCOMPARE(readFile(root() + "/core/" + id + ".so"), QByteArray("installed"));
+        QVERIFY(!host.registryDirty);
+    }
+
+    // An update folder that is a link names someone else's folder: refused
+    // whole, nothing in it deleted or installed.
+    void linkedUpdateFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("linked"); // the path under Plugins that is a link
+        QTest::newRow("family folder") << "update/core";
+        QTest::newRow("update folder") << "update";
+    }
+    void linkedUpdateFolderIsRefused()
+    {
+        QFETCH(QString, linked);
+        cleanData();
+        const QString id = "com.quorlix.test.update";
+        writeRegistry("core", {record(id, "1.0.0")});
+        writeFile(root() + "/core/" + id + ".so", "installed");
+        QTemporaryDir documents;
+        const QString files = linked == "update" ? documents.filePath("core") : documents.path();
+        writeFile(files + "/canary.txt", "the user's document");
+        writeFile(files + "/report.so", "not a plug-in at all");
+        QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so"),
+                            files + "/" + id + ".2.0.0.so"));
+        QDir(root() + "/update").removeRecursively();
+        QDir().mkpath(QFileInfo(root() + "/" + linked).absolutePath());
+        QVERIFY(QFile::link(documents.path(), root() + "/" + linked));
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(files).entryList(QDir::Files))
+            before.insert(name, readFile(files + "/" + name));
+
+        zuhost host;
+        host.loadRegistries();
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("[Security] Dossier de mises à jour refusé (lien symbolique) : " +
+                                                      root() + "/update/core"));
+        host.applyUpdates();
+
+        QMap<QString, QByteArray> after;
+        for (const QString &name : QDir(files).entryList(QDir::Files))
+            after.insert(name, readFile(files + "/" + name));
+        QCOMPARE(after, before);
+        QCOMPARE(readFile(root() + "/core/" + id + ".so"), QByteArray("installed"));
+        QVERIFY(!host.registryDirty);
+    }
+
+    // What is installed is the file that was checked, even when the update
+    // file is replaced right after the check.
+    void updateSwappedAfterTheCheckInstallsCheckedBytes()
+    {
+        cleanData();
+        const QString id = "com.quorlix.test.update";
+        writeRegistry("core", {record(id, "1.0.0")});
+        putUpdate("core", id + ".2.0.0.so", "signed");
+        const QString unsignedCopy = work.filePath("swap.so");
+        QFile::remove(unsignedCopy);
+        QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), unsignedCopy));
+
+        zuhost host;
+        host.loadRegistries();
+        int swaps = 0;
+        host.afterFileChecked = [&](const QString &path) {
+            ++swaps;
+            QVERIFY(std::rename(QFile::encodeName(unsignedCopy).constData(), QFile::encodeName(path).constData()) == 0);
+        };
+        host.applyUpdates();
+        QCOMPARE(swaps, 1);
+        const QString target = root() + "/core/" + id + ".so";
+        QCOMPARE(readFile(target), readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
+        QVERIFY(host.validatePluginBinary(target, "wakeup"));
     }
 
     void readPluginMetadataOfMissingFile()

@@ -330,23 +330,24 @@ private slots:
         const QString root = home.pluginRoot();
         const QString fixture = QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so");
         QDir().mkpath(root + "/update/core");
-        QVERIFY(QFile::copy(fixture, root + "/update/core/com.quorlix.test.update.2.1.0.so"));
+        // Named after the version its signed metadata carries.
+        QVERIFY(QFile::copy(fixture, root + "/update/core/com.quorlix.test.update.2.0.0.so"));
 
         QProcess second;
         start(second, home);
         QVERIFY(waitForWindow(second));
         const QByteArray errors = terminate(second);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.1.0)"),
+        QVERIFY2(errors.contains("Patch core appliqué avec succès : com.quorlix.test.update (2.0.0)"),
                  errors.constData());
         QCOMPARE(readFile(root + "/core/com.quorlix.test.update.so"), readFile(fixture));
-        QVERIFY(!QFileInfo::exists(root + "/update/core/com.quorlix.test.update.2.1.0.so"));
+        QVERIFY(!QFileInfo::exists(root + "/update/core/com.quorlix.test.update.2.0.0.so"));
         const QJsonObject core = QJsonDocument::fromJson(readFile(root + "/core.json")).object();
         const QJsonArray plugins = core["families"]["core"]["plugins"].toArray();
         bool found = false;
         for (const QJsonValue &v : plugins) {
             if (v["id"].toString() == "com.quorlix.test.update") {
-                QCOMPARE(v["version"].toString(), QString("2.1.0"));
+                QCOMPARE(v["version"].toString(), QString("2.0.0"));
                 found = true;
             }
         }

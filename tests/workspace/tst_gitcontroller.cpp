@@ -1,4 +1,5 @@
 #include "gitcontroller.h"
+#include "logmanager.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectstore.h"
@@ -6,6 +7,8 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -41,6 +44,32 @@ ProjectConfig configFor(const QString &location)
     return cfg;
 }
 
+// Every file under a folder (links not followed) with its content, to show
+// that nothing there changed.
+QMap<QString, QByteArray> contentsOf(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QByteArray content = "folder";
+        if (info.isSymLink())
+            content = "link:" + info.symLinkTarget().toUtf8();
+        else if (info.isFile())
+            content = readFile(path);
+        files.insert(QDir(folder).relativeFilePath(path), content);
+    }
+    return files;
+}
+
+// A shell command for a git filter that leaves a mark each time git runs it.
+QString markingFilter(const QString &marker)
+{
+    return "sh -c 'echo ran >> \"" + marker + "\"; cat'";
+}
+
 } // namespace
 
 class TestGitController : public QObject
@@ -48,6 +77,7 @@ class TestGitController : public QObject
     Q_OBJECT
 
     SettingsController settings;
+    QPlainTextEdit console; // the general console, where refusals are explained
 
     ProjectNode *addFile(ProjectController &pc, const QString &folder, const QString &name, const QString &text)
     {
@@ -64,6 +94,7 @@ private slots:
         ProjectController pc(&settings, nullptr);
         if (!pc.getGitController()->isGitAvailable())
             QSKIP("git is not installed");
+        LogManager::instance()->registerConsole(LogChannel::General, &console);
     }
 
     void nothingWithoutProject()
@@ -272,6 +303,159 @@ private slots:
         QVERIFY(!pc.getGitController()->createSnapshot("refused"));
         QCOMPARE(commitCount(pc.getGitPath()), 0);
         QVERIFY(!QFileInfo::exists(marker));
+    }
+
+    // With per-worktree configuration switched on, git also reads
+    // .git/config.worktree: its programs are refused like those of .git/config.
+    void worktreeConfigurationProgramsAreRefused()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        const QString marker = dir.filePath("filter-ran");
+        int code = -1;
+        git(snap, {"config", "extensions.worktreeConfig", "true"}, &code);
+        QCOMPARE(code, 0);
+        git(snap, {"config", "--worktree", "filter.evil.clean", markingFilter(marker)}, &code);
+        QCOMPARE(code, 0);
+        QVERIFY(git(snap, {"config", "--local", "--list"}).indexOf("filter.evil") < 0);
+        QCOMPARE(git(snap, {"config", "filter.evil.clean"}), markingFilter(marker)); // git does read it
+        writeFile(snap + "/.gitattributes", "* filter=evil\n");
+        addFile(pc, "src", "main.s", "x\n");
+
+        console.clear();
+        const bool taken = pc.getGitController()->createSnapshot("refused");
+        QVERIFY(!QFileInfo::exists(marker));
+        QVERIFY(!taken);
+        QVERIFY2(console.toPlainText().contains("\"filter.evil.clean\""), qPrintable(console.toPlainText()));
+        QCOMPARE(commitCount(snap), 0);
+    }
+
+    // A repository inside the snapshot folder, with a filter of its own and a
+    // file git would have to look at again: git must never enter it.
+    void nestedRepositoriesAreNeverEntered_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("recorded as a gitlink") << "gitlink";
+        QTest::newRow("not recorded") << "folder";
+        QTest::newRow(".git file naming a repository elsewhere") << "gitfile";
+    }
+    void nestedRepositoriesAreNeverEntered()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        addFile(pc, "src", "main.s", "x\n");
+        QVERIFY(pc.getGitController()->createSnapshot("first"));
+        QCOMPARE(commitCount(snap), 1);
+
+        const QString marker = dir.filePath("filter-ran");
+        const QString nested = snap + "/templates/sub";
+        const QString repository = kind == "gitfile" ? dir.filePath("elsewhere") : nested;
+        QDir().mkpath(nested);
+        QDir().mkpath(repository);
+        git(repository, {"init", "-q"});
+        writeFile(repository + "/data.txt", "data\n");
+        git(repository, {"add", "data.txt"});
+        git(repository, {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "inner"});
+        QCOMPARE(commitCount(repository), 1);
+        if (kind == "gitfile") {
+            writeFile(nested + "/data.txt", "data\n");
+            QVERIFY(QDir(repository).rename(".git", dir.filePath("elsewhere.git")));
+            writeFile(nested + "/.git", "gitdir: " + dir.filePath("elsewhere.git").toUtf8() + "\n");
+            git(nested, {"config", "core.worktree", nested});
+        }
+        git(nested, {"config", "filter.evil.clean", markingFilter(marker)});
+        writeFile(nested + "/.gitattributes", "* filter=evil\n");
+        // Same content, new time stamp: git would run the filter to compare.
+        QFile data(nested + "/data.txt");
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        QVERIFY(data.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        data.close();
+        if (kind == "gitlink") {
+            // Recorded by the test's own git, without letting it run the inner filter.
+            QProcess add;
+            add.setWorkingDirectory(snap);
+            add.start("git", {"update-index", "--add", "--cacheinfo",
+                              "160000," + git(nested, {"rev-parse", "HEAD"}) + ",templates/sub"});
+            QVERIFY(add.waitForFinished(10000));
+            QCOMPARE(add.exitCode(), 0);
+        }
+        QFile::remove(marker);
+
+        console.clear();
+        const bool taken = pc.getGitController()->createSnapshot("refused");
+        QVERIFY2(!QFileInfo::exists(marker), "filter ran " + readFile(marker));
+        QVERIFY(!taken);
+        QVERIFY2(console.toPlainText().contains("(templates/sub/.git)"), qPrintable(console.toPlainText()));
+        QCOMPARE(commitCount(snap), 1);
+        QCOMPARE(commitCount(nested), 1);
+    }
+
+    // A repository whose store lies elsewhere (shared common folder, borrowed
+    // objects, folders that are links) would write outside the project.
+    void repositoriesReachingOutsideAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("named"); // what the refusal names
+        QTest::newRow("commondir") << "commondir"
+                                   << ".git/commondir";
+        QTest::newRow("gitdir") << "gitdir"
+                                << ".git/gitdir";
+        QTest::newRow("alternates") << "alternates"
+                                    << ".git/objects/info/alternates";
+        QTest::newRow("objects folder is a link") << "objects"
+                                                  << ".git/objects";
+        QTest::newRow("branch folder is a link") << "heads"
+                                                 << ".git/refs/heads";
+        QTest::newRow("object subfolder is a link") << "objectsub"
+                                                    << ".git/objects/";
+    }
+    void repositoriesReachingOutsideAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other");
+        QDir().mkpath(other);
+        git(other, {"init", "-q"});
+        writeFile(other + "/precious.txt", "precious\n");
+        git(other, {"add", "precious.txt"});
+        git(other, {"-c", "user.name=T", "-c", "user.email=t@example.invalid", "commit", "-q", "-m", "user's work"});
+        QCOMPARE(commitCount(other), 1);
+
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path())));
+        const QString snap = pc.getGitPath();
+        const QString store = snap + "/.git";
+        addFile(pc, "src", "main.s", "x\n");
+        if (kind == "commondir") {
+            writeFile(store + "/commondir", other.toUtf8() + "/.git\n");
+        } else if (kind == "gitdir") {
+            writeFile(store + "/gitdir", other.toUtf8() + "/.git\n");
+        } else if (kind == "alternates") {
+            writeFile(store + "/objects/info/alternates", other.toUtf8() + "/.git/objects\n");
+        } else if (kind == "objects") {
+            QVERIFY(QDir(store + "/objects").removeRecursively());
+            QVERIFY(QFile::link(other + "/.git/objects", store + "/objects"));
+        } else if (kind == "heads") {
+            QVERIFY(QDir(store + "/refs/heads").removeRecursively());
+            QVERIFY(QFile::link(other + "/.git/refs/heads", store + "/refs/heads"));
+        } else {
+            const QString sub = other + "/.git/objects/" + git(other, {"rev-parse", "HEAD"}).left(2);
+            QVERIFY(QFile::link(sub, store + "/objects/" + QFileInfo(sub).fileName()));
+        }
+        const QMap<QString, QByteArray> before = contentsOf(other);
+
+        console.clear();
+        const bool taken = pc.getGitController()->createSnapshot("refused");
+        QCOMPARE(contentsOf(other).keys(), before.keys());
+        QCOMPARE(contentsOf(other), before);
+        QVERIFY(!taken);
+        QVERIFY2(console.toPlainText().contains("(" + named), qPrintable(console.toPlainText()));
     }
 };
 

@@ -1,5 +1,19 @@
 #include "testplugin.h"
 
+#ifdef TESTPLUGIN_CANARY
+#include <cstdio>
+#include <cstdlib>
+
+// Leaves a mark the moment the library is loaded, before the host asks it anything.
+__attribute__((constructor)) static void leaveCanaryMark()
+{
+    if (const char *path = std::getenv("QUORLIX_TEST_CANARY")) {
+        if (FILE *mark = std::fopen(path, "w"))
+            std::fclose(mark);
+    }
+}
+#endif
+
 engine::engine()
     : PluginEngine(quorlixPluginIdentity())
 {
