@@ -15,12 +15,107 @@
 <context>
     <name>BinaryAnalyzer</name>
     <message>
-        <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
+        <source>Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2</source>
         <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
     <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>File analysis interrupted: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BuildController</name>
+    <message>
+        <source>Aucun fichier ASM a assembler.</source>
+        <translation>No ASM file to assemble.</translation>
+    </message>
+    <message>
+        <source>Lancement du build complet...</source>
+        <translation>Starting the full build...</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <translation>Invalid file format for assembly: %1</translation>
+    </message>
+    <message>
+        <source>Dossier de build refusé : %1</source>
+        <translation>Build folder refused: %1</translation>
+    </message>
+    <message>
+        <source>En-tête ignoré, nom refusé : %1</source>
+        <translation>Header skipped, name refused: %1</translation>
+    </message>
+    <message>
+        <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
+        <translation>Two sources produce the same object %1: only the last one will be linked.</translation>
+    </message>
+    <message>
+        <source>Source refusée par le stockage : %1</source>
+        <translation>Source refused by the store: %1</translation>
+    </message>
+    <message>
+        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
+        <translation>The tool '%1' cannot be found on this system. Make sure it is installed and in your PATH environment variable.</translation>
+    </message>
+    <message>
+        <source>Assemblage (%1) : %2</source>
+        <translation>Assembling (%1): %2</translation>
+    </message>
+    <message>
+        <source>Aucun fichier objet a linker.</source>
+        <translation>No object file to link.</translation>
+    </message>
+    <message>
+        <source>Nom de projet refusé : %1</source>
+        <translation>Project name refused: %1</translation>
+    </message>
+    <message>
+        <source>L'outil d'archivage est introuvable : %1</source>
+        <translation>Archiver not found: %1</translation>
+    </message>
+    <message>
+        <source>Archivage Statique : %1</source>
+        <translation>Static archive: %1</translation>
+    </message>
+    <message>
+        <source>[DEBUG LINK] %1 %2 </source>
+        <translation>[DEBUG LINK] %1 %2 </translation>
+    </message>
+    <message>
+        <source>Liaison (%1) : %2</source>
+        <translation>Linking (%1): %2</translation>
+    </message>
+    <message>
+        <source>Linker introuvable : %1</source>
+        <translation>Linker not found: %1</translation>
+    </message>
+    <message>
+        <source>Bibliothèque introuvable : %1</source>
+        <translation>Library not found: %1</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <translation>No C library for the target %1 on this system: linking without one (-nostdlib). Helpers such as __aeabi_uidiv are then missing, as for Bare Metal firmware.</translation>
+    </message>
+    <message>
+        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <translation>The current step failed. Build stopped.</translation>
+    </message>
+    <message>
+        <source>L'outil s'est terminé sans produire %1.</source>
+        <translation>The tool ended without producing %1.</translation>
+    </message>
+    <message>
+        <source>Build termine : %1</source>
+        <translation>Build finished: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
+        <translation>Cannot start '%1'. Check the installation and the PATH.</translation>
+    </message>
+    <message>
+        <source>Build interrompu : le projet a été fermé.</source>
+        <translation>Build stopped: the project was closed.</translation>
     </message>
 </context>
 <context>
@@ -53,11 +148,11 @@
         <translation> MEMO</translation>
     </message>
     <message>
-        <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
+        <source>Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.</source>
         <translation>Failed to save %1: the file could not be written.</translation>
     </message>
     <message>
-        <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
+        <source>Échec de l'enregistrement du mémo de %1 : le fichier mémo n'a pas pu être écrit.</source>
         <translation>Failed to save the memo of %1: the memo file could not be written.</translation>
     </message>
     <message>
@@ -89,7 +184,7 @@ Do you want to save them before continuing?</translation>
         <translation>Run: no file open.</translation>
     </message>
     <message>
-        <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
+        <source>Exécuter : éditeur ASM introuvable dans l'onglet.</source>
         <translation>Run: no ASM editor found in the tab.</translation>
     </message>
     <message>
@@ -156,7 +251,7 @@ Do you want to save them before continuing?</translation>
         <translation>LICENSE AGREEMENT</translation>
     </message>
     <message>
-        <source>J&apos;accepte les conditions et je lance QUORLIX</source>
+        <source>J'accepte les conditions et je lance QUORLIX</source>
         <translation>I accept the terms and start QUORLIX</translation>
     </message>
 </context>
@@ -231,11 +326,11 @@ Do you want to save them before continuing?</translation>
         <translation>CPU model</translation>
     </message>
     <message>
-        <source>Format d&apos;objet</source>
+        <source>Format d'objet</source>
         <translation>Object format</translation>
     </message>
     <message>
-        <source>Modèle d&apos;ABI</source>
+        <source>Modèle d'ABI</source>
         <translation>ABI model</translation>
     </message>
     <message>
@@ -271,7 +366,7 @@ Do you want to save them before continuing?</translation>
         <translation>Custom</translation>
     </message>
     <message>
-        <source>Chemin de l&apos;assembleur :</source>
+        <source>Chemin de l'assembleur :</source>
         <translation>Assembler path:</translation>
     </message>
     <message>
@@ -283,7 +378,7 @@ Do you want to save them before continuing?</translation>
         <translation>ASM syntax</translation>
     </message>
     <message>
-        <source>Point d&apos;entrée</source>
+        <source>Point d'entrée</source>
         <translation>Entry point</translation>
     </message>
     <message>
@@ -343,7 +438,7 @@ Do you want to save them before continuing?</translation>
         <translation>Runner</translation>
     </message>
     <message>
-        <source>Configuration de l&apos;environnement d&apos;exécution</source>
+        <source>Configuration de l'environnement d'exécution</source>
         <translation>Run environment configuration</translation>
     </message>
     <message>
@@ -363,23 +458,23 @@ Do you want to save them before continuing?</translation>
         <translation>(ports, debug, etc.)</translation>
     </message>
     <message>
-        <source>Isoler l&apos;exécution (Sandbox)</source>
+        <source>Isoler l'exécution (Sandbox)</source>
         <translation>Isolate the run (Sandbox)</translation>
     </message>
     <message>
-        <source>Activer l&apos;introspection (Trampoline)</source>
+        <source>Activer l'introspection (Trampoline)</source>
         <translation>Enable introspection (Trampoline)</translation>
     </message>
     <message>
-        <source>Vérification stricte de l&apos;ABI</source>
+        <source>Vérification stricte de l'ABI</source>
         <translation>Strict ABI check</translation>
     </message>
     <message>
-        <source>Note sur l&apos;exécution :
-Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
+        <source>Note sur l'exécution :
+Le Runner est l'environnement qui accueille votre binaire après son assemblage.
 Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
 
-Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+Mode Custom (Simulateur) : Permet d'émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
 
 Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
         <translation>Note on running:
@@ -388,7 +483,7 @@ Auto mode: uses the native QUORLIX engine for your current architecture.
 
 Custom mode (Simulator): lets you emulate another platform (e.g. QEMU for RISC-V or x86_64 on Mac). 
 
-Note: the program is always run in your project&apos;s (Sandbox) folder to isolate its temporary files and protect your sources.</translation>
+Note: the program is always run in your project's (Sandbox) folder to isolate its temporary files and protect your sources.</translation>
     </message>
     <message>
         <source>Propriétés : %1</source>
@@ -403,15 +498,15 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Please enter a name and a path for the project.</translation>
     </message>
     <message>
-        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
-        <translation>Forbidden characters: \ / : * ? &quot; &lt; &gt; | or ending with &apos;.&apos; or a space.</translation>
+        <source>Caractères interdits : \ / : * ? " &lt; &gt; | ou terminer par '.' ou espace.</source>
+        <translation>Forbidden characters: \ / : * ? " &lt; &gt; | or ending with '.' or a space.</translation>
     </message>
     <message>
-        <source>Choisir l&apos;emplacement du projet</source>
+        <source>Choisir l'emplacement du projet</source>
         <translation>Choose the project location</translation>
     </message>
     <message>
-        <source>Sélectionner l&apos;assembleur custom</source>
+        <source>Sélectionner l'assembleur custom</source>
         <translation>Select the custom assembler</translation>
     </message>
     <message>
@@ -534,7 +629,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>A QUORLIX project already seems to exist in this folder.</translation>
     </message>
     <message>
-        <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
+        <source>Le dossier de destination existe déjà et n'est pas vide.</source>
         <translation>The destination folder already exists and is not empty.</translation>
     </message>
     <message>
@@ -546,7 +641,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>New project created: %1</translation>
     </message>
     <message>
-        <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
+        <source>Le dossier sélectionné n'est pas un projet QUORLIX valide.</source>
         <translation>The selected folder is not a valid QUORLIX project.</translation>
     </message>
     <message>
@@ -554,8 +649,8 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>The .quorlix_store file is corrupted.</translation>
     </message>
     <message>
-        <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
-        <translation>Migration: the &apos;include&apos; folder has been converted to &apos;%1&apos;.</translation>
+        <source>Migration : Le dossier 'include' a été converti en '%1'.</source>
+        <translation>Migration: the 'include' folder has been converted to '%1'.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
@@ -586,15 +681,15 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Mismatch: storeId differs between .quorlix_project and .quorlix_store.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
+        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d'origine, il n'est pas remplacé.</source>
         <translation>Save failed: unable to keep the original .quorlix_store file, so it is not replaced.</translation>
     </message>
     <message>
-        <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
+        <source>Le fichier .quorlix_store d'origine est conservé sous %1.</source>
         <translation>The original .quorlix_store file is kept as %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
+        <source>Échec sauvegarde : erreur d'écriture JSON.</source>
         <translation>Save failed: JSON write error.</translation>
     </message>
     <message>
@@ -614,7 +709,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Associated memo deleted (%1)</translation>
     </message>
     <message>
-        <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
+        <source>Export : l'élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
         <translation>Export: the item “%1” has a name that cannot be used as a path; it is skipped.</translation>
     </message>
     <message>
@@ -622,7 +717,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Export: unable to create the folder “%1”.</translation>
     </message>
     <message>
-        <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
+        <source>Export : « %1 » n'a pas d'identifiant de stockage valide.</source>
         <translation>Export: “%1” has no valid storage identifier.</translation>
     </message>
     <message>
@@ -670,7 +765,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Corrupted project (technical IDs projectId or storeId missing).</translation>
     </message>
     <message>
-        <source>Échec de l&apos;enregistrement de la session.</source>
+        <source>Échec de l'enregistrement de la session.</source>
         <translation>Failed to save the session.</translation>
     </message>
 </context>
@@ -697,7 +792,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Project tree: unknown type for “%1”, loaded as a virtual entry.</translation>
     </message>
     <message>
-        <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
+        <source>Arbre du projet : le fichier « %1 » n'a pas d'identifiant de stockage.</source>
         <translation>Project tree: the file “%1” has no storage identifier.</translation>
     </message>
     <message>
@@ -709,7 +804,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Project tree: the children of “%1” are not a list.</translation>
     </message>
     <message>
-        <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
+        <source>Arbre du projet : un enfant de « %1 » n'est pas un nœud.</source>
         <translation>Project tree: a child of “%1” is not a node.</translation>
     </message>
 </context>
@@ -720,12 +815,12 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>QUORLIX - Error</translation>
     </message>
     <message>
-        <source>QUORLIX est deja en cours d&apos;execution.</source>
+        <source>QUORLIX est deja en cours d'execution.</source>
         <translation>QUORLIX is already running.</translation>
     </message>
     <message>
-        <source>Veuillez fermer l&apos;autre instance 
- avant d&apos;en lancer une nouvelle.</source>
+        <source>Veuillez fermer l'autre instance 
+ avant d'en lancer une nouvelle.</source>
         <translation>Please close the other instance 
  before starting a new one.</translation>
     </message>
@@ -733,11 +828,11 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
 <context>
     <name>SafeFile</name>
     <message>
-        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <source>Impossible d'ouvrir « %1 » : %2</source>
         <translation>Cannot open “%1”: %2</translation>
     </message>
     <message>
-        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <source>« %1 » n'est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n'est pas lu.</source>
         <translation>“%1” is not a regular file (named pipe, device or folder): it is not read.</translation>
     </message>
     <message>
@@ -856,8 +951,8 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Assemble file: %1</translation>
     </message>
     <message>
-        <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
-        <translation>The file &apos;%1&apos; is not a valid source file (%2).</translation>
+        <source>Le fichier '%1' n'est pas un fichier source valide (%2).</source>
+        <translation>The file '%1' is not a valid source file (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
@@ -880,8 +975,8 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>File created: %1</translation>
     </message>
     <message>
-        <source>Dossier système &apos;%1&apos; introuvable.</source>
-        <translation>System folder &apos;%1&apos; not found.</translation>
+        <source>Dossier système '%1' introuvable.</source>
+        <translation>System folder '%1' not found.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
@@ -1016,7 +1111,7 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Project merge completed successfully.</translation>
     </message>
     <message>
-        <source>Sélectionner le dossier d&apos;exportation</source>
+        <source>Sélectionner le dossier d'exportation</source>
         <translation>Select the export folder</translation>
     </message>
     <message>
@@ -1036,11 +1131,11 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Selection exported successfully.</translation>
     </message>
     <message>
-        <source>Nom refusé à l&apos;exportation : « %1 »</source>
+        <source>Nom refusé à l'exportation : « %1 »</source>
         <translation>Name rejected on export: “%1”</translation>
     </message>
     <message>
-        <source>Échec de l&apos;exportation : %1</source>
+        <source>Échec de l'exportation : %1</source>
         <translation>Export failed: %1</translation>
     </message>
     <message>
@@ -1060,11 +1155,11 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Project merge incomplete: some files are missing.</translation>
     </message>
     <message>
-        <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
+        <source>Le projet n'a été exporté qu'en partie dans : %1</source>
         <translation>The project was only partly exported to: %1</translation>
     </message>
     <message>
-        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <source>« %1 » n'est pas un fichier ordinaire : il n'est pas ouvert.</source>
         <translation>“%1” is not a regular file: it is not opened.</translation>
     </message>
 </context>
@@ -1075,11 +1170,11 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Snapshot refused: the folder %1 is a symbolic link.</translation>
     </message>
     <message>
-        <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
-        <translation>Snapshot refused: the .git entry of the folder %1 is not the project&apos;s own repository (file or link).</translation>
+        <source>Instantané refusé : l'entrée .git du dossier %1 n'est pas un dépôt propre au projet (fichier ou lien).</source>
+        <translation>Snapshot refused: the .git entry of the folder %1 is not the project's own repository (file or link).</translation>
     </message>
     <message>
-        <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
+        <source>Instantané impossible : le dépôt du projet n'a pas pu être créé.</source>
         <translation>Snapshot failed: the project repository could not be created.</translation>
     </message>
     <message>
@@ -1095,8 +1190,8 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
         <translation>Snapshot failed: git status failed.</translation>
     </message>
     <message>
-        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
-        <translation>Snapshot refused: the repository of the folder %1 sets the git setting &quot;%2&quot;, which would run a program.</translation>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git "%2", qui exécuterait un programme.</source>
+        <translation>Snapshot refused: the repository of the folder %1 sets the git setting "%2", which would run a program.</translation>
     </message>
     <message>
         <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>

@@ -24,6 +24,101 @@
     </message>
 </context>
 <context>
+    <name>BuildController</name>
+    <message>
+        <source>Aucun fichier ASM a assembler.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lancement du build complet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier de build refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En-tête ignoré, nom refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source refusée par le stockage : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assemblage (%1) : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun fichier objet a linker.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom de projet refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archivage Statique : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[DEBUG LINK] %1 %2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liaison (%1) : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linker introuvable : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bibliothèque introuvable : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build termine : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build interrompu : le projet a été fermé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
