@@ -310,7 +310,9 @@ private slots:
         QCOMPARE(details.format, format);
         QCOMPARE(details.arch, arch);
         if (extra == Extra::ExportedDll) {
-            QVERIFY2(f.logged("/EXPORT:compute"), qPrintable(f.console.toPlainText()));
+            // GNU ld is asked to keep the name; the others export it.
+            const bool gnu = BuildCommandLines::linkerToolName(cfg) == "GNU LD";
+            QVERIFY2(f.logged(gnu ? "-u compute" : "/EXPORT:compute"), qPrintable(f.console.toPlainText()));
             QStringList names;
             for (const SymbolDetails &s : details.symbols)
                 names << QString::fromUtf8(s.name);
