@@ -27,6 +27,29 @@ QString commandText(const QString &program, const QStringList &arguments)
     return quotedProgram(program) + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
 }
 
+// A link is removed, never followed: its target is not ours to empty.
+void removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        QFile::remove(path);
+    else if (info.exists())
+        QDir(path).removeRecursively();
+}
+
+// The store names a file after its id and its name's extension: asking
+// for that key first spares the store a search of its folder per file.
+QString storedFile(ProjectStore *store, const ProjectNode *node)
+{
+    const QString suffix = QFileInfo(node->name).suffix();
+    if (!suffix.isEmpty()) {
+        const QString key = node->storeId + QLatin1Char('.') + suffix;
+        if (ProjectStore::isValidStoreKey(key) && QFileInfo::exists(store->getStorePath() + QLatin1Char('/') + key))
+            return store->getPhysicalPath(key);
+    }
+    return store->getPhysicalPath(node->storeId);
+}
+
 } // namespace
 
 BuildController::BuildController(ProjectController *project, SettingsController *settings, QObject *parent)
@@ -180,12 +203,14 @@ QString BuildController::prepareIncludeDirectory()
     if (!project || !project->getModel())
         return QString();
     const QString include = buildDirectory() + QLatin1Char('/') + headersName();
-    // A link is removed, never followed: its target is not ours to empty.
-    const QFileInfo info(include);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        QFile::remove(include);
-    else if (info.exists())
-        QDir(include).removeRecursively();
+    // The old copy is moved aside and deleted while the tool runs: deleting
+    // it first would add its cost to every step.
+    const QString stale = buildDirectory() + QStringLiteral("/.quorlix_headers_old");
+    removeTree(stale);
+    if (!QFileInfo(include).isDir() || QFileInfo(include).isSymLink() || !QDir().rename(include, stale))
+        removeTree(include);
+    else
+        staleInclude = stale;
     QDir().mkpath(include);
     for (ProjectNode *child : project->getModel()->getRoot()->children) {
         if (child->type == NodeType::Folder && child->name == headersName()) {
@@ -210,9 +235,13 @@ void BuildController::mirrorHeaders(ProjectNode *node, const QString &destinatio
     if (node->type == NodeType::File) {
         const QString target = destination + QLatin1Char('/') + node->name;
         QFile::remove(target);
-        const QString source = store->getPhysicalPath(node->storeId);
-        if (!source.isEmpty())
-            QFile::copy(source, target);
+        // A plain read and write: QFile::copy costs milliseconds per file,
+        // and this runs before every assembler step.
+        QFile in(storedFile(store, node));
+        QFile out(target);
+        if (!in.fileName().isEmpty() && in.open(QIODevice::ReadOnly) &&
+            out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            out.write(in.readAll());
         return;
     }
     const QString folder = flattened ? destination : destination + QLatin1Char('/') + node->name;
@@ -234,7 +263,7 @@ QStringList BuildController::assemblerArguments(ProjectNode *node, const QString
 
     BuildCommandLines::AssemblerInputs in;
     in.config = project->getConfig();
-    in.source = project->getStore() ? project->getStore()->getPhysicalPath(node->storeId) : QString();
+    in.source = storedFile(project->getStore(), node);
     in.object = object;
     in.includeDir = includeDir;
     in.includeHasFiles = !includeDir.isEmpty() && QFileInfo(includeDir).isDir() &&
@@ -275,7 +304,7 @@ void BuildController::assembleNext()
         return;
     }
     ProjectNode *node = pendingFiles.takeFirst();
-    const QString source = project->getStore()->getPhysicalPath(node->storeId);
+    const QString source = storedFile(project->getStore(), node);
     if (source.isEmpty()) {
         failBuild(tr("Source refusée par le stockage : %1").arg(node->name), false);
         return;
@@ -302,6 +331,10 @@ void BuildController::assembleNext()
         environment.insert(QStringLiteral("headers"), include);
     process->setProcessEnvironment(environment);
     startStep(program, arguments, buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
+    if (!staleInclude.isEmpty()) {
+        removeTree(staleInclude);
+        staleInclude.clear();
+    }
 }
 
 void BuildController::startStep(const QString &program, const QStringList &arguments, const QString &output)
@@ -511,5 +544,9 @@ void BuildController::failBuild(const QString &error, bool showConsole)
 void BuildController::finishBuild(bool success)
 {
     buildActive = false;
+    if (!staleInclude.isEmpty()) {
+        removeTree(staleInclude);
+        staleInclude.clear();
+    }
     emit buildFinished(success);
 }

@@ -83,6 +83,8 @@ private:
 
     // A build was started and has not emitted buildFinished yet.
     bool buildActive = false;
+    // The previous include folder, deleted once the next step has started.
+    QString staleInclude;
     // The file the running step must produce.
     QString stepOutput;
     QStringDecoder outputDecoder{QStringDecoder::Utf8};

@@ -27,95 +27,95 @@
     <name>BuildController</name>
     <message>
         <source>Aucun fichier ASM a assembler.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ASM-Datei zum Assemblieren.</translation>
     </message>
     <message>
         <source>Lancement du build complet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollständiger Build wird gestartet...</translation>
     </message>
     <message>
         <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Dateiformat zum Assemblieren: %1</translation>
     </message>
     <message>
         <source>Dossier de build refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Build-Ordner abgelehnt: %1</translation>
     </message>
     <message>
         <source>En-tête ignoré, nom refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Header übersprungen, Name abgelehnt: %1</translation>
     </message>
     <message>
         <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwei Quellen erzeugen dasselbe Objekt %1: Nur das letzte wird gelinkt.</translation>
     </message>
     <message>
         <source>Source refusée par le stockage : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Quelle vom Speicher abgelehnt: %1</translation>
     </message>
     <message>
         <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Werkzeug &apos;%1&apos; wurde auf diesem System nicht gefunden. Stellen Sie sicher, dass es installiert ist und in Ihrer Umgebungsvariable PATH steht.</translation>
     </message>
     <message>
         <source>Assemblage (%1) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Assemblieren (%1): %2</translation>
     </message>
     <message>
         <source>Aucun fichier objet a linker.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Objektdatei zum Linken.</translation>
     </message>
     <message>
         <source>Nom de projet refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Projektname abgelehnt: %1</translation>
     </message>
     <message>
         <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivierer nicht gefunden: %1</translation>
     </message>
     <message>
         <source>Archivage Statique : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Statisches Archiv: %1</translation>
     </message>
     <message>
         <source>[DEBUG LINK] %1 %2 </source>
-        <translation type="unfinished"></translation>
+        <translation>[DEBUG LINK] %1 %2 </translation>
     </message>
     <message>
         <source>Liaison (%1) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Linken (%1): %2</translation>
     </message>
     <message>
         <source>Linker introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Linker nicht gefunden: %1</translation>
     </message>
     <message>
         <source>Bibliothèque introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Bibliothek nicht gefunden: %1</translation>
     </message>
     <message>
         <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine C-Bibliothek für das Ziel %1 auf diesem System: Es wird ohne sie gelinkt (-nostdlib). Hilfsfunktionen wie __aeabi_uidiv fehlen dann, wie bei einer Bare-Metal-Firmware.</translation>
     </message>
     <message>
         <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der aktuelle Schritt ist fehlgeschlagen. Build abgebrochen.</translation>
     </message>
     <message>
         <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Werkzeug wurde beendet, ohne %1 zu erzeugen.</translation>
     </message>
     <message>
         <source>Build termine : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Build beendet: %1</translation>
     </message>
     <message>
         <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann nicht gestartet werden. Prüfen Sie die Installation und den PATH.</translation>
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Build abgebrochen: Das Projekt wurde geschlossen.</translation>
     </message>
 </context>
 <context>

@@ -27,95 +27,95 @@
     <name>BuildController</name>
     <message>
         <source>Aucun fichier ASM a assembler.</source>
-        <translation type="unfinished"></translation>
+        <translation>No ASM file to assemble.</translation>
     </message>
     <message>
         <source>Lancement du build complet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Starting the full build...</translation>
     </message>
     <message>
         <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid file format for assembly: %1</translation>
     </message>
     <message>
         <source>Dossier de build refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Build folder refused: %1</translation>
     </message>
     <message>
         <source>En-tête ignoré, nom refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Header skipped, name refused: %1</translation>
     </message>
     <message>
         <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
-        <translation type="unfinished"></translation>
+        <translation>Two sources produce the same object %1: only the last one will be linked.</translation>
     </message>
     <message>
         <source>Source refusée par le stockage : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Source refused by the store: %1</translation>
     </message>
     <message>
         <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>The tool &apos;%1&apos; cannot be found on this system. Make sure it is installed and in your PATH environment variable.</translation>
     </message>
     <message>
         <source>Assemblage (%1) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembling (%1): %2</translation>
     </message>
     <message>
         <source>Aucun fichier objet a linker.</source>
-        <translation type="unfinished"></translation>
+        <translation>No object file to link.</translation>
     </message>
     <message>
         <source>Nom de projet refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Project name refused: %1</translation>
     </message>
     <message>
         <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiver not found: %1</translation>
     </message>
     <message>
         <source>Archivage Statique : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Static archive: %1</translation>
     </message>
     <message>
         <source>[DEBUG LINK] %1 %2 </source>
-        <translation type="unfinished"></translation>
+        <translation>[DEBUG LINK] %1 %2 </translation>
     </message>
     <message>
         <source>Liaison (%1) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Linking (%1): %2</translation>
     </message>
     <message>
         <source>Linker introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Linker not found: %1</translation>
     </message>
     <message>
         <source>Bibliothèque introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Library not found: %1</translation>
     </message>
     <message>
         <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
-        <translation type="unfinished"></translation>
+        <translation>No C library for the target %1 on this system: linking without one (-nostdlib). Helpers such as __aeabi_uidiv are then missing, as for Bare Metal firmware.</translation>
     </message>
     <message>
         <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
-        <translation type="unfinished"></translation>
+        <translation>The current step failed. Build stopped.</translation>
     </message>
     <message>
         <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The tool ended without producing %1.</translation>
     </message>
     <message>
         <source>Build termine : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Build finished: %1</translation>
     </message>
     <message>
         <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start &apos;%1&apos;. Check the installation and the PATH.</translation>
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Build stopped: the project was closed.</translation>
     </message>
 </context>
 <context>

@@ -27,95 +27,95 @@
     <name>BuildController</name>
     <message>
         <source>Aucun fichier ASM a assembler.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ningún archivo ASM que ensamblar.</translation>
     </message>
     <message>
         <source>Lancement du build complet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciando la compilación completa...</translation>
     </message>
     <message>
         <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de archivo no válido para el ensamblado: %1</translation>
     </message>
     <message>
         <source>Dossier de build refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta de compilación rechazada: %1</translation>
     </message>
     <message>
         <source>En-tête ignoré, nom refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cabecera omitida, nombre rechazado: %1</translation>
     </message>
     <message>
         <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dos fuentes producen el mismo objeto %1: solo se enlazará el último.</translation>
     </message>
     <message>
         <source>Source refusée par le stockage : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuente rechazada por el almacenamiento: %1</translation>
     </message>
     <message>
         <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>La herramienta &apos;%1&apos; no se encuentra en este sistema. Asegúrese de que está instalada y presente en su variable de entorno PATH.</translation>
     </message>
     <message>
         <source>Assemblage (%1) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ensamblado (%1): %2</translation>
     </message>
     <message>
         <source>Aucun fichier objet a linker.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ningún archivo objeto que enlazar.</translation>
     </message>
     <message>
         <source>Nom de projet refusé : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de proyecto rechazado: %1</translation>
     </message>
     <message>
         <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivador no encontrado: %1</translation>
     </message>
     <message>
         <source>Archivage Statique : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo estático: %1</translation>
     </message>
     <message>
         <source>[DEBUG LINK] %1 %2 </source>
-        <translation type="unfinished"></translation>
+        <translation>[DEBUG LINK] %1 %2 </translation>
     </message>
     <message>
         <source>Liaison (%1) : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Enlazado (%1): %2</translation>
     </message>
     <message>
         <source>Linker introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Enlazador no encontrado: %1</translation>
     </message>
     <message>
         <source>Bibliothèque introuvable : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Biblioteca no encontrada: %1</translation>
     </message>
     <message>
         <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay biblioteca C para el destino %1 en este sistema: se enlaza sin ella (-nostdlib). Faltan entonces funciones auxiliares como __aeabi_uidiv, como en un firmware Bare Metal.</translation>
     </message>
     <message>
         <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ha fallado el paso actual. Compilación interrumpida.</translation>
     </message>
     <message>
         <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>La herramienta terminó sin producir %1.</translation>
     </message>
     <message>
         <source>Build termine : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilación terminada: %1</translation>
     </message>
     <message>
         <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede iniciar &apos;%1&apos;. Compruebe la instalación y el PATH.</translation>
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilación interrumpida: el proyecto se ha cerrado.</translation>
     </message>
 </context>
 <context>

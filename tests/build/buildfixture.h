@@ -37,19 +37,19 @@ struct BuildFixture
         finished = std::make_unique<QSignalSpy>(build.get(), &BuildController::buildFinished);
     }
 
-    // The untouched settings of a new project.
+    // The untouched settings of a new project: row 0 of every set.
     static ProjectConfig defaultConfig()
     {
         namespace TV = TargetVocabulary;
         ProjectConfig c;
-        c.arch = QStringLiteral("ARMv7-M (32-bit)");
-        c.cpu = QStringLiteral("Cortex-M0");
-        c.format = TV::ELF;
-        c.abi = TV::ABI_AAPCS_ARM;
-        c.type = TV::PROJ_EXE;
-        c.syntax = TV::SYN_UAL;
-        c.assembler = TV::ASM_GNU_AS;
-        c.linkerEngine = TV::LINKER_CLANG;
+        c.arch = TV::architectures().first();
+        c.cpu = TV::cpuModelsFor(c.arch).first();
+        c.format = TV::objectFormats().first().id;
+        c.abi = TV::abis().first().id;
+        c.type = TV::projectTypes().first().id;
+        c.syntax = TV::assemblerSyntaxes().first().id;
+        c.assembler = TV::assemblers().first();
+        c.linkerEngine = TV::linkerEngines().first();
         return c;
     }
 

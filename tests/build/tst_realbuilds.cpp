@@ -288,6 +288,13 @@ private slots:
             f.build->buildAll();
         QVERIFY2(f.waitFinished(60000), qPrintable(f.console.toPlainText()));
         QVERIFY(QFileInfo(out).isFile());
+        // Hosted targets and firmware link as the command lines say.
+        const bool cRuntimeWanted = cfg.type == TV::PROJ_EXE && BuildCommandLines::linkerToolName(cfg) == "CLANG LINK" &&
+                                    BuildCommandLines::isBareMetalTriple(BuildCommandLines::clangLinkTriple(cfg));
+        if (!cRuntimeWanted)
+            QVERIFY(!f.logged("Pas de bibliothèque C"));
+        else if (f.logged("Pas de bibliothèque C"))
+            QVERIFY(f.logged("-nostdlib -e main"));
 
         if (extra == Extra::Archive) {
             QProcess ar;
@@ -303,7 +310,9 @@ private slots:
         QCOMPARE(details.format, format);
         QCOMPARE(details.arch, arch);
         if (extra == Extra::ExportedDll) {
-            QVERIFY2(f.logged("/EXPORT:compute"), qPrintable(f.console.toPlainText()));
+            // GNU ld is asked to keep the name; the others export it.
+            const bool gnu = BuildCommandLines::linkerToolName(cfg) == "GNU LD";
+            QVERIFY2(f.logged(gnu ? "-u compute" : "/EXPORT:compute"), qPrintable(f.console.toPlainText()));
             QStringList names;
             for (const SymbolDetails &s : details.symbols)
                 names << QString::fromUtf8(s.name);
