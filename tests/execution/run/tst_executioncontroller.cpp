@@ -260,6 +260,10 @@ void TestExecutionController::ends_data()
     // An emulator reads its input: it must see the end at once, not at the watchdog.
     QTest::newRow("reads its input") << QByteArray("cat > /dev/null\necho REG:X0:3\n")
                                      << "[INF] Exécution terminée avec succès." << false;
+    // Standard error is never read, nor kept.
+    QTest::newRow("writes to standard error")
+        << QByteArray("i=0; while [ $i -lt 3000 ]; do echo stderr-text >&2; i=$((i+1)); done\necho REG:X0:3\n")
+        << "[INF] Exécution terminée avec succès." << false;
     QTest::newRow("exit 3") << QByteArray("echo REG:X0:3\nexit 3\n")
                             << "[WRN] Le programme s'est terminé avec le code : 3" << false;
     QTest::newRow("SIGSEGV") << QByteArray("echo REG:X0:3\nkill -s SEGV $$\n")
@@ -285,6 +289,8 @@ void TestExecutionController::ends()
     QTest::qWait(50);
     QCOMPARE(f.done->count(), 1);
     QVERIFY2(f.appLines().contains(line), qPrintable(f.appLines().join('\n')));
+    QVERIFY(!f.terminalLines().join('\n').contains("stderr-text"));
+    QVERIFY(!f.application.toPlainText().contains("stderr-text"));
     const CpuState state = f.state();
     if (emptyState) {
         QVERIFY(state.registers.isEmpty());
