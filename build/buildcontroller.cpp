@@ -266,8 +266,8 @@ QStringList BuildController::assemblerArguments(ProjectNode *node, const QString
     in.source = storedFile(project->getStore(), node);
     in.object = object;
     in.includeDir = includeDir;
-    in.includeHasFiles = !includeDir.isEmpty() && QFileInfo(includeDir).isDir() &&
-                         !QDir(includeDir).entryList(QDir::Files).isEmpty();
+    in.includeHasFiles =
+        !includeDir.isEmpty() && QFileInfo(includeDir).isDir() && !QDir(includeDir).entryList(QDir::Files).isEmpty();
     return BuildCommandLines::assemblerArguments(in);
 }
 
@@ -314,8 +314,8 @@ void BuildController::assembleNext()
     const ProjectConfig config = project->getConfig();
 
     const QString toolName = BuildCommandLines::assemblerToolName(config);
-    const QString program = BuildCommandLines::isCustomAssembler(config) ? config.customPath
-                                                                         : toolProgram(toolName, config);
+    const QString program =
+        BuildCommandLines::isCustomAssembler(config) ? config.customPath : toolProgram(toolName, config);
     log(LogLevel::INF, QStringLiteral("[DEBUG CMD] ") + commandText(program, arguments));
     if (!toolFound(program)) {
         failBuild(tr("L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans "
@@ -330,7 +330,8 @@ void BuildController::assembleNext()
     if (config.assembler.contains(QLatin1String("FASM"), Qt::CaseInsensitive))
         environment.insert(QStringLiteral("headers"), include);
     process->setProcessEnvironment(environment);
-    startStep(program, arguments, buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
+    startStep(program, arguments,
+              buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
     if (!staleInclude.isEmpty()) {
         removeTree(staleInclude);
         staleInclude.clear();
