@@ -1,7 +1,9 @@
 #include "buildcontroller.h"
 
 #include "binaryanalyzer.h"
+#include "pathcomponent.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
@@ -129,7 +131,7 @@ QString BuildController::buildDirectory() const
 {
     if (!project || project->getProjectPath().isEmpty())
         return QStringLiteral(".");
-    const QString dir = settings ? settings->buildDir() : QStringLiteral(".quorlix_build");
+    const QString dir = settings ? settings->buildDir() : QString(ProjectLayout::defaultBuildDir);
     return QDir::cleanPath(project->getProjectPath() + QLatin1Char('/') + dir);
 }
 
@@ -143,7 +145,7 @@ QString BuildController::outputExtension() const
 
 QString BuildController::headersName() const
 {
-    return settings ? settings->headersFolderName() : QStringLiteral("headers");
+    return settings ? settings->headersFolderName() : QString(ProjectLayout::headersFolder);
 }
 
 ProjectNode *BuildController::buildTreeFolder() const
@@ -228,7 +230,7 @@ void BuildController::mirrorHeaders(ProjectNode *node, const QString &destinatio
         return;
     const bool flattened = node->type != NodeType::File && node->name == headersName();
     // Tree names come from the tree file, which may have been crafted.
-    if (!flattened && !SettingsController::isPlainFolderName(node->name)) {
+    if (!flattened && !isSafePathComponent(node->name)) {
         log(LogLevel::WRN, tr("En-tête ignoré, nom refusé : %1").arg(node->name));
         return;
     }
@@ -332,10 +334,7 @@ void BuildController::assembleNext()
     process->setProcessEnvironment(environment);
     startStep(program, arguments,
               buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
-    if (!staleInclude.isEmpty()) {
-        removeTree(staleInclude);
-        staleInclude.clear();
-    }
+    dropStaleInclude();
 }
 
 void BuildController::startStep(const QString &program, const QStringList &arguments, const QString &output)
@@ -523,6 +522,7 @@ void BuildController::onProjectClosed()
         process->kill();
         process->waitForFinished(100);
     }
+    dropStaleInclude();
     log(LogLevel::ERR, tr("Build interrompu : le projet a été fermé."));
     emit buildFinished(false);
 }
@@ -542,12 +542,16 @@ void BuildController::failBuild(const QString &error, bool showConsole)
     finishBuild(false);
 }
 
+void BuildController::dropStaleInclude()
+{
+    if (!staleInclude.isEmpty())
+        removeTree(staleInclude);
+    staleInclude.clear();
+}
+
 void BuildController::finishBuild(bool success)
 {
     buildActive = false;
-    if (!staleInclude.isEmpty()) {
-        removeTree(staleInclude);
-        staleInclude.clear();
-    }
+    dropStaleInclude();
     emit buildFinished(success);
 }
