@@ -134,6 +134,21 @@
     </message>
 </context>
 <context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation>Dokumentation wird geladen...</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Dokumentation</translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation>v0.9</translation>
+    </message>
+</context>
+<context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
@@ -823,6 +838,53 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
  avant d'en lancer une nouvelle.</source>
         <translation>Bitte schließen Sie die andere Instanz, 
  bevor Sie eine neue starten.</translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation>kein ELF-Programm</translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>programme d&apos;une autre machine</source>
+        <translation>Programm für eine andere Maschine</translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation>kein ausführbares Programm</translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation>symbolischer Link</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation>nicht ausführbar</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>différent de celui de l&apos;application</source>
+        <translation>weicht von dem der Anwendung ab</translation>
+    </message>
+    <message>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <translation>Das Ausführungsprogramm %1 fehlt oder ist beschädigt (%2): Build &amp; Run kann nicht funktionieren.</translation>
     </message>
 </context>
 <context>

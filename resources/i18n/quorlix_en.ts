@@ -134,6 +134,21 @@
     </message>
 </context>
 <context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation>Loading the documentation...</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentation</translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation>v0.9</translation>
+    </message>
+</context>
+<context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
@@ -823,6 +838,53 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
  avant d'en lancer une nouvelle.</source>
         <translation>Please close the other instance 
  before starting a new one.</translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation>not an ELF program</translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>programme d&apos;une autre machine</source>
+        <translation>program for another machine</translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation>not an executable program</translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation>symbolic link</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>missing</translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation>not executable</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>différent de celui de l&apos;application</source>
+        <translation>different from the application&apos;s</translation>
+    </message>
+    <message>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <translation>The runner program %1 is missing or damaged (%2): Build &amp; Run cannot work.</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,21 @@
     </message>
 </context>
 <context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation>Cargando la documentación...</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentación</translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation>v0.9</translation>
+    </message>
+</context>
+<context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
@@ -823,6 +838,53 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
  avant d'en lancer une nouvelle.</source>
         <translation>Cierre la otra instancia 
  antes de iniciar una nueva.</translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation>no es un programa ELF</translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation>incompleto</translation>
+    </message>
+    <message>
+        <source>programme d&apos;une autre machine</source>
+        <translation>programa de otra máquina</translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation>no es un programa ejecutable</translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation>enlace simbólico</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation>no ejecutable</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>ilegible</translation>
+    </message>
+    <message>
+        <source>différent de celui de l&apos;application</source>
+        <translation>distinto del de la aplicación</translation>
+    </message>
+    <message>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <translation>El programa de ejecución %1 falta o está dañado (%2): Build &amp; Run no puede funcionar.</translation>
     </message>
 </context>
 <context>

@@ -134,6 +134,21 @@
     </message>
 </context>
 <context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EditorController</name>
     <message>
         <source>Structure sauvegardée après déplacement multiple.</source>
@@ -813,6 +828,53 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>programme d&apos;une autre machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>différent de celui de l&apos;application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
