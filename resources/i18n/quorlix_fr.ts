@@ -246,6 +246,105 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>ExecutionController</name>
+    <message>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n&apos;est pas revenu à sa position initiale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pile : Équilibrée (SP correctement restauré).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ABI : Convention d&apos;appel respectée (Registres préservés).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : Violation ABI sur %1 (non restaurés).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : La pile (SP) n&apos;est pas alignée sur 16 octets !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Execution annulee : echec de l&apos;assemblage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide ou non supporté.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyse du binaire : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun symbole valide pour l&apos;exécution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode Auto : symbole &apos;%1&apos; détecté (Score max).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watchdog disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watchdog enabled: %1ms limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécution isolée (Sandbox active).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Runner] Arguments : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu&apos;il est dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programme introuvable ou illisible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer le runner : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Execution limit exceeded: Runner process terminated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ Force Kill : Le processus met du temps à libérer les ressources.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ SÉCURITÉ : Spam détecté (&gt;20Ko). Exécution stoppée net.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le programme s&apos;est terminé avec le code : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécution terminée avec succès.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -828,6 +927,49 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RegisterController</name>
+    <message>
+        <source>GPR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NEON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STACK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLAGS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;SP ADR&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NZCV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FPSR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FPCR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
