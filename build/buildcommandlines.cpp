@@ -78,36 +78,33 @@ QStringList clangTargetOptions(const ProjectConfig &c)
     const QString &arch = c.arch;
     const QString &cpu = c.cpu;
     if (has(arch, "ARMv7")) {
-        return QStringList{"-target", "arm-none-eabi"} +
-               firstCpuOption(cpu,
-                              {{"M0", {"-mcpu=cortex-m0", "-mthumb"}},
-                               {"M3", {"-mcpu=cortex-m3", "-mthumb"}},
-                               {"M4", {"-mcpu=cortex-m4", "-mthumb"}},
-                               {"M7", {"-mcpu=cortex-m7", "-mthumb"}},
-                               {"A7", {"-mcpu=cortex-a7"}},
-                               {"A15", {"-mcpu=cortex-a15"}}},
-                              {"-march=armv7-a"});
+        return QStringList{"-target", "arm-none-eabi"} + firstCpuOption(cpu,
+                                                                        {{"M0", {"-mcpu=cortex-m0", "-mthumb"}},
+                                                                         {"M3", {"-mcpu=cortex-m3", "-mthumb"}},
+                                                                         {"M4", {"-mcpu=cortex-m4", "-mthumb"}},
+                                                                         {"M7", {"-mcpu=cortex-m7", "-mthumb"}},
+                                                                         {"A7", {"-mcpu=cortex-a7"}},
+                                                                         {"A15", {"-mcpu=cortex-a15"}}},
+                                                                        {"-march=armv7-a"});
     }
     if (has(cpu, "Apple")) {
         const QStringList sme{"-march=armv9-a+sme+sme2"};
-        return QStringList{"-target", "arm64-apple-macos"} +
-               firstCpuOption(cpu,
-                              {{"M1", {"-mcpu=apple-m1"}},
-                               {"M2", {"-mcpu=apple-m2"}},
-                               {"M3", {"-mcpu=apple-m3"}},
-                               {"M4", sme},
-                               {"M5", sme},
-                               {"M6", sme}},
-                              {"-mcpu=apple-m1"});
+        return QStringList{"-target", "arm64-apple-macos"} + firstCpuOption(cpu,
+                                                                            {{"M1", {"-mcpu=apple-m1"}},
+                                                                             {"M2", {"-mcpu=apple-m2"}},
+                                                                             {"M3", {"-mcpu=apple-m3"}},
+                                                                             {"M4", sme},
+                                                                             {"M5", sme},
+                                                                             {"M6", sme}},
+                                                                            {"-mcpu=apple-m1"});
     }
     if (has(arch, "v8-M")) {
-        return QStringList{"-target", "arm-none-eabi", "-mthumb"} +
-               firstCpuOption(cpu,
-                              {{"M23", {"-mcpu=cortex-m23"}},
-                               {"M33", {"-mcpu=cortex-m33"}},
-                               {"M55", {"-mcpu=cortex-m55"}},
-                               {"M85", {"-mcpu=cortex-m85"}}},
-                              {});
+        return QStringList{"-target", "arm-none-eabi", "-mthumb"} + firstCpuOption(cpu,
+                                                                                   {{"M23", {"-mcpu=cortex-m23"}},
+                                                                                    {"M33", {"-mcpu=cortex-m33"}},
+                                                                                    {"M55", {"-mcpu=cortex-m55"}},
+                                                                                    {"M85", {"-mcpu=cortex-m85"}}},
+                                                                                   {});
     }
     if (has(arch, "ARM64") || has(arch, "ARMv8")) {
         QStringList target;
@@ -124,17 +121,16 @@ QStringList clangTargetOptions(const ProjectConfig &c)
                                        {"-march=armv8-a"});
     }
     if (has(arch, "x86")) {
-        return QStringList{"-target", x86Triple(c), "-m64"} +
-               firstCpuOption(cpu,
-                              {{"Haswell", {"-march=haswell"}},
-                               {"Skylake", {"-march=skylake"}},
-                               {"Tiger", {"-march=tigerlake"}},
-                               {"Sapphire", {"-march=sapphirerapids"}},
-                               {"Alder", {"-march=alderlake"}},
-                               {"Zen 2", {"-march=znver2"}},
-                               {"Zen 3", {"-march=znver3"}},
-                               {"Zen 4", {"-march=znver4"}}},
-                              {"-march=x86-64"});
+        return QStringList{"-target", x86Triple(c), "-m64"} + firstCpuOption(cpu,
+                                                                             {{"Haswell", {"-march=haswell"}},
+                                                                              {"Skylake", {"-march=skylake"}},
+                                                                              {"Tiger", {"-march=tigerlake"}},
+                                                                              {"Sapphire", {"-march=sapphirerapids"}},
+                                                                              {"Alder", {"-march=alderlake"}},
+                                                                              {"Zen 2", {"-march=znver2"}},
+                                                                              {"Zen 3", {"-march=znver3"}},
+                                                                              {"Zen 4", {"-march=znver4"}}},
+                                                                             {"-march=x86-64"});
     }
     if (has(arch, "RISC")) {
         if (has(cpu, "32"))
@@ -189,7 +185,14 @@ QStringList clangLinkTarget(const ProjectConfig &c)
     return {};
 }
 
-enum class Family { None, Nasm, Fasm, Gnu, Clang };
+enum class Family
+{
+    None,
+    Nasm,
+    Fasm,
+    Gnu,
+    Clang
+};
 
 Family assemblerFamily(const QString &text)
 {
@@ -237,7 +240,7 @@ QStringList undefinedExports(const QStringList &exports)
 
 QStringList macosOptions(const ProjectConfig &c)
 {
-    return {"-arch", has(c.arch, "ARM64") ? "arm64" : "x86_64", "-platform_version", "macos", "15.0.0", "15.0.0",
+    return {"-arch",   has(c.arch, "ARM64") ? "arm64" : "x86_64", "-platform_version", "macos", "15.0.0", "15.0.0",
             "-lSystem"};
 }
 
@@ -394,15 +397,19 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
     } else if (gnuLd || lld) {
         if (has(c.arch, "x86")) {
             if (is(c.format, TV::PE))
-                args << "-m" << "i386pep";
+                args << "-m"
+                     << "i386pep";
             else if (!is(c.format, TV::MACHO))
-                args << "-m" << "elf_x86_64";
+                args << "-m"
+                     << "elf_x86_64";
         } else if (has(c.arch, "v8-M")) {
         } else if (has(c.arch, "ARM64") || has(c.arch, "ARMv8")) {
             if (is(c.format, TV::PE))
-                args << "-m" << "arm64pe";
+                args << "-m"
+                     << "arm64pe";
             else if (!is(c.format, TV::MACHO))
-                args << "-m" << "aarch64linux";
+                args << "-m"
+                     << "aarch64linux";
         } else if (has(c.arch, "RISC")) {
             args << "-m" << (has(c.cpu, "32") ? "elf32lriscv" : "elf64lriscv");
         }
@@ -414,7 +421,12 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
             if (is(c.format, TV::PE)) {
                 args << "-shared";
                 if (msvc) {
-                    args << "-fuse-ld=lld" << "-nostdlib" << "-Xlinker" << "/nodefaultlib" << "-Xlinker" << "/NOENTRY";
+                    args << "-fuse-ld=lld"
+                         << "-nostdlib"
+                         << "-Xlinker"
+                         << "/nodefaultlib"
+                         << "-Xlinker"
+                         << "/NOENTRY";
                     args << prefixEach("-Xlinker", in.exports) << prefixEach("-Xlinker", libpaths);
                 } else if (mingw) {
                     args << undefinedExports(in.exports);
@@ -422,7 +434,8 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
             } else if (is(c.format, TV::MACHO)) {
                 args << "-dynamiclib";
                 if (iso)
-                    args << "-undefined" << "dynamic_lookup";
+                    args << "-undefined"
+                         << "dynamic_lookup";
             } else {
                 args << "-shared";
             }
@@ -430,16 +443,22 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
             if (is(c.format, TV::MACHO)) {
                 args << "-dylib";
                 if (iso)
-                    args << "-undefined" << "dynamic_lookup";
+                    args << "-undefined"
+                         << "dynamic_lookup";
                 args << macosOptions(c);
             } else if (!is(c.format, TV::PE)) {
                 args << "-shared";
             } else if (lld && msvc) {
-                args << "/DLL" << "/NOENTRY" << "/nodefaultlib" << in.exports << libpaths;
+                args << "/DLL"
+                     << "/NOENTRY"
+                     << "/nodefaultlib" << in.exports << libpaths;
             } else if (gnuLd && msvc) {
-                args << "-shared" << "-nostdlib" << undefinedExports(in.exports);
+                args << "-shared"
+                     << "-nostdlib" << undefinedExports(in.exports);
             } else if (lld) {
-                args << "-shared" << "/NOENTRY" << "/DEBUG:NONE" << in.exports;
+                args << "-shared"
+                     << "/NOENTRY"
+                     << "/DEBUG:NONE" << in.exports;
             } else {
                 args << "-shared" << undefinedExports(in.exports);
             }
@@ -462,11 +481,16 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
                 if (apple && !clangLink)
                     args << macosOptions(c);
             } else if (clangLink) {
-                args << "-fuse-ld=lld" << "-nostdlib" << "-Xlinker" << "/subsystem:console" << "-Xlinker"
-                     << "/nodefaultlib" << "-Xlinker" << QStringLiteral("/entry:%1").arg(entry)
-                     << prefixEach("-Xlinker", libpaths);
+                args << "-fuse-ld=lld"
+                     << "-nostdlib"
+                     << "-Xlinker"
+                     << "/subsystem:console"
+                     << "-Xlinker"
+                     << "/nodefaultlib"
+                     << "-Xlinker" << QStringLiteral("/entry:%1").arg(entry) << prefixEach("-Xlinker", libpaths);
             } else if (lld) {
-                args << "/subsystem:console" << "/nodefaultlib" << QStringLiteral("/entry:%1").arg(entry) << libpaths;
+                args << "/subsystem:console"
+                     << "/nodefaultlib" << QStringLiteral("/entry:%1").arg(entry) << libpaths;
             }
         }
     }

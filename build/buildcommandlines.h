@@ -18,24 +18,24 @@ public:
     struct AssemblerInputs
     {
         ProjectConfig config;
-        QString source;          // SRC
-        QString object;          // OBJ
-        QString includeDir;      // INC, may be empty
+        QString source;     // SRC
+        QString object;     // OBJ
+        QString includeDir; // INC, may be empty
         bool includeHasFiles = false;
     };
 
     struct LinkInputs
     {
         ProjectConfig config;
-        QStringList objects;     // OBJS
-        QString output;          // OUT
-        QString engine;          // name of the looked-up linker entry; empty for a custom linker
-        QStringList exports;     // "/EXPORT:name" entries
-        QString winLibs;         // W, native separators
+        QStringList objects; // OBJS
+        QString output;      // OUT
+        QString engine;      // name of the looked-up linker entry; empty for a custom linker
+        QStringList exports; // "/EXPORT:name" entries
+        QString winLibs;     // W, native separators
         bool winLibsExist = false;
-        QString mingwLibs;       // the MinGW library folder, native separators
+        QString mingwLibs; // the MinGW library folder, native separators
         bool mingwLibsExist = false;
-        QStringList libraries;   // the configured libraries that exist, in order
+        QStringList libraries; // the configured libraries that exist, in order
         // clang has no C runtime for this bare-metal target: an executable
         // is linked like firmware, without one.
         bool withoutCRuntime = false;

@@ -1,7 +1,9 @@
 #include "buildcontroller.h"
 
 #include "binaryanalyzer.h"
+#include "pathcomponent.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
@@ -129,7 +131,7 @@ QString BuildController::buildDirectory() const
 {
     if (!project || project->getProjectPath().isEmpty())
         return QStringLiteral(".");
-    const QString dir = settings ? settings->buildDir() : QStringLiteral(".quorlix_build");
+    const QString dir = settings ? settings->buildDir() : QString(ProjectLayout::defaultBuildDir);
     return QDir::cleanPath(project->getProjectPath() + QLatin1Char('/') + dir);
 }
 
@@ -143,7 +145,7 @@ QString BuildController::outputExtension() const
 
 QString BuildController::headersName() const
 {
-    return settings ? settings->headersFolderName() : QStringLiteral("headers");
+    return settings ? settings->headersFolderName() : QString(ProjectLayout::headersFolder);
 }
 
 ProjectNode *BuildController::buildTreeFolder() const
@@ -228,7 +230,7 @@ void BuildController::mirrorHeaders(ProjectNode *node, const QString &destinatio
         return;
     const bool flattened = node->type != NodeType::File && node->name == headersName();
     // Tree names come from the tree file, which may have been crafted.
-    if (!flattened && !SettingsController::isPlainFolderName(node->name)) {
+    if (!flattened && !isSafePathComponent(node->name)) {
         log(LogLevel::WRN, tr("En-tête ignoré, nom refusé : %1").arg(node->name));
         return;
     }
@@ -266,8 +268,8 @@ QStringList BuildController::assemblerArguments(ProjectNode *node, const QString
     in.source = storedFile(project->getStore(), node);
     in.object = object;
     in.includeDir = includeDir;
-    in.includeHasFiles = !includeDir.isEmpty() && QFileInfo(includeDir).isDir() &&
-                         !QDir(includeDir).entryList(QDir::Files).isEmpty();
+    in.includeHasFiles =
+        !includeDir.isEmpty() && QFileInfo(includeDir).isDir() && !QDir(includeDir).entryList(QDir::Files).isEmpty();
     return BuildCommandLines::assemblerArguments(in);
 }
 
@@ -314,8 +316,8 @@ void BuildController::assembleNext()
     const ProjectConfig config = project->getConfig();
 
     const QString toolName = BuildCommandLines::assemblerToolName(config);
-    const QString program = BuildCommandLines::isCustomAssembler(config) ? config.customPath
-                                                                         : toolProgram(toolName, config);
+    const QString program =
+        BuildCommandLines::isCustomAssembler(config) ? config.customPath : toolProgram(toolName, config);
     log(LogLevel::INF, QStringLiteral("[DEBUG CMD] ") + commandText(program, arguments));
     if (!toolFound(program)) {
         failBuild(tr("L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans "
@@ -330,11 +332,9 @@ void BuildController::assembleNext()
     if (config.assembler.contains(QLatin1String("FASM"), Qt::CaseInsensitive))
         environment.insert(QStringLiteral("headers"), include);
     process->setProcessEnvironment(environment);
-    startStep(program, arguments, buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
-    if (!staleInclude.isEmpty()) {
-        removeTree(staleInclude);
-        staleInclude.clear();
-    }
+    startStep(program, arguments,
+              buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
+    dropStaleInclude();
 }
 
 void BuildController::startStep(const QString &program, const QStringList &arguments, const QString &output)
@@ -522,6 +522,7 @@ void BuildController::onProjectClosed()
         process->kill();
         process->waitForFinished(100);
     }
+    dropStaleInclude();
     log(LogLevel::ERR, tr("Build interrompu : le projet a été fermé."));
     emit buildFinished(false);
 }
@@ -541,12 +542,16 @@ void BuildController::failBuild(const QString &error, bool showConsole)
     finishBuild(false);
 }
 
+void BuildController::dropStaleInclude()
+{
+    if (!staleInclude.isEmpty())
+        removeTree(staleInclude);
+    staleInclude.clear();
+}
+
 void BuildController::finishBuild(bool success)
 {
     buildActive = false;
-    if (!staleInclude.isEmpty()) {
-        removeTree(staleInclude);
-        staleInclude.clear();
-    }
+    dropStaleInclude();
     emit buildFinished(success);
 }

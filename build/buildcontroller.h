@@ -63,6 +63,7 @@ private:
     // console brought forward when asked, then buildFinished(false).
     void failBuild(const QString &error, bool showConsole);
     void finishBuild(bool success);
+    void dropStaleInclude();
     // The path of the first available toolchain entry that answers the
     // registry name for this target; empty when none does.
     QString toolProgram(const QString &toolName, const ProjectConfig &config) const;

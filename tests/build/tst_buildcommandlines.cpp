@@ -72,11 +72,20 @@ private slots:
         QTest::addColumn<bool>("incHasFiles");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("clang cortex-m4")
-            << assembler(target(arm7, "Cortex-M4 (FPU)", TV::ELF, TV::ABI_AAPCS_ARM), "CLANG", TV::SYN_UAL) << SRC
-            << OBJ << INC << true
-            << QStringList{"-c",   "-target", "arm-none-eabi", "-mcpu=cortex-m4", "-mthumb", "-mabi=aapcs",
-                           "-mimplicit-it=always", "-I", INC, SRC, "-o", OBJ};
+        QTest::newRow("clang cortex-m4") << assembler(target(arm7, "Cortex-M4 (FPU)", TV::ELF, TV::ABI_AAPCS_ARM),
+                                                      "CLANG", TV::SYN_UAL)
+                                         << SRC << OBJ << INC << true << QStringList{"-c",
+                                                                                     "-target",
+                                                                                     "arm-none-eabi",
+                                                                                     "-mcpu=cortex-m4",
+                                                                                     "-mthumb",
+                                                                                     "-mabi=aapcs",
+                                                                                     "-mimplicit-it=always",
+                                                                                     "-I",
+                                                                                     INC,
+                                                                                     SRC,
+                                                                                     "-o",
+                                                                                     OBJ};
         QTest::newRow("clang apple m4")
             << assembler(target(apple, "Apple M4 (Donan)", TV::MACHO, TV::ABI_AAPCS_ARM64), "CLANG") << SRC << OBJ
             << INC << false
@@ -86,38 +95,54 @@ private slots:
             << false << QStringList{"-c", "-march=armv8-a", "-I", INC, SRC, "-o", OBJ};
         QTest::newRow("clang arm64 elf")
             << assembler(target(a64, "Generic AArch64", TV::ELF, TV::ABI_AAPCS_ARM64), "CLANG") << SRC << OBJ << INC
-            << false
-            << QStringList{"-c", "-target", "aarch64-none-elf", "-march=armv8-a", "-I", INC, SRC, "-o", OBJ};
+            << false << QStringList{"-c", "-target", "aarch64-none-elf", "-march=armv8-a", "-I", INC, SRC, "-o", OBJ};
         QTest::newRow("clang cortex-m33")
             << assembler(target(arm8m, "Cortex-M33 (Mainline)", TV::ELF, TV::ABI_AAPCS_ARM), "CLANG", TV::SYN_UAL)
-            << SRC << OBJ << INC << false
-            << QStringList{"-c",          "-target", "arm-none-eabi", "-mthumb", "-mcpu=cortex-m33",
-                           "-mabi=aapcs", "-mimplicit-it=always", "-I", INC, SRC, "-o", OBJ};
+            << SRC << OBJ << INC << false << QStringList{"-c",
+                                                         "-target",
+                                                         "arm-none-eabi",
+                                                         "-mthumb",
+                                                         "-mcpu=cortex-m33",
+                                                         "-mabi=aapcs",
+                                                         "-mimplicit-it=always",
+                                                         "-I",
+                                                         INC,
+                                                         SRC,
+                                                         "-o",
+                                                         OBJ};
         QTest::newRow("clang x86 msvc intel")
             << assembler(target(x64, "Generic x86_64", TV::PE, TV::ABI_X64_MSVC), "CLANG", TV::SYN_INTEL) << SRC << OBJ
-            << INC << false
-            << QStringList{"-c",     "-target", "x86_64-pc-windows-msvc", "-m64", "-march=x86-64", "-mllvm",
-                           "--x86-asm-syntax=intel", "-I", INC, SRC, "-o", OBJ};
+            << INC << false << QStringList{"-c",
+                                           "-target",
+                                           "x86_64-pc-windows-msvc",
+                                           "-m64",
+                                           "-march=x86-64",
+                                           "-mllvm",
+                                           "--x86-asm-syntax=intel",
+                                           "-I",
+                                           INC,
+                                           SRC,
+                                           "-o",
+                                           OBJ};
         QTest::newRow("clang rv32 eabi")
             << assembler(target(riscv, "RV32IMAC (Embedded)", TV::ELF, TV::ABI_EABI), "CLANG", TV::SYN_UAL) << SRC
             << OBJ << INC << false
-            << QStringList{"-c", "-target", "riscv32-unknown-elf", "-march=rv32imac", "-mabi=ilp32",
-                           "-I", INC,       SRC,                   "-o",              OBJ};
+            << QStringList{"-c", "-target", "riscv32-unknown-elf", "-march=rv32imac", "-mabi=ilp32", "-I", INC, SRC,
+                           "-o", OBJ};
         QTest::newRow("clang SiFive-E31 is 64-bit")
             << assembler(target(riscv, "SiFive-E31", TV::ELF), "CLANG") << SRC << OBJ << QString() << false
             << QStringList{"-c", "-target", "riscv64-unknown-elf", "-march=rv64gc", "-mabi=lp64", SRC, "-o", OBJ};
-        QTest::newRow("nasm apple cpu")
-            << assembler(target(x64, "Apple M1 (Tonga)", TV::ELF), "NASM") << SRC << OBJ << INC << false
-            << QStringList{"-f", "macho64", "-i", INC + "/", SRC, "-o", OBJ};
-        QTest::newRow("nasm bin sysv")
-            << assembler(target(x64, "Generic x86_64", TV::BIN, TV::ABI_SYSV_X86), "NASM") << SRC << OBJ << INC
-            << false << QStringList{"-f", "elf64", "-i", INC + "/", SRC, "-o", OBJ};
+        QTest::newRow("nasm apple cpu") << assembler(target(x64, "Apple M1 (Tonga)", TV::ELF), "NASM") << SRC << OBJ
+                                        << INC << false
+                                        << QStringList{"-f", "macho64", "-i", INC + "/", SRC, "-o", OBJ};
+        QTest::newRow("nasm bin sysv") << assembler(target(x64, "Generic x86_64", TV::BIN, TV::ABI_SYSV_X86), "NASM")
+                                       << SRC << OBJ << INC << false
+                                       << QStringList{"-f", "elf64", "-i", INC + "/", SRC, "-o", OBJ};
         QTest::newRow("nasm include ends in /")
             << assembler(target(x64, "Generic x86_64", TV::PE), "NASM") << SRC << OBJ << INC + "/" << false
             << QStringList{"-f", "win64", "-i", INC + "/", SRC, "-o", OBJ};
-        QTest::newRow("fasm")
-            << assembler(target(x64, "Generic x86_64", TV::ELF_LINUX), "FASM", "", "-m 4096") << SRC << OBJ << INC
-            << true << QStringList{"-d", "FORMAT_ELF64=1", SRC, OBJ, "-m", "4096"};
+        QTest::newRow("fasm") << assembler(target(x64, "Generic x86_64", TV::ELF_LINUX), "FASM", "", "-m 4096") << SRC
+                              << OBJ << INC << true << QStringList{"-d", "FORMAT_ELF64=1", SRC, OBJ, "-m", "4096"};
         QTest::newRow("custom flags, empty headers")
             << assembler(target(a64, "Generic AArch64", TV::ELF), "Custom", "", "-f bin $SRCPATH -o $OUTPATH") << SRC
             << OBJ << INC << false << QStringList{"-f", "bin", SRC, "-o", OBJ};
@@ -130,9 +155,8 @@ private slots:
         QTest::newRow("gnu $SRCPATH twice")
             << assembler(target(a64, "Generic AArch64", TV::ELF), "GNU AS (gas)", "", "$SRCPATH") << SRC << OBJ << INC
             << true << QStringList{"-I", INC, "-o", OBJ, SRC, SRC};
-        QTest::newRow("gnu x86")
-            << assembler(target(x64, "Generic x86_64", TV::ELF_LINUX), "GNU AS (gas)") << SRC << OBJ << QString()
-            << false << QStringList{"--64", "-o", OBJ, SRC};
+        QTest::newRow("gnu x86") << assembler(target(x64, "Generic x86_64", TV::ELF_LINUX), "GNU AS (gas)") << SRC
+                                 << OBJ << QString() << false << QStringList{"--64", "-o", OBJ, SRC};
         QTest::newRow("no family, flags only")
             << assembler(target(a64, "Generic AArch64", TV::ELF), "YASM", "", "-x  y") << SRC << OBJ << INC << true
             << QStringList{"-x", "y"};
@@ -149,8 +173,8 @@ private slots:
         QTest::newRow("clang, odd paths, quoted flag")
             << assembler(target(a64, "Generic AArch64", TV::ELF_LINUX), "CLANG", "", "-DNAME=\"a b\"") << oddSrc
             << oddObj << oddInc << false
-            << QStringList{"-c", "-target", "aarch64-linux-gnu", "-march=armv8-a", "-I", oddInc, "-DNAME=a b",
-                           oddSrc, "-o", oddObj};
+            << QStringList{"-c", "-target", "aarch64-linux-gnu", "-march=armv8-a", "-I", oddInc, "-DNAME=a b", oddSrc,
+                           "-o", oddObj};
     }
     void assemblerArguments()
     {
@@ -195,41 +219,36 @@ private slots:
                                    << QStringList{"-e", "_main"} + macos + QStringList{O1, O2, "-o", out};
 
         const ProjectConfig msvc = target(x64, "Generic x86_64", TV::PE, TV::ABI_X64_MSVC);
-        const QStringList msvcEntry{"-target",    "x86_64-pc-windows-msvc",
-                                    "-m64",       "-fuse-ld=lld",
-                                    "-nostdlib",  "-Xlinker",
-                                    "/subsystem:console", "-Xlinker",
-                                    "/nodefaultlib", "-Xlinker",
+        const QStringList msvcEntry{"-target",     "x86_64-pc-windows-msvc", "-m64",     "-fuse-ld=lld",  "-nostdlib",
+                                    "-Xlinker",    "/subsystem:console",     "-Xlinker", "/nodefaultlib", "-Xlinker",
                                     "/entry:start"};
         QTest::newRow("pe msvc clang, no W") << inputs(linker(msvc, "CLANG"), "CLANG LINK", ".exe") << false
                                              << msvcEntry + QStringList{O1, O2, "-o", out + ".exe"};
         Inputs withW = inputs(linker(msvc, "CLANG"), "CLANG LINK", ".exe");
         withW.winLibsExist = true;
         QTest::newRow("pe msvc clang, W")
-            << withW << false
-            << msvcEntry + QStringList{"-Xlinker", "/libpath:/app/toolchain/win_libs/shared/x64",
-                                       "-Xlinker", "/libpath:/app/toolchain/win_libs/um/x64",
-                                       "-Xlinker", "/libpath:/app/toolchain/win_libs/ucrt/x64",
-                                       "-Xlinker", "/libpath:/app/toolchain/win_libs",
-                                       O1,         O2,
-                                       "-o",       out + ".exe"};
+            << withW << false << msvcEntry + QStringList{"-Xlinker", "/libpath:/app/toolchain/win_libs/shared/x64",
+                                                         "-Xlinker", "/libpath:/app/toolchain/win_libs/um/x64",
+                                                         "-Xlinker", "/libpath:/app/toolchain/win_libs/ucrt/x64",
+                                                         "-Xlinker", "/libpath:/app/toolchain/win_libs",
+                                                         O1,         O2,
+                                                         "-o",       out + ".exe"};
         Inputs lldW = inputs(linker(msvc, "LLVM lld"), "LLVM LLD", ".exe");
         lldW.winLibsExist = true;
-        QTest::newRow("pe msvc lld, W")
-            << lldW << false
-            << QStringList{"-m",
-                           "i386pep",
-                           "/subsystem:console",
-                           "/nodefaultlib",
-                           "/entry:start",
-                           "/libpath:/app/toolchain/win_libs/shared/x64",
-                           "/libpath:/app/toolchain/win_libs/um/x64",
-                           "/libpath:/app/toolchain/win_libs/ucrt/x64",
-                           "/libpath:/app/toolchain/win_libs",
-                           O1,
-                           O2,
-                           "-o",
-                           out + ".exe"};
+        QTest::newRow("pe msvc lld, W") << lldW << false
+                                        << QStringList{"-m",
+                                                       "i386pep",
+                                                       "/subsystem:console",
+                                                       "/nodefaultlib",
+                                                       "/entry:start",
+                                                       "/libpath:/app/toolchain/win_libs/shared/x64",
+                                                       "/libpath:/app/toolchain/win_libs/um/x64",
+                                                       "/libpath:/app/toolchain/win_libs/ucrt/x64",
+                                                       "/libpath:/app/toolchain/win_libs",
+                                                       O1,
+                                                       O2,
+                                                       "-o",
+                                                       out + ".exe"};
         QTest::newRow("pe msvc gnu ld") << inputs(linker(msvc, "GNU ld"), "GNU LD", ".exe") << false
                                         << QStringList{"-m", "i386pep", O1, O2, "-o", out + ".exe"};
         QTest::newRow("dll elf linux gnu ld")
@@ -280,35 +299,37 @@ private slots:
         Inputs isoClang = inputs(linker(iso, "CLANG"), "CLANG LINK", ".dll");
         isoClang.exports = {"/EXPORT:_compute"};
         isoClang.mingwLibsExist = true;
-        QTest::newRow("iso mingw clang")
-            << isoClang << false
-            << QStringList{"-target", "x86_64-w64-windows-gnu", "-m64", "-shared", "-u", "_compute", O1, O2,
-                           "-L",      "/app/toolchain/lib",     "-o",   out + ".dll"};
+        QTest::newRow("iso mingw clang") << isoClang << false << QStringList{"-target", "x86_64-w64-windows-gnu",
+                                                                             "-m64",    "-shared",
+                                                                             "-u",      "_compute",
+                                                                             O1,        O2,
+                                                                             "-L",      "/app/toolchain/lib",
+                                                                             "-o",      out + ".dll"};
         Inputs isoLld = inputs(linker(iso, "LLVM lld"), "LLVM LLD", ".dll");
         isoLld.exports = {"/EXPORT:_compute"};
-        QTest::newRow("iso mingw lld")
-            << isoLld << false
-            << QStringList{"-m", "i386pep", "-shared", "/NOENTRY", "/DEBUG:NONE", "/EXPORT:_compute", O1, O2,
-                           "-o", out + ".dll"};
+        QTest::newRow("iso mingw lld") << isoLld << false
+                                       << QStringList{"-m",          "i386pep",          "-shared", "/NOENTRY",
+                                                      "/DEBUG:NONE", "/EXPORT:_compute", O1,        O2,
+                                                      "-o",          out + ".dll"};
         Inputs dllMsvc = inputs(linker(target(x64, "Generic x86_64", TV::PE, TV::ABI_X64_MSVC, TV::PROJ_DLL), "CLANG"),
                                 "CLANG LINK", ".dll");
         dllMsvc.exports = {"/EXPORT:compute", "/EXPORT:other"};
         QTest::newRow("dll msvc clang exports")
             << dllMsvc << false
-            << QStringList{"-target",  "x86_64-pc-windows-msvc", "-m64",     "-shared",       "-fuse-ld=lld",
-                           "-nostdlib", "-Xlinker",              "/nodefaultlib", "-Xlinker", "/NOENTRY",
-                           "-Xlinker", "/EXPORT:compute",        "-Xlinker", "/EXPORT:other", O1,
-                           O2,         "-o",                     out + ".dll"};
+            << QStringList{
+                   "-target",  "x86_64-pc-windows-msvc", "-m64",     "-shared",  "-fuse-ld=lld", "-nostdlib",
+                   "-Xlinker", "/nodefaultlib",          "-Xlinker", "/NOENTRY", "-Xlinker",     "/EXPORT:compute",
+                   "-Xlinker", "/EXPORT:other",          O1,         O2,         "-o",           out + ".dll"};
 
-        Inputs staticPe = inputs(linker(target(x64, "Generic x86_64", TV::PE, "", TV::PROJ_STATIC), "CLANG"),
-                                 "CLANG LINK", ".lib");
+        Inputs staticPe =
+            inputs(linker(target(x64, "Generic x86_64", TV::PE, "", TV::PROJ_STATIC), "CLANG"), "CLANG LINK", ".lib");
         staticPe.libraries = {"/lib/libx.a"};
         QTest::newRow("static pe") << staticPe << true << QStringList{"rcs", out + ".lib", O1, O2};
         const ProjectConfig staticElf = target(a64, "Generic AArch64", TV::ELF, "", TV::PROJ_STATIC);
         QTest::newRow("custom archiver $OUT $OBJS") << inputs(linker(staticElf, "Custom", "-q $OUT $OBJS"), "", ".a")
                                                     << true << QStringList{"-q", out + ".a", O1, O2};
-        QTest::newRow("custom archiver -q") << inputs(linker(staticElf, "Custom", "-q"), "", ".a") << true
-                                            << QStringList{"-q", out + ".a", O1, O2};
+        QTest::newRow("custom archiver -q")
+            << inputs(linker(staticElf, "Custom", "-q"), "", ".a") << true << QStringList{"-q", out + ".a", O1, O2};
 
         const ProjectConfig elfExe = target(a64, "Generic AArch64", TV::ELF);
         Inputs custom = inputs(linker(elfExe, "Custom", "$OBJS -o $OUT $LIBS"), "");
@@ -319,15 +340,19 @@ private slots:
         blanks.objects = {"/p q/b/a.o", "/p q/b/b.o"};
         blanks.output = "/p q/b/demo";
         blanks.libraries = {"/p q/lib one.a"};
-        QTest::newRow("custom linker, paths with blanks")
-            << blanks << false
-            << QStringList{"-e", "main", "/p q/b/a.o", "/p q/b/b.o", "-o", "/p q/b/demo", "-Wl,-Map=/p q/b/demo.map",
-                           "/p q/lib one.a"};
+        QTest::newRow("custom linker, paths with blanks") << blanks << false << QStringList{"-e",
+                                                                                            "main",
+                                                                                            "/p q/b/a.o",
+                                                                                            "/p q/b/b.o",
+                                                                                            "-o",
+                                                                                            "/p q/b/demo",
+                                                                                            "-Wl,-Map=/p q/b/demo.map",
+                                                                                            "/p q/lib one.a"};
         Inputs libsTwice = inputs(linker(elfExe, "CLANG"), "CLANG LINK");
         libsTwice.libraries = {"/lib/l1.a", "/lib/l1.a"};
-        QTest::newRow("library twice")
-            << libsTwice << false
-            << QStringList{"-target", "aarch64-linux-gnu", "-e", "main", O1, O2, "/lib/l1.a", "/lib/l1.a", "-o", out};
+        QTest::newRow("library twice") << libsTwice << false
+                                       << QStringList{"-target", "aarch64-linux-gnu", "-e",        "main", O1,
+                                                      O2,        "/lib/l1.a",         "/lib/l1.a", "-o",   out};
         QTest::newRow("flags unchanged for a real linker")
             << inputs(linker(elfExe, "GNU ld", "-Map=$OUT.map  --gc-sections"), "GNU LD") << false
             << QStringList{"-m", "aarch64linux", "-e", "main", O1, O2, "-Map=$OUT.map", "--gc-sections", "-o", out};

@@ -93,10 +93,7 @@ class TestBuildController : public QObject
     }
 
 private slots:
-    void init()
-    {
-        QSettings("org.quorlix", "quorlixEnv").clear();
-    }
+    void init() { QSettings("org.quorlix", "quorlixEnv").clear(); }
 
     void twoSourcesBuildInOrder()
     {
@@ -120,9 +117,8 @@ private slots:
         const QList<QStringList> asRuns = runsOf(cross);
         QCOMPARE(asRuns.size(), 2);
         QCOMPARE(asRuns.first(), (QStringList{"-I", inc, "-o", out + "/a.o", srcA}));
-        QCOMPARE(runsOf(s.ld),
-                 (QList<QStringList>{{"-target", "aarch64-linux-gnu", "-e", "main", out + "/a.o", out + "/b.o", "-o",
-                                      out + "/demo"}}));
+        QCOMPARE(runsOf(s.ld), (QList<QStringList>{{"-target", "aarch64-linux-gnu", "-e", "main", out + "/a.o",
+                                                    out + "/b.o", "-o", out + "/demo"}}));
 
         const QStringList expected{"[RUN] Lancement du build complet...",
                                    "[INF] [DEBUG CMD] " + cross + " -I " + inc + " -o " + out + "/a.o " + srcA,
@@ -157,7 +153,8 @@ private slots:
         QCOMPARE(runsOf(s.as).size(), 1);
         QCOMPARE(runsOf(s.ld).size(), 0);
         QCOMPARE(tabs.count(), 1);
-        QCOMPARE(tabs.first().first().value<ProjectController::ConsoleTab>(), ProjectController::ConsoleTab::CompileLog);
+        QCOMPARE(tabs.first().first().value<ProjectController::ConsoleTab>(),
+                 ProjectController::ConsoleTab::CompileLog);
         QVERIFY(f.logged("[ERR] a.s:1: Error: bad instruction"));
         QVERIFY(f.logged("[ERR] Echec de l'etape actuelle. Build interrompu."));
     }

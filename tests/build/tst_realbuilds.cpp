@@ -13,8 +13,21 @@ namespace TV = TargetVocabulary;
 
 namespace {
 
-enum class Run { None, ExitCode, Returned, Direct };
-enum class Extra { None, LibSystem, ExportedDll, Archive, DefsOnly };
+enum class Run
+{
+    None,
+    ExitCode,
+    Returned,
+    Direct
+};
+enum class Extra
+{
+    None,
+    LibSystem,
+    ExportedDll,
+    Archive,
+    DefsOnly
+};
 
 const char *const aarch64 = "ARM64 / ARMv8-A (Standard)";
 const char *const x64 = "x86_64 (PC / Desktop)";
@@ -43,7 +56,8 @@ const QByteArray peSource = ".include \"defs.inc\"\n.text\n.globl start\nstart:\
 // Cortex-M: GNU as gets no CPU option, so the source names its own.
 QByteArray cortexM(const char *cpu, bool returns)
 {
-    QByteArray s = ".syntax unified\n.cpu " + QByteArray(cpu) + "\n.thumb\n.include \"defs.inc\"\n.text\n"
+    QByteArray s = ".syntax unified\n.cpu " + QByteArray(cpu) +
+                   "\n.thumb\n.include \"defs.inc\"\n.text\n"
                    ".globl main\n.type main, %function\n.thumb_func\nmain:\n";
     if (returns)
         return s + "  movs r0, #EXIT_CODE\n  bx lr\n";
@@ -136,12 +150,10 @@ private slots:
         const quint32 arm32 = BinaryFileDetails::ARM32;
 
         const QString a72 = "Cortex-A72 (RPi 4)";
-        QTest::newRow("arm64 clang + lld")
-            << config(aarch64, a72, TV::ELF_LINUX, "CLANG", "LLVM lld") << a64Source << defsGas << Extra::None << elf
-            << arm64 << Run::ExitCode;
-        QTest::newRow("arm64 gas + gnu ld")
-            << config(aarch64, a72, TV::ELF_LINUX, "GNU AS (gas)", "GNU ld") << a64Source << defsGas << Extra::None
-            << elf << arm64 << Run::ExitCode;
+        QTest::newRow("arm64 clang + lld") << config(aarch64, a72, TV::ELF_LINUX, "CLANG", "LLVM lld") << a64Source
+                                           << defsGas << Extra::None << elf << arm64 << Run::ExitCode;
+        QTest::newRow("arm64 gas + gnu ld") << config(aarch64, a72, TV::ELF_LINUX, "GNU AS (gas)", "GNU ld")
+                                            << a64Source << defsGas << Extra::None << elf << arm64 << Run::ExitCode;
         QTest::newRow("arm64 clang + clang")
             << withFlags(config(aarch64, a72, TV::ELF_LINUX, "CLANG", "CLANG"), "-nostdlib -static") << a64Source
             << defsGas << Extra::None << elf << arm64 << Run::ExitCode;
@@ -156,11 +168,10 @@ private slots:
         ProjectConfig x64Clang = config(x64, gx, TV::ELF_LINUX, "CLANG", "CLANG", TV::PROJ_EXE, TV::ABI_SYSV_X86);
         x64Clang.syntax = TV::SYN_ATT;
         QTest::newRow("x86_64 clang + clang, dynamic")
-            << x64Clang << x64Gas << defsGas << Extra::None << elf << quint32(BinaryFileDetails::X86_64)
-            << Run::Direct;
+            << x64Clang << x64Gas << defsGas << Extra::None << elf << quint32(BinaryFileDetails::X86_64) << Run::Direct;
         ProjectConfig fasm = config(x64, gx, TV::ELF_LINUX, "FASM", "GNU ld", TV::PROJ_EXE, TV::ABI_SYSV_X86);
-        QTest::newRow("x86_64 fasm + gnu ld") << fasm << x64Fasm << defsFasm << Extra::None << elf
-                                              << quint32(BinaryFileDetails::X86_64) << Run::ExitCode;
+        QTest::newRow("x86_64 fasm + gnu ld")
+            << fasm << x64Fasm << defsFasm << Extra::None << elf << quint32(BinaryFileDetails::X86_64) << Run::ExitCode;
 
         // The untouched defaults of a new project.
         QTest::newRow("new project defaults: M0, gas + clang")
@@ -182,8 +193,7 @@ private slots:
         for (const char *assembler : {"CLANG", "GNU AS (gas)"}) {
             for (const char *linker : {"LLVM lld", "GNU ld", "CLANG"}) {
                 QTest::addRow("M33 %s + %s", assembler, linker)
-                    << config(v8m, "Cortex-M33 (Mainline)", TV::ELF, assembler, linker, TV::PROJ_EXE,
-                              TV::ABI_AAPCS_ARM)
+                    << config(v8m, "Cortex-M33 (Mainline)", TV::ELF, assembler, linker, TV::PROJ_EXE, TV::ABI_AAPCS_ARM)
                     << cortexM("cortex-m33", false) << defsGas << Extra::None << elf << arm32 << Run::ExitCode;
             }
         }
@@ -211,8 +221,8 @@ private slots:
         for (const char *linker : {"CLANG", "LLVM lld", "GNU ld"}) {
             ProjectConfig exe = config(x64, gx, TV::PE, "CLANG", linker, TV::PROJ_EXE, TV::ABI_X64_MSVC);
             exe.syntax = TV::SYN_ATT;
-            QTest::addRow("pe exe clang + %s", linker) << exe << peSource << defsGas << Extra::None << pe
-                                                       << quint32(BinaryFileDetails::X86_64) << Run::None;
+            QTest::addRow("pe exe clang + %s", linker)
+                << exe << peSource << defsGas << Extra::None << pe << quint32(BinaryFileDetails::X86_64) << Run::None;
             ProjectConfig dll = exe;
             dll.type = TV::PROJ_DLL;
             dll.exportGlobal = true;
@@ -220,12 +230,11 @@ private slots:
                                                        << quint32(BinaryFileDetails::X86_64) << Run::None;
         }
 
-        QTest::newRow("static, gnu ar")
-            << config(aarch64, a72, TV::ELF_LINUX, "GNU AS (gas)", "CLANG", TV::PROJ_STATIC) << a64Source << defsGas
-            << Extra::Archive << quint32(0) << quint32(0) << Run::None;
-        QTest::newRow("defs.inc alone, clang")
-            << config(aarch64, a72, TV::ELF_LINUX, "CLANG", "LLVM lld") << a64Source << defsGas << Extra::DefsOnly
-            << quint32(0) << quint32(0) << Run::None;
+        QTest::newRow("static, gnu ar") << config(aarch64, a72, TV::ELF_LINUX, "GNU AS (gas)", "CLANG", TV::PROJ_STATIC)
+                                        << a64Source << defsGas << Extra::Archive << quint32(0) << quint32(0)
+                                        << Run::None;
+        QTest::newRow("defs.inc alone, clang") << config(aarch64, a72, TV::ELF_LINUX, "CLANG", "LLVM lld") << a64Source
+                                               << defsGas << Extra::DefsOnly << quint32(0) << quint32(0) << Run::None;
     }
 
     void build()
@@ -289,7 +298,8 @@ private slots:
         QVERIFY2(f.waitFinished(60000), qPrintable(f.console.toPlainText()));
         QVERIFY(QFileInfo(out).isFile());
         // Hosted targets and firmware link as the command lines say.
-        const bool cRuntimeWanted = cfg.type == TV::PROJ_EXE && BuildCommandLines::linkerToolName(cfg) == "CLANG LINK" &&
+        const bool cRuntimeWanted = cfg.type == TV::PROJ_EXE &&
+                                    BuildCommandLines::linkerToolName(cfg) == "CLANG LINK" &&
                                     BuildCommandLines::isBareMetalTriple(BuildCommandLines::clangLinkTriple(cfg));
         if (!cRuntimeWanted)
             QVERIFY(!f.logged("Pas de bibliothèque C"));
@@ -317,6 +327,12 @@ private slots:
             for (const SymbolDetails &s : details.symbols)
                 names << QString::fromUtf8(s.name);
             QVERIFY2(names.contains("compute") && names.contains("start"), qPrintable(names.join(' ')));
+            // A full build forgets the single-file object: nothing is exported.
+            f.console.clear();
+            f.finished->clear();
+            f.build->buildAll();
+            QVERIFY2(f.waitFinished(60000), qPrintable(f.console.toPlainText()));
+            QVERIFY(!f.logged("/EXPORT:") && !f.logged("-u compute"));
         }
 
         QProcess program;
