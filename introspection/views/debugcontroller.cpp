@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QUuid>
 
@@ -40,6 +41,19 @@ QColor fromRgba(quint32 rgba)
 QString address16(quint64 address)
 {
     return QStringLiteral("0x%1").arg(address, 16, 16, QLatin1Char('0'));
+}
+
+// The same text as address16, written by hand for the 4096 rows of a dump.
+QString hexAddress(quint64 address)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    QString text(18, Qt::Uninitialized);
+    QChar *out = text.data();
+    out[0] = QLatin1Char('0');
+    out[1] = QLatin1Char('x');
+    for (int i = 17; i >= 2; --i, address >>= 4)
+        out[i] = QLatin1Char(digits[address & 0xF]);
+    return text;
 }
 
 // The entry symbol's own name, or the same with one leading "_" added or
@@ -304,13 +318,15 @@ void debugcontroller::disassembleSection(const QByteArray &bytes, quint64 addres
         const qsizetype first = qsizetype(row) * 16;
         QString hex(48, QLatin1Char(' '));
         QString text(16, QLatin1Char(' '));
+        QChar *hexOut = hex.data();
+        QChar *textOut = text.data();
         for (qsizetype i = 0; i < 16 && first + i < count; ++i) {
             const uchar b = data[first + i];
-            hex[i * 3] = QLatin1Char(digits[b >> 4]);
-            hex[i * 3 + 1] = QLatin1Char(digits[b & 0xF]);
-            text[i] = b >= 0x20 && b <= 0x7E ? QLatin1Char(char(b)) : QLatin1Char('.');
+            hexOut[i * 3] = QLatin1Char(digits[b >> 4]);
+            hexOut[i * 3 + 1] = QLatin1Char(digits[b & 0xF]);
+            textOut[i] = b >= 0x20 && b <= 0x7E ? QLatin1Char(char(b)) : QLatin1Char('.');
         }
-        auto *addressItem = new QTableWidgetItem(address16(currentAddress + quint64(first)));
+        auto *addressItem = new QTableWidgetItem(hexAddress(currentAddress + quint64(first)));
         addressItem->setForeground(addressColour);
         auto *hexItem = new QTableWidgetItem(hex);
         hexItem->setForeground(hexBytesColour);
@@ -322,8 +338,19 @@ void debugcontroller::disassembleSection(const QByteArray &bytes, quint64 addres
     }
     QHeaderView *header = hexTable->horizontalHeader();
     header->setDefaultSectionSize(160);
-    for (int column = 1; column <= 3 && column < header->count(); ++column)
-        hexTable->resizeColumnToContents(column);
+    // Every row is as wide as the first in the code font: size the columns by
+    // it instead of measuring all 4096 rows.
+    for (int column = 1; column <= 3 && column < header->count(); ++column) {
+        int width = header->sectionSizeHint(column);
+        if (rows > 0) {
+            QStyleOptionViewItem option;
+            option.initFrom(hexTable);
+            option.font = hexTable->font();
+            const QModelIndex index = hexTable->model()->index(0, column);
+            width = std::max(width, hexTable->itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        header->resizeSection(column, width);
+    }
     hexTable->setUpdatesEnabled(true);
 }
 

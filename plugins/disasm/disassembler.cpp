@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -362,9 +363,19 @@ private:
         DisasmLine line;
         line.address = request.address + offset;
         line.bytes = hexBytes(base + offset, length);
-        line.mnemonic = QString::fromLatin1(mnemonic.data(), qsizetype(mnemonic.size()));
-        line.operands = QString::fromLatin1(operands.data(), qsizetype(operands.size()));
-        line.rgba = classify(request.arch, mnemonic, operands);
+        // A section uses a few hundred mnemonics: one shared text each, and
+        // outside ARM32 (whose returns depend on operands) one class each.
+        auto known = mnemonics.find(mnemonic);
+        if (known == mnemonics.end()) {
+            const QString text = QString::fromLatin1(mnemonic.data(), qsizetype(mnemonic.size()));
+            std::string key(mnemonic);
+            known = mnemonics.emplace(std::move(key), Mnemonic{text, classify(request.arch, mnemonic, {})}).first;
+        }
+        line.mnemonic = known->second.text;
+        if (!operands.empty())
+            line.operands = QString::fromLatin1(operands.data(), qsizetype(operands.size()));
+        line.rgba = request.arch == Disassembler::ARM32 ? classify(request.arch, mnemonic, operands)
+                                                        : known->second.rgba;
         lines.append(std::move(line));
     }
 
@@ -570,6 +581,17 @@ private:
     const uchar *base;
     QList<DisasmLine> lines;
     std::string scratch;
+    struct Mnemonic
+    {
+        QString text;
+        quint32 rgba;
+    };
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, Mnemonic, Hash, std::equal_to<>> mnemonics;
     std::unique_ptr<LlvmEngine> a64, armState, thumbMainline, thumbAProfile, rv;
 };
 
