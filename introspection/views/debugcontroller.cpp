@@ -18,7 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyleOptionViewItem>
+#include <QStyle>
 #include <QTableWidget>
 #include <QUuid>
 
@@ -338,19 +338,11 @@ void debugcontroller::disassembleSection(const QByteArray &bytes, quint64 addres
     }
     QHeaderView *header = hexTable->horizontalHeader();
     header->setDefaultSectionSize(160);
-    // Every row is as wide as the first in the code font: size the columns by
-    // it instead of measuring all 4096 rows.
-    for (int column = 1; column <= 3 && column < header->count(); ++column) {
-        int width = header->sectionSizeHint(column);
-        if (rows > 0) {
-            QStyleOptionViewItem option;
-            option.initFrom(hexTable);
-            option.font = hexTable->font();
-            const QModelIndex index = hexTable->model()->index(0, column);
-            width = std::max(width, hexTable->itemDelegateForIndex(index)->sizeHint(option, index).width());
-        }
-        header->resizeSection(column, width);
-    }
+    // Every row is as wide as the next in the code font: measuring a few
+    // rows instead of all 4096 gives the same widths.
+    header->setResizeContentsPrecision(16);
+    for (int column = 1; column <= 3 && column < header->count(); ++column)
+        hexTable->resizeColumnToContents(column);
     hexTable->setUpdatesEnabled(true);
 }
 
@@ -452,13 +444,17 @@ void debugcontroller::renderPage()
     const qsizetype first = qsizetype(currentPage) * linesPerPage;
     const qsizetype end = std::min(first + qsizetype(linesPerPage), lines.size());
     disasmTable->setRowCount(int(std::max<qsizetype>(end - first, 0)));
+    QString widestTagged;
     for (qsizetype i = first; i < end; ++i) {
         const DisasmLine &line = lines.at(i);
         const int row = int(i - first);
         QString addressText = address16(line.address);
         const auto tag = tags.constFind(line.address);
-        if (tag != tags.cend())
+        if (tag != tags.cend()) {
             addressText += QStringLiteral(" [%1]").arg(tag.value());
+            if (addressText.size() > widestTagged.size())
+                widestTagged = addressText;
+        }
         auto *address = new QTableWidgetItem(addressText);
         address->setForeground(addressColour);
         address->setData(Qt::UserRole, QVariant::fromValue(line.address));
@@ -484,6 +480,14 @@ void debugcontroller::renderPage()
     header->setDefaultSectionSize(160);
     for (int column = 1; column <= 3 && column < header->count(); ++column)
         disasmTable->resizeColumnToContents(column);
+    // A tagged address is wider than 160 pixels: it is not cut.
+    if (header->count() > 0 && !widestTagged.isEmpty()) {
+        const int margin = 2 * (disasmTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, disasmTable) + 1);
+        const int width = disasmTable->fontMetrics().horizontalAdvance(widestTagged) + margin + 8;
+        header->resizeSection(0, std::max(160, width));
+    } else if (header->count() > 0) {
+        header->resizeSection(0, 160);
+    }
     disasmTable->setUpdatesEnabled(true);
 
     if (!pager)
