@@ -142,6 +142,17 @@ Do you want to save them before continuing?</translation>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation>Page ../..</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -692,6 +703,32 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>The project was only partly exported to: %1</translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation>Export QUORLIX disassembly</translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation>analysis_export.txt</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
     </message>
 </context>
 <context>
