@@ -107,8 +107,8 @@ size_t capstoneAlone(const QByteArray &bytes, quint64 address, bool x86)
 
 void ratio(const char *name, double ours, double reference, const char *refName, double target)
 {
-    std::printf("%-34s %9.3f ms   %-34s %9.3f ms   ratio %5.2f  (target <= %.1f) %s\n", name, ours, refName,
-                reference, ours / reference, target, ours / reference <= target ? "ok" : "OVER");
+    std::printf("%-34s %9.3f ms   %-34s %9.3f ms   ratio %5.2f  (target <= %.1f) %s\n", name, ours, refName, reference,
+                ours / reference, target, ours / reference <= target ? "ok" : "OVER");
 }
 
 } // namespace
@@ -166,8 +166,8 @@ int main(int argc, char **argv)
     auto *symbolFooter = new QWidget;
     symbolFooter->setLayout(new QVBoxLayout);
     auto *bare = new QTableWidget(0, 5);
-    for (QWidget *w : std::initializer_list<QWidget *>{sections, syntax, disasm, hex, footer, symbolTable,
-                                                       symbolFooter, bare})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{sections, syntax, disasm, hex, footer, symbolTable, symbolFooter, bare})
         layout->addWidget(w);
     StyleManager::applyStyleSheet(&window, "dark_memory.qss");
     window.resize(1200, 1600);

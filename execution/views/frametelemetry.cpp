@@ -9,10 +9,7 @@
 #include <QDebug>
 #include <QLayout>
 
-frameTelemetry::frameTelemetry(QWidget *parent, zuhost *host)
-    : QWidget(parent)
-    , ui(new Ui::frameTelemetry)
-    , host(host)
+frameTelemetry::frameTelemetry(QWidget *parent, zuhost *host) : QWidget(parent), ui(new Ui::frameTelemetry), host(host)
 {
     ui->setupUi(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_memory.qss"));

@@ -67,9 +67,7 @@ bool namesEntry(const QByteArray &name, const QByteArray &entry)
 
 } // namespace
 
-debugcontroller::debugcontroller(QObject *parent, zuhost *host)
-    : QObject(parent)
-    , host(host)
+debugcontroller::debugcontroller(QObject *parent, zuhost *host) : QObject(parent), host(host)
 {
     registerDisasmTypes();
     if (host && host->bridge)
@@ -99,11 +97,13 @@ void debugcontroller::setWidgets(QTableWidget *disassembly, QTableWidget *hex, Q
     if (disasmTable)
         disasmTable->showColumn(1);
     if (sectionCombo)
-        connect(sectionCombo, &QComboBox::currentIndexChanged, sectionCombo,
-                [this](int index) { onSectionChanged(index); }, Qt::DirectConnection);
+        connect(
+            sectionCombo, &QComboBox::currentIndexChanged, sectionCombo, [this](int index) { onSectionChanged(index); },
+            Qt::DirectConnection);
     if (syntaxCombo)
-        connect(syntaxCombo, &QComboBox::currentIndexChanged, syntaxCombo,
-                [this](int index) { onSyntaxChanged(index); }, Qt::DirectConnection);
+        connect(
+            syntaxCombo, &QComboBox::currentIndexChanged, syntaxCombo, [this](int index) { onSyntaxChanged(index); },
+            Qt::DirectConnection);
 }
 
 void debugcontroller::setupPager(QWidget *container)
@@ -202,10 +202,12 @@ void debugcontroller::setSections(const QList<SectionInfo> &list)
     const QSignalBlocker block(sectionCombo);
     sectionCombo->clear();
     for (const SectionInfo &section : sections)
-        sectionCombo->addItem(QIcon(),
-                              QStringLiteral("%1 (0x%2)").arg(section.name).arg(
-                                  QString::number(section.address, 16).rightJustified(12, QLatin1Char('0')).toUpper()),
-                              QVariant::fromValue(section));
+        sectionCombo->addItem(
+            QIcon(),
+            QStringLiteral("%1 (0x%2)")
+                .arg(section.name)
+                .arg(QString::number(section.address, 16).rightJustified(12, QLatin1Char('0')).toUpper()),
+            QVariant::fromValue(section));
 }
 
 int debugcontroller::chooseSection(const BinaryFileDetails &record) const
@@ -482,7 +484,8 @@ void debugcontroller::renderPage()
         disasmTable->resizeColumnToContents(column);
     // A tagged address is wider than 160 pixels: it is not cut.
     if (header->count() > 0 && !widestTagged.isEmpty()) {
-        const int margin = 2 * (disasmTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, disasmTable) + 1);
+        const int margin =
+            2 * (disasmTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, disasmTable) + 1);
         const int width = disasmTable->fontMetrics().horizontalAdvance(widestTagged) + margin + 8;
         header->resizeSection(0, std::max(160, width));
     } else if (header->count() > 0) {

@@ -3,9 +3,7 @@
 #include "stylemanager.h"
 #include "ui_inspectionfooter.h"
 
-InspectionFooter::InspectionFooter(QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::InspectionFooter)
+InspectionFooter::InspectionFooter(QWidget *parent) : QWidget(parent), ui(new Ui::InspectionFooter)
 {
     ui->setupUi(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_memory.qss"));

@@ -12,10 +12,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
-SymbolController::SymbolController(QObject *parent)
-    : QObject(parent)
-{
-}
+SymbolController::SymbolController(QObject *parent) : QObject(parent) {}
 
 quint32 SymbolController::pageCount() const
 {

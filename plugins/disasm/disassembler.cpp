@@ -12,16 +12,22 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <string>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-enum class State { Code, Arm, Thumb, Data };
+enum class State
+{
+    Code,
+    Arm,
+    Thumb,
+    Data
+};
 
 constexpr qsizetype maxLineBytes = 16;
 
@@ -73,7 +79,8 @@ std::string_view hexImmediates(std::string_view operands, std::string &buffer)
                 buffer.append(operands.substr(i, end - i));
             } else {
                 char text[24];
-                std::snprintf(text, sizeof text, "%s0x%llx", negative ? "-" : "", static_cast<unsigned long long>(value));
+                std::snprintf(text, sizeof text, "%s0x%llx", negative ? "-" : "",
+                              static_cast<unsigned long long>(value));
                 buffer.append(text);
             }
             i = end;
@@ -105,13 +112,11 @@ quint32 classify(int arch, std::string_view mnemonic, std::string_view operands)
         const auto blank = mnemonic.rfind(' ');
         if (blank != std::string_view::npos)
             mnemonic.remove_prefix(blank + 1);
-        static const Words returns{"ret",   "retq",   "retl",    "retw",    "retf",     "retfq",    "retfw",
-                                   "lret",  "lretq",  "lretl",   "lretw",   "iret",     "iretd",    "iretq",
-                                   "iretl", "iretw",  "sysret",  "sysretq", "sysretl",  "sysexit",  "sysexitq",
-                                   "sysexitl", "uiret"};
-        static const Words branches{"call", "callq", "calll", "callw", "lcall", "lcallq", "lcalll", "lcallw",
-                                    "ljmp", "ljmpq", "ljmpl", "ljmpw", "loop", "loope", "loopne", "loopz",
-                                    "loopnz"};
+        static const Words returns{"ret",    "retq",    "retl",    "retw",    "retf",     "retfq",    "retfw", "lret",
+                                   "lretq",  "lretl",   "lretw",   "iret",    "iretd",    "iretq",    "iretl", "iretw",
+                                   "sysret", "sysretq", "sysretl", "sysexit", "sysexitq", "sysexitl", "uiret"};
+        static const Words branches{"call",  "callq", "calll", "callw", "lcall", "lcallq", "lcalll", "lcallw", "ljmp",
+                                    "ljmpq", "ljmpl", "ljmpw", "loop",  "loope", "loopne", "loopz",  "loopnz"};
         if (returns.count(mnemonic))
             return C::returnColour;
         if ((!mnemonic.empty() && mnemonic.front() == 'j') || branches.count(mnemonic))
@@ -120,8 +125,8 @@ quint32 classify(int arch, std::string_view mnemonic, std::string_view operands)
     }
     case C::ARM64: {
         static const Words returns{"ret", "retaa", "retab", "eret", "eretaa", "eretab"};
-        static const Words branches{"b",     "bl",    "br",     "blr",    "braa",   "brab",  "braaz", "brabz",
-                                    "blraa", "blrab", "blraaz", "blrabz", "cbz",    "cbnz",  "tbz",   "tbnz"};
+        static const Words branches{"b",     "bl",    "br",     "blr",    "braa", "brab", "braaz", "brabz",
+                                    "blraa", "blrab", "blraaz", "blrabz", "cbz",  "cbnz", "tbz",   "tbnz"};
         if (returns.count(mnemonic))
             return C::returnColour;
         if (branches.count(mnemonic) || mnemonic.starts_with("b.") || mnemonic.starts_with("bc."))
@@ -133,8 +138,8 @@ quint32 classify(int arch, std::string_view mnemonic, std::string_view operands)
             if (mnemonic.ends_with(suffix))
                 mnemonic.remove_suffix(suffix.size());
         const bool toPc = operands.find("pc") != std::string_view::npos;
-        if ((mnemonic.starts_with("bx") && operands == "lr") || (mnemonic == "pop" && toPc)
-            || (mnemonic.starts_with("ldm") && toPc) || (mnemonic == "mov" && operands.starts_with("pc,")))
+        if ((mnemonic.starts_with("bx") && operands == "lr") || (mnemonic == "pop" && toPc) ||
+            (mnemonic.starts_with("ldm") && toPc) || (mnemonic == "mov" && operands.starts_with("pc,")))
             return C::returnColour;
         static const Words branches{"b", "bl", "blx", "bx", "bxj", "cbz", "cbnz", "tbb", "tbh"};
         if (branches.count(mnemonic))
@@ -146,10 +151,9 @@ quint32 classify(int arch, std::string_view mnemonic, std::string_view operands)
     }
     case C::RISCV: {
         static const Words returns{"ret", "mret", "sret", "uret"};
-        static const Words branches{"j",    "jal",  "jalr", "jr",   "call", "tail", "beq",   "bne",    "blt",
-                                    "bge",  "bltu", "bgeu", "beqz", "bnez", "blez", "bgez",  "bltz",   "bgtz",
-                                    "bgt",  "ble",  "bgtu", "bleu", "c.j",  "c.jal", "c.jr", "c.jalr", "c.beqz",
-                                    "c.bnez"};
+        static const Words branches{"j",    "jal",  "jalr", "jr",    "call", "tail",   "beq",    "bne",   "blt", "bge",
+                                    "bltu", "bgeu", "beqz", "bnez",  "blez", "bgez",   "bltz",   "bgtz",  "bgt", "ble",
+                                    "bgtu", "bleu", "c.j",  "c.jal", "c.jr", "c.jalr", "c.beqz", "c.bnez"};
         if (returns.count(mnemonic))
             return C::returnColour;
         if (branches.count(mnemonic))
@@ -202,8 +206,8 @@ public:
     {
         if (!context || size == 0)
             return 0;
-        const size_t length = LLVMDisasmInstruction(context, const_cast<uchar *>(bytes), size, address, text,
-                                                    sizeof text);
+        const size_t length =
+            LLVMDisasmInstruction(context, const_cast<uchar *>(bytes), size, address, text, sizeof text);
         if (length == 0)
             return 0;
         std::string_view all(text);
@@ -260,8 +264,7 @@ class Run
 {
 public:
     explicit Run(const Disassembler::Request &request)
-        : request(request)
-        , base(reinterpret_cast<const uchar *>(request.data.constData()))
+        : request(request), base(reinterpret_cast<const uchar *>(request.data.constData()))
     {
         lines.reserve(request.data.size() / 3 + 1);
     }
@@ -282,8 +285,8 @@ private:
     bool isArm() const { return request.arch == Disassembler::ARM32; }
     bool hasMappingSymbols() const
     {
-        return request.arch == Disassembler::ARM32 || request.arch == Disassembler::ARM64
-               || request.arch == Disassembler::RISCV;
+        return request.arch == Disassembler::ARM32 || request.arch == Disassembler::ARM64 ||
+               request.arch == Disassembler::RISCV;
     }
 
     State defaultState() const
@@ -335,8 +338,7 @@ private:
         }
         if (isArm() && marks.empty() && oddFunction)
             initial = State::Thumb;
-        std::stable_sort(marks.begin(), marks.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         std::vector<Boundary> boundaries{{0, initial}};
         const quint64 start = request.address;
         const quint64 size = quint64(request.data.size());
@@ -374,8 +376,8 @@ private:
         line.mnemonic = known->second.text;
         if (!operands.empty())
             line.operands = QString::fromLatin1(operands.data(), qsizetype(operands.size()));
-        line.rgba = request.arch == Disassembler::ARM32 ? classify(request.arch, mnemonic, operands)
-                                                        : known->second.rgba;
+        line.rgba =
+            request.arch == Disassembler::ARM32 ? classify(request.arch, mnemonic, operands) : known->second.rgba;
         lines.append(std::move(line));
     }
 
@@ -445,10 +447,7 @@ private:
         }
     }
 
-    void emitCapstone(cs_insn *insn, quint64 offset)
-    {
-        add(offset, insn->size, insn->mnemonic, insn->op_str);
-    }
+    void emitCapstone(cs_insn *insn, quint64 offset) { add(offset, insn->size, insn->mnemonic, insn->op_str); }
 
     void decodeX86(quint64 begin, quint64 end)
     {
@@ -539,8 +538,7 @@ private:
         while (end - offset >= 2) {
             const size_t available = std::min<quint64>(end - offset, 4);
             std::string_view mnemonic, operands;
-            const size_t length = engine.decode(base + offset, available, request.address + offset, mnemonic,
-                                                operands);
+            const size_t length = engine.decode(base + offset, available, request.address + offset, mnemonic, operands);
             if (length != 0) {
                 add(offset, qsizetype(length), mnemonic, operands);
                 offset += length;
@@ -564,10 +562,7 @@ private:
             slot = std::make_unique<LlvmEngine>(triple, features);
         return *slot;
     }
-    LlvmEngine &aarch64()
-    {
-        return lazy(a64, "aarch64-unknown-linux-gnu", "+v9a,+sve2,+sme,+lse,+pauth,+bti,+mte");
-    }
+    LlvmEngine &aarch64() { return lazy(a64, "aarch64-unknown-linux-gnu", "+v9a,+sve2,+sme,+lse,+pauth,+bti,+mte"); }
     LlvmEngine &arm() { return lazy(armState, "armv8a-none-eabi", "+neon"); }
     LlvmEngine &thumbM() { return lazy(thumbMainline, "thumbv8.1m.main-none-eabi", "+mve.fp,+8msecext"); }
     LlvmEngine &thumbA() { return lazy(thumbAProfile, "thumbv8a-none-eabi", "+neon"); }

@@ -20,8 +20,19 @@
 class Disassembler
 {
 public:
-    enum Arch { ARM64 = 1, X86_64 = 2, X86 = 3, ARM32 = 4, RISCV = 5 };
-    enum Syntax { Intel = 0, ATT = 1 };
+    enum Arch
+    {
+        ARM64 = 1,
+        X86_64 = 2,
+        X86 = 3,
+        ARM32 = 4,
+        RISCV = 5
+    };
+    enum Syntax
+    {
+        Intel = 0,
+        ATT = 1
+    };
 
     struct Request
     {

@@ -10,8 +10,7 @@ namespace {
 const QString reportId = QStringLiteral("com.quorlix.engine.disassembler");
 } // namespace
 
-engine::engine()
-    : PluginEngine(quorlixPluginIdentity())
+engine::engine() : PluginEngine(quorlixPluginIdentity())
 {
     aboutFields = {QStringLiteral("Capstone 4 + LLVM 14"), QStringLiteral("AArch64, ARM32/Thumb, x86_64, x86, RISC-V"),
                    QStringLiteral("Désassembleur par défaut")};

@@ -47,8 +47,8 @@ QByteArray listing(const QVariantMap &data, const QList<DisasmLine> &lines)
     const QVariant symbols = data.value(QStringLiteral("symbols"));
     if (symbols.canConvert<std::vector<SymbolDetails>>())
         for (const SymbolDetails &symbol : symbols.value<std::vector<SymbolDetails>>())
-            if (!symbol.name.isEmpty() && !symbol.hidden && symbol.section == sectionName
-                && !isMappingSymbol(symbol.name) && !names.contains(symbol.address, symbol.name))
+            if (!symbol.name.isEmpty() && !symbol.hidden && symbol.section == sectionName &&
+                !isMappingSymbol(symbol.name) && !names.contains(symbol.address, symbol.name))
                 names.insert(symbol.address, symbol.name);
 
     qsizetype widest = 0;
@@ -76,8 +76,7 @@ QByteArray listing(const QVariantMap &data, const QList<DisasmLine> &lines)
 
 } // namespace
 
-engine::engine()
-    : PluginEngine(quorlixPluginIdentity())
+engine::engine() : PluginEngine(quorlixPluginIdentity())
 {
     aboutFields = {QStringLiteral("Disassembly export"), QStringLiteral("UTF-8 text"),
                    QStringLiteral("Export du désassemblage")};

@@ -55,23 +55,37 @@ private slots:
         QTest::addColumn<QString>("latency");
         QTest::addColumn<QString>("perf"); // empty: hidden
         QTest::addColumn<QString>("load");
-        QTest::newRow("seconds") << QVariantMap{{"time", 2500000000.0}, {"instr_count", 5}} << "LAT: 2.50 s" << ""
+        QTest::newRow("seconds") << QVariantMap{{"time", 2500000000.0}, {"instr_count", 5}} << "LAT: 2.50 s"
+                                 << ""
                                  << "LOAD: 5 lines";
-        QTest::newRow("milliseconds") << QVariantMap{{"time", 1500000}} << "LAT: 1.500 ms" << "" << "LOAD: 0 lines";
-        QTest::newRow("microseconds round up") << QVariantMap{{"time", 999999}} << "LAT: 1000 µs" << ""
+        QTest::newRow("milliseconds") << QVariantMap{{"time", 1500000}} << "LAT: 1.500 ms"
+                                      << ""
+                                      << "LOAD: 0 lines";
+        QTest::newRow("microseconds round up") << QVariantMap{{"time", 999999}} << "LAT: 1000 µs"
+                                               << ""
                                                << "LOAD: 0 lines";
-        QTest::newRow("no time") << QVariantMap{} << "LAT: 0 µs" << "" << "LOAD: 0 lines";
-        QTest::newRow("zero time") << QVariantMap{{"time", 0}} << "LAT: 0 µs" << "" << "LOAD: 0 lines";
-        QTest::newRow("100 hides perf") << QVariantMap{{"instr_count", 100}, {"speed", 5}} << "LAT: 0 µs" << ""
+        QTest::newRow("no time") << QVariantMap{} << "LAT: 0 µs"
+                                 << ""
+                                 << "LOAD: 0 lines";
+        QTest::newRow("zero time") << QVariantMap{{"time", 0}} << "LAT: 0 µs"
+                                   << ""
+                                   << "LOAD: 0 lines";
+        QTest::newRow("100 hides perf") << QVariantMap{{"instr_count", 100}, {"speed", 5}} << "LAT: 0 µs"
+                                        << ""
                                         << "LOAD: 100 lines";
         QTest::newRow("101 shows perf") << QVariantMap{{"instr_count", 101}, {"speed", 999999}} << "LAT: 0 µs"
-                                        << "PERF:999,999i/s" << "LOAD: 101 lines";
+                                        << "PERF:999,999i/s"
+                                        << "LOAD: 101 lines";
         QTest::newRow("one million") << QVariantMap{{"instr_count", 500}, {"speed", 1000000}} << "LAT: 0 µs"
-                                     << "PERF: 1.00 Mi/s" << "LOAD: 500 lines";
+                                     << "PERF: 1.00 Mi/s"
+                                     << "LOAD: 500 lines";
         QTest::newRow("twelve million") << QVariantMap{{"instr_count", 500}, {"speed", 12345678}} << "LAT: 0 µs"
-                                        << "PERF:12.35 Mi/s" << "LOAD: 500 lines";
+                                        << "PERF:12.35 Mi/s"
+                                        << "LOAD: 500 lines";
         QTest::newRow("non-numeric") << QVariantMap{{"instr_count", "many"}, {"time", "soon"}, {"speed", "fast"}}
-                                     << "LAT: 0 µs" << "" << "LOAD: 0 lines";
+                                     << "LAT: 0 µs"
+                                     << ""
+                                     << "LOAD: 0 lines";
     }
     void texts()
     {
@@ -173,8 +187,8 @@ private slots:
         container.setLayout(new QVBoxLayout);
         frameTelemetry strip(&container, &host);
         strip.attachTo(&container);
-        const QVariantMap data{{"data", QByteArray(300, '\x90')}, {"arch", 2}, {"is64", true},
-                               {"request", "disasm"}, {"address", 0x1000}};
+        const QVariantMap data{
+            {"data", QByteArray(300, '\x90')}, {"arch", 2}, {"is64", true}, {"request", "disasm"}, {"address", 0x1000}};
         const QVariant id = host.bridge->request(
             "core.execute.plugin",
             QVariantMap{{"tag", "engine.disassembler"}, {"origin", QUuid::createUuid().toString()}, {"data", data}});

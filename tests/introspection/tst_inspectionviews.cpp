@@ -36,8 +36,7 @@ struct Dock
     QWidget *footer = new QWidget;
     debugcontroller controller;
 
-    explicit Dock(zuhost *host)
-        : controller(nullptr, host)
+    explicit Dock(zuhost *host) : controller(nullptr, host)
     {
         auto *layout = new QVBoxLayout(&window);
         auto *bar = new QHBoxLayout;
@@ -139,8 +138,8 @@ class TestInspectionViews : public QObject
             return {};
         return BinaryAnalyzer::analyze(objects.value(name));
     }
-#define NEED(name)                                                                                             \
-    if (!objects.contains(name))                                                                               \
+#define NEED(name)                                                                                                     \
+    if (!objects.contains(name))                                                                                       \
         QSKIP(qPrintable(missing.value(name)));
 
 private slots:
@@ -168,10 +167,8 @@ private slots:
              "asm");
         make("nop70000", "nasm", {"-f", "elf64"}, "BITS 64\nsection .text\nglobal main\nmain:\n times 70000 nop\n",
              "asm");
-        make("nop250", "nasm", {"-f", "elf64"}, "BITS 64\nsection .text\nglobal main\nmain:\n times 250 nop\n",
-             "asm");
-        make("nop100", "nasm", {"-f", "elf64"}, "BITS 64\nsection .text\nglobal main\nmain:\n times 100 nop\n",
-             "asm");
+        make("nop250", "nasm", {"-f", "elf64"}, "BITS 64\nsection .text\nglobal main\nmain:\n times 250 nop\n", "asm");
+        make("nop100", "nasm", {"-f", "elf64"}, "BITS 64\nsection .text\nglobal main\nmain:\n times 100 nop\n", "asm");
         make("a64", "clang", {"--target=aarch64-linux-gnu", "-c"},
              ".data\nvalue: .word 7\n.text\n.globl main\nmain:\n mov x0, #1\n bl helper\n ret\nhelper:\n ret\n");
         make("rv64", "clang", {"--target=riscv64-unknown-elf", "-march=rv64gc", "-c"},
@@ -265,9 +262,9 @@ private slots:
     void peSectionCutToVirtualSize()
     {
         ToolFixtures tools(dir.path());
-        const QString obj = tools.assemble("nasm", {"-f", "win64"}, "pe",
-                                           "BITS 64\nsection .text\nglobal start\nstart:\n times 0x122 nop\n ret\n",
-                                           "asm");
+        const QString obj =
+            tools.assemble("nasm", {"-f", "win64"}, "pe",
+                           "BITS 64\nsection .text\nglobal start\nstart:\n times 0x122 nop\n ret\n", "asm");
         if (obj.isEmpty())
             QSKIP(qPrintable(tools.why()));
         const QString exe = dir.path() + "/pe.exe";
@@ -370,8 +367,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("view");
-        QTest::newRow("inline namespace") << QByteArray("std::__1::vector<int>::push_back")
-                                          << QByteArray("std::vector::push_back");
+        QTest::newRow("inline namespace")
+            << QByteArray("std::__1::vector<int>::push_back") << QByteArray("std::vector::push_back");
         QTest::newRow("mangled") << QByteArray("_ZN3foo3barEv") << QByteArray("foo::bar()");
         QTest::newRow("prefix before mangled") << QByteArray("__imp__ZN3foo3barEv") << QByteArray("foo::bar()");
         QTest::newRow("abi tag") << QByteArray("ns::name[abi:cxx11]") << QByteArray("ns::name");
@@ -426,9 +423,8 @@ private slots:
         Dock dock(host.get());
         dock.open(object("nop100"));
         QTRY_COMPARE(dock.controller.currentLines().size(), 100);
-        dock.controller.setSaveFileName([&](QWidget *, const QString &, const QString &, const QString &) {
-            return path;
-        });
+        dock.controller.setSaveFileName(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return path; });
         dock.controller.exportDisassembly();
         QTRY_VERIFY(console.toPlainText().contains("Écriture impossible : " + path));
         QVERIFY(console.toPlainText().contains("[PLG]"));
@@ -474,7 +470,7 @@ private slots:
         Dock dock(&local);
         dock.window.show();
         const BinaryFileDetails details = object("x64");
-        dock.open(details);       // request 0: .text
+        dock.open(details);                // request 0: .text
         dock.sections->setCurrentIndex(0); // request 1: .data
         QCOMPARE(module.held.size(), 2);
         const auto answer = [&](int index, bool success = true) {

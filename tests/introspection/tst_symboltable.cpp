@@ -125,12 +125,12 @@ private slots:
                                      << true << true << QColor();
         QTest::newRow("main") << QByteArray("main") << false << QByteArray("Function") << QColor("#166534") << true
                               << false << QColor();
-        QTest::newRow("_main") << QByteArray("_main") << false << QByteArray("Function") << QColor("#166534")
-                               << true << false << QColor();
-        QTest::newRow("plain undefined") << QByteArray("printf") << false << QByteArray("Undefined")
-                                         << QColor() << false << false << QColor(Qt::darkRed);
-        QTest::newRow("lower-case undef") << QByteArray("puts") << false << QByteArray("undef") << QColor()
-                                          << false << false << QColor();
+        QTest::newRow("_main") << QByteArray("_main") << false << QByteArray("Function") << QColor("#166534") << true
+                               << false << QColor();
+        QTest::newRow("plain undefined") << QByteArray("printf") << false << QByteArray("Undefined") << QColor()
+                                         << false << false << QColor(Qt::darkRed);
+        QTest::newRow("lower-case undef")
+            << QByteArray("puts") << false << QByteArray("undef") << QColor() << false << false << QColor();
     }
     void styling()
     {

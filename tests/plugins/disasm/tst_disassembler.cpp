@@ -99,8 +99,7 @@ private slots:
              " amoadd.w a0, a1, (a2)\n call main\n ret\n",
              {"--mattr=+m,+a,+f,+d,+c"});
         make("rv32", "clang", {"--target=riscv32-unknown-elf", "-march=rv32imac", "-c"},
-             ".text\n.globl main\nmain:\n li a0, 1\n mul a0, a0, a1\n beqz a0, main\n ret\n",
-             {"--mattr=+m,+a,+c"});
+             ".text\n.globl main\nmain:\n li a0, 1\n mul a0, a0, a1\n beqz a0, main\n ret\n", {"--mattr=+m,+a,+c"});
         const QString x86 = "section .text\nglobal main\nmain:\n mov eax, 0x10\n call main\n ud2\n ret\n";
         make("x64", "nasm", {"-f", "elf64"}, "BITS 64\n" + x86, {}, "asm");
         make("x86", "nasm", {"-f", "elf32"}, "BITS 32\n" + x86, {}, "asm");
@@ -150,40 +149,96 @@ private slots:
         QTest::addColumn<quint32>("rgba");
         const quint32 branch = Disassembler::branchColour, ret = Disassembler::returnColour,
                       data = Disassembler::dataColour;
-        QTest::newRow("a64 ldadd") << "a64" << 0 << 0x0ull << "41 00 20 f8" << "ldadd" << "x0, x1, [x2]" << 0u;
-        QTest::newRow("a64 cas") << "a64" << 0 << 0x4ull << "41 7c a0 c8" << "cas" << "x0, x1, [x2]" << 0u;
-        QTest::newRow("a64 smstart") << "a64" << 0 << 0x8ull << "7f 47 03 d5" << "smstart" << "" << 0u;
-        QTest::newRow("a64 unknown word") << "a64" << 0 << 0xcull << "ff ff ff ff" << ".inst" << "0xffffffff"
-                                          << data;
-        QTest::newRow("a64 after unknown") << "a64" << 0 << 0x10ull << "00 40 00 91" << "add" << "x0, x0, #0x10"
-                                           << 0u;
-        QTest::newRow("a64 bl") << "a64" << 0 << 0x14ull << "00 00 00 94" << "bl" << "#0x14" << branch;
-        QTest::newRow("a64 ret") << "a64" << 0 << 0x18ull << "c0 03 5f d6" << "ret" << "" << ret;
-        QTest::newRow("m0 ldr") << "m0" << 0 << 0x0ull << "01 48" << "ldr" << "r0, [pc, #0x4]" << 0u;
-        QTest::newRow("m0 bx lr") << "m0" << 0 << 0x4ull << "70 47" << "bx" << "lr" << ret;
-        QTest::newRow("m0 literal pool") << "m0" << 0 << 0x8ull << "78 56 34 12" << ".word" << "0x12345678"
-                                         << data;
-        QTest::newRow("m33 sg") << "m33" << 0 << 0x0ull << "7f e9 7f e9" << "sg" << "" << 0u;
-        QTest::newRow("m33 tt") << "m33" << 0 << 0x4ull << "41 e8 00 f0" << "tt" << "r0, r1" << 0u;
-        QTest::newRow("m33 pop pc") << "m33" << 0 << 0xaull << "10 bd" << "pop" << "{r4, pc}" << ret;
-        QTest::newRow("arm add") << "arm" << 0 << 0x0ull << "01 00 80 e0" << "add" << "r0, r0, r1" << 0u;
-        QTest::newRow("arm bl") << "arm" << 0 << 0x4ull << "fe ff ff eb" << "bl" << "#-0x8" << branch;
-        QTest::newRow("arm data") << "arm" << 0 << 0xcull << "78 56 34 12" << ".word" << "0x12345678" << data;
-        QTest::newRow("rv64 compressed") << "rv64" << 0 << 0x0ull << "05 45" << "li" << "a0, 0x1" << 0u;
-        QTest::newRow("rv64 fld") << "rv64" << 0 << 0x6ull << "22 25" << "fld" << "fa0, 0x8(sp)" << 0u;
-        QTest::newRow("rv64 amoadd") << "rv64" << 0 << 0x8ull << "2f 25 b6 00" << "amoadd.w" << "a0, a1, (a2)"
-                                     << 0u;
-        QTest::newRow("rv64 ret") << "rv64" << 0 << 0x14ull << "82 80" << "ret" << "" << ret;
-        QTest::newRow("rv32 mul") << "rv32" << 0 << 0x2ull << "33 05 b5 02" << "mul" << "a0, a0, a1" << 0u;
-        QTest::newRow("rv32 beqz") << "rv32" << 0 << 0x6ull << "63 00 05 00" << "beqz" << "a0, 0x0" << branch;
-        QTest::newRow("x64 intel") << "x64" << 0 << 0x0ull << "b8 10 00 00 00" << "mov" << "eax, 0x10" << 0u;
-        QTest::newRow("x64 at&t") << "x64" << 1 << 0x0ull << "b8 10 00 00 00" << "movl" << "$0x10, %eax" << 0u;
-        QTest::newRow("x64 call") << "x64" << 0 << 0x5ull << "e8 f6 ff ff ff" << "call" << "0" << branch;
-        QTest::newRow("x64 at&t call") << "x64" << 1 << 0x5ull << "e8 f6 ff ff ff" << "callq" << "0" << branch;
-        QTest::newRow("x64 ret") << "x64" << 0 << 0xcull << "c3" << "ret" << "" << ret;
-        QTest::newRow("x86 intel") << "x86" << 0 << 0x0ull << "b8 10 00 00 00" << "mov" << "eax, 0x10" << 0u;
-        QTest::newRow("x86 at&t") << "x86" << 1 << 0x0ull << "b8 10 00 00 00" << "movl" << "$0x10, %eax" << 0u;
-        QTest::newRow("x86 ret") << "x86" << 1 << 0xcull << "c3" << "retl" << "" << ret;
+        QTest::newRow("a64 ldadd") << "a64" << 0 << 0x0ull << "41 00 20 f8"
+                                   << "ldadd"
+                                   << "x0, x1, [x2]" << 0u;
+        QTest::newRow("a64 cas") << "a64" << 0 << 0x4ull << "41 7c a0 c8"
+                                 << "cas"
+                                 << "x0, x1, [x2]" << 0u;
+        QTest::newRow("a64 smstart") << "a64" << 0 << 0x8ull << "7f 47 03 d5"
+                                     << "smstart"
+                                     << "" << 0u;
+        QTest::newRow("a64 unknown word") << "a64" << 0 << 0xcull << "ff ff ff ff"
+                                          << ".inst"
+                                          << "0xffffffff" << data;
+        QTest::newRow("a64 after unknown") << "a64" << 0 << 0x10ull << "00 40 00 91"
+                                           << "add"
+                                           << "x0, x0, #0x10" << 0u;
+        QTest::newRow("a64 bl") << "a64" << 0 << 0x14ull << "00 00 00 94"
+                                << "bl"
+                                << "#0x14" << branch;
+        QTest::newRow("a64 ret") << "a64" << 0 << 0x18ull << "c0 03 5f d6"
+                                 << "ret"
+                                 << "" << ret;
+        QTest::newRow("m0 ldr") << "m0" << 0 << 0x0ull << "01 48"
+                                << "ldr"
+                                << "r0, [pc, #0x4]" << 0u;
+        QTest::newRow("m0 bx lr") << "m0" << 0 << 0x4ull << "70 47"
+                                  << "bx"
+                                  << "lr" << ret;
+        QTest::newRow("m0 literal pool") << "m0" << 0 << 0x8ull << "78 56 34 12"
+                                         << ".word"
+                                         << "0x12345678" << data;
+        QTest::newRow("m33 sg") << "m33" << 0 << 0x0ull << "7f e9 7f e9"
+                                << "sg"
+                                << "" << 0u;
+        QTest::newRow("m33 tt") << "m33" << 0 << 0x4ull << "41 e8 00 f0"
+                                << "tt"
+                                << "r0, r1" << 0u;
+        QTest::newRow("m33 pop pc") << "m33" << 0 << 0xaull << "10 bd"
+                                    << "pop"
+                                    << "{r4, pc}" << ret;
+        QTest::newRow("arm add") << "arm" << 0 << 0x0ull << "01 00 80 e0"
+                                 << "add"
+                                 << "r0, r0, r1" << 0u;
+        QTest::newRow("arm bl") << "arm" << 0 << 0x4ull << "fe ff ff eb"
+                                << "bl"
+                                << "#-0x8" << branch;
+        QTest::newRow("arm data") << "arm" << 0 << 0xcull << "78 56 34 12"
+                                  << ".word"
+                                  << "0x12345678" << data;
+        QTest::newRow("rv64 compressed") << "rv64" << 0 << 0x0ull << "05 45"
+                                         << "li"
+                                         << "a0, 0x1" << 0u;
+        QTest::newRow("rv64 fld") << "rv64" << 0 << 0x6ull << "22 25"
+                                  << "fld"
+                                  << "fa0, 0x8(sp)" << 0u;
+        QTest::newRow("rv64 amoadd") << "rv64" << 0 << 0x8ull << "2f 25 b6 00"
+                                     << "amoadd.w"
+                                     << "a0, a1, (a2)" << 0u;
+        QTest::newRow("rv64 ret") << "rv64" << 0 << 0x14ull << "82 80"
+                                  << "ret"
+                                  << "" << ret;
+        QTest::newRow("rv32 mul") << "rv32" << 0 << 0x2ull << "33 05 b5 02"
+                                  << "mul"
+                                  << "a0, a0, a1" << 0u;
+        QTest::newRow("rv32 beqz") << "rv32" << 0 << 0x6ull << "63 00 05 00"
+                                   << "beqz"
+                                   << "a0, 0x0" << branch;
+        QTest::newRow("x64 intel") << "x64" << 0 << 0x0ull << "b8 10 00 00 00"
+                                   << "mov"
+                                   << "eax, 0x10" << 0u;
+        QTest::newRow("x64 at&t") << "x64" << 1 << 0x0ull << "b8 10 00 00 00"
+                                  << "movl"
+                                  << "$0x10, %eax" << 0u;
+        QTest::newRow("x64 call") << "x64" << 0 << 0x5ull << "e8 f6 ff ff ff"
+                                  << "call"
+                                  << "0" << branch;
+        QTest::newRow("x64 at&t call") << "x64" << 1 << 0x5ull << "e8 f6 ff ff ff"
+                                       << "callq"
+                                       << "0" << branch;
+        QTest::newRow("x64 ret") << "x64" << 0 << 0xcull << "c3"
+                                 << "ret"
+                                 << "" << ret;
+        QTest::newRow("x86 intel") << "x86" << 0 << 0x0ull << "b8 10 00 00 00"
+                                   << "mov"
+                                   << "eax, 0x10" << 0u;
+        QTest::newRow("x86 at&t") << "x86" << 1 << 0x0ull << "b8 10 00 00 00"
+                                  << "movl"
+                                  << "$0x10, %eax" << 0u;
+        QTest::newRow("x86 ret") << "x86" << 1 << 0xcull << "c3"
+                                 << "retl"
+                                 << "" << ret;
     }
     void texts()
     {
@@ -209,9 +264,12 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("firstMnemonic");
         QTest::addColumn<int>("lineCount");
-        QTest::newRow("odd function: Thumb") << 0x1001ull << ".text" << "movs" << 2;
-        QTest::newRow("even function: ARM") << 0x1000ull << ".text" << "ldrbmi" << 1;
-        QTest::newRow("odd function of another section") << 0x1001ull << ".data" << "ldrbmi" << 1;
+        QTest::newRow("odd function: Thumb") << 0x1001ull << ".text"
+                                             << "movs" << 2;
+        QTest::newRow("even function: ARM") << 0x1000ull << ".text"
+                                            << "ldrbmi" << 1;
+        QTest::newRow("odd function of another section") << 0x1001ull << ".data"
+                                                         << "ldrbmi" << 1;
     }
     void armStateWithoutMappingSymbols()
     {
@@ -236,8 +294,8 @@ private slots:
     void malformedRequests()
     {
         QVERIFY(Disassembler::disassemble(Disassembler::requestFromMap({})).isEmpty());
-        QVERIFY(Disassembler::disassemble(Disassembler::requestFromMap({{"arch", 2}, {"request", "disasm"}}))
-                    .isEmpty());
+        QVERIFY(
+            Disassembler::disassemble(Disassembler::requestFromMap({{"arch", 2}, {"request", "disasm"}})).isEmpty());
 
         const QByteArray bytes = QByteArray::fromHex("b810000000c3aabbccddee");
         const QList<DisasmLine> data = Disassembler::disassemble(
