@@ -1,6 +1,7 @@
 #include "applicationstartup.h"
 #include "mainwindow.h"
 #include "quitsignalhandler.h"
+#include "settingsstores.h"
 #include "zuhost.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int refuseSecondInstance(int &argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QuitSignalHandler signalHandler;
-    const QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
     QTranslator translator;
     if (translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + preferredLanguage(store)))
         QCoreApplication::installTranslator(&translator);
@@ -46,7 +47,7 @@ int refuseSecondInstance(int &argc, char **argv)
 int main(int argc, char *argv[])
 {
     QuitSignalHandler::install();
-    QCoreApplication::setOrganizationName(QStringLiteral("quorlix"));
+    QCoreApplication::setOrganizationName(SettingsStores::appOrganisation);
     QCoreApplication::setApplicationName(QStringLiteral("Core"));
 
     if (ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey))
@@ -58,7 +59,7 @@ int main(int argc, char *argv[])
 
     ApplicationStartup::applyFonts(ApplicationStartup::registerFonts());
 
-    QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
     const QString language = preferredLanguage(store);
     QTranslator appTranslator;
     if (!ApplicationStartup::loadApplicationCatalogue(appTranslator, language).isEmpty())

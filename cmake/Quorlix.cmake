@@ -18,19 +18,22 @@ endfunction()
 # public include path.
 function(_quorlix_static_library name folders libs private_libs)
   quorlix_folder_sources(_src ${folders})
-  set(_cpp ${_src})
-  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
-  if(NOT _cpp)
-    # A folder whose classes are not written yet is still a static library,
-    # so that its first class does not change the target's kind in an
-    # existing build folder.
-    set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    if(NOT EXISTS ${_stub})
-      file(WRITE ${_stub} "// placeholder for a library without sources yet\n")
-    endif()
-    list(APPEND _src ${_stub})
+  # Every library also compiles a generated file naming its sources. Kept
+  # for a folder without classes yet, it keeps the target a static library
+  # when the first class arrives; rewritten whenever the list changes, it
+  # makes the Qt code generators rerun, which otherwise only watch the files
+  # they read last time and would miss a new form.
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.cpp)
+  list(JOIN _src "\n// " _names)
+  set(_text "// sources of ${name}:\n// ${_names}\n")
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
   endif()
-  add_library(${name} STATIC ${_src})
+  if(NOT _old STREQUAL _text)
+    file(WRITE ${_list} "${_text}")
+  endif()
+  add_library(${name} STATIC ${_src} ${_list})
   foreach(_dir ${folders})
     target_include_directories(${name} PUBLIC ${_dir})
   endforeach()

@@ -1,5 +1,8 @@
 #include "settingscontroller.h"
 
+#include "pathcomponent.h"
+#include "settingsstores.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +10,7 @@
 #include <QWidget>
 
 SettingsController::SettingsController(QObject *parent)
-    : QObject(parent), settings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    : QObject(parent), settings(SettingsStores::envOrganisation, SettingsStores::envName)
 {
 }
 
@@ -40,8 +43,7 @@ void SettingsController::saveSplitterState(const QString &name, QSplitter *split
 
 bool SettingsController::isPlainFolderName(const QString &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
-           !name.contains(QChar(0)) && !QDir::isAbsolutePath(name);
+    return isSafePathComponent(name);
 }
 
 // These names become path components that the build empties, so a value

@@ -14,12 +14,29 @@ const char *const messageTemplate = "<div>  <p style='font-size: 12px; opacity: 
 
 } // namespace
 
-StyledDialogParts buildStyledDialogLayout(QDialog &dialog, int spacing, const QString &message, const QIcon &icon,
-                                          QDialogButtonBox *buttons)
+QVBoxLayout *buildStyledColumn(QDialog &dialog, int spacing)
 {
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(5, 4, 5, 8);
     layout->setSpacing(spacing);
+    return layout;
+}
+
+QDialogButtonBox *addStyledOkCancel(QDialog &dialog, QVBoxLayout *layout)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    for (QAbstractButton *button : buttons->buttons())
+        button->setIcon(QIcon());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return buttons;
+}
+
+StyledDialogParts buildStyledDialogLayout(QDialog &dialog, int spacing, const QString &message, const QIcon &icon,
+                                          QDialogButtonBox *buttons)
+{
+    QVBoxLayout *layout = buildStyledColumn(dialog, spacing);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
 

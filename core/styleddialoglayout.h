@@ -6,6 +6,7 @@ class QDialog;
 class QDialogButtonBox;
 class QIcon;
 class QLabel;
+class QVBoxLayout;
 
 struct StyledDialogParts
 {
@@ -18,3 +19,9 @@ struct StyledDialogParts
 // already hold its buttons.
 StyledDialogParts buildStyledDialogLayout(QDialog &dialog, int spacing, const QString &message, const QIcon &icon,
                                           QDialogButtonBox *buttons);
+
+// The column layout of the styled dialogs, with their margins and spacing.
+QVBoxLayout *buildStyledColumn(QDialog &dialog, int spacing = 6);
+
+// Adds OK and Cancel, without icons, that accept and reject the dialog.
+QDialogButtonBox *addStyledOkCancel(QDialog &dialog, QVBoxLayout *layout);

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 void showStyledMessage(QWidget *parent, const QString &title, const QString &message, const QIcon &icon)
 {
@@ -40,4 +41,23 @@ bool showStyledQuestion(QWidget *parent, const QString &title, const QString &me
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     StyleManager::applyWindowChrome(&dialog, title);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString showStyledNameDialog(QWidget *parent, const QString &title, const QString &placeholder,
+                             QLineEdit::EchoMode echo, const QString &text, bool *ok)
+{
+    QDialog dialog(parent);
+    QVBoxLayout *layout = buildStyledColumn(dialog);
+    auto *edit = new QLineEdit(text, &dialog);
+    edit->setEchoMode(echo);
+    edit->setPlaceholderText(placeholder);
+    layout->addWidget(edit);
+    addStyledOkCancel(dialog, layout);
+    StyleManager::applyWindowChrome(&dialog, title);
+    dialog.setWindowIcon(QIcon());
+    dialog.setMinimumWidth(250);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? edit->text() : text;
 }

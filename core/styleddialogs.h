@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLineEdit>
 #include <QString>
 
 class QWidget;
@@ -16,3 +17,8 @@ void showStyledMessage(QWidget *parent, const QString &title, const QString &mes
 // True only when the user answered Yes; No (the default button), Escape and
 // closing the window give false.
 bool showStyledQuestion(QWidget *parent, const QString &title, const QString &message, const QIcon &icon);
+
+// A one-line text entry with OK and Cancel. Gives what was typed when
+// accepted, else the initial text; *ok (when given) tells which.
+QString showStyledNameDialog(QWidget *parent, const QString &title, const QString &placeholder,
+                             QLineEdit::EchoMode echo, const QString &text, bool *ok);

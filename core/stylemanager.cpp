@@ -29,12 +29,13 @@ void StyleManager::init(const QString &ui, const QString &mono)
     QApplication::setFont(font);
 }
 
-QFont StyleManager::makeFont(int family, int pixelSize, int weight, QFont::Style style, bool allCaps)
+QFont StyleManager::makeFont(int family, int pixelSize, int weight, int style, bool allCaps)
 {
     const bool mono = family == MonoFamily;
     QFont font(mono ? monoFamily : uiFamily);
     font.setPixelSize(pixelSize);
-    font.setStyle(style);
+    const bool knownStyle = style == QFont::StyleItalic || style == QFont::StyleOblique;
+    font.setStyle(knownStyle ? static_cast<QFont::Style>(style) : QFont::StyleNormal);
     font.setFixedPitch(mono);
     if (allCaps)
         font.setCapitalization(QFont::AllUppercase);
@@ -43,8 +44,7 @@ QFont StyleManager::makeFont(int family, int pixelSize, int weight, QFont::Style
     return font;
 }
 
-void StyleManager::applyFont(QWidget *widget, int family, int pixelSize, int weight, QFont::Style style,
-                             bool allCaps)
+void StyleManager::applyFont(QWidget *widget, int family, int pixelSize, int weight, int style, bool allCaps)
 {
     if (!widget)
         return;
@@ -92,6 +92,13 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
 
 void StyleManager::applyWindowChrome(QWidget *widget, const QString &title)
 {
+    applyWindowChrome(widget, title, QIcon(), false);
+}
+
+void StyleManager::applyWindowChrome(QWidget *widget, const QString &title, const QIcon &icon, bool flag)
+{
+    Q_UNUSED(icon)
+    Q_UNUSED(flag)
     if (!widget)
         return;
     widget->setProperty("platform", QStringLiteral("macos"));

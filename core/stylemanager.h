@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 class QWidget;
@@ -13,15 +14,18 @@ public:
     enum Weight { Light = 0, Regular = 1, Bold = 2 };
 
     static void init(const QString &uiFamily, const QString &monoFamily);
+    // style is a QFont::Style value; any other number gives the normal style.
     static void applyFont(QWidget *widget, int family, int pixelSize, int weight = Regular,
-                          QFont::Style style = QFont::StyleNormal, bool allCaps = false);
+                          int style = QFont::StyleNormal, bool allCaps = false);
     static void applyFontRecursive(QWidget *root, int family, int pixelSize);
     static void applyStyleSheet(QWidget *widget, const QString &name);
+    // The icon and the flag only matter on macOS.
+    static void applyWindowChrome(QWidget *widget, const QString &title, const QIcon &icon, bool flag);
     static void applyWindowChrome(QWidget *widget, const QString &title);
 
     // The font applyFont would set, for callers that paint themselves.
-    static QFont makeFont(int family, int pixelSize, int weight = Regular,
-                          QFont::Style style = QFont::StyleNormal, bool allCaps = false);
+    static QFont makeFont(int family, int pixelSize, int weight = Regular, int style = QFont::StyleNormal,
+                          bool allCaps = false);
 
     static QString uiFamily;
     static QString monoFamily;

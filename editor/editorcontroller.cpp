@@ -2,8 +2,10 @@
 
 #include "asmcodeeditor.h"
 #include "asmformatter.h"
+#include "editortabkeys.h"
 #include "labelsearch.h"
 #include "logmanager.h"
+#include "memofile.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectnode.h"
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
@@ -89,7 +90,7 @@ int EditorController::tabIndexOf(const QString &storeId) const
         return -1;
     for (int i = 0; i < tabWidget->count(); ++i) {
         QWidget *page = tabWidget->widget(i);
-        if (page && page->property("storeId").toString() == storeId)
+        if (page && page->property(EditorTabKeys::storeId).toString() == storeId)
             return i;
     }
     return -1;
@@ -124,7 +125,7 @@ void EditorController::ouvrirFichier(const QString &storeId, const QString &name
     ProjectModel *model = projectController->getModel();
 
     auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->setProperty("storeId", storeId);
+    splitter->setProperty(EditorTabKeys::storeId, storeId);
 
     auto *editor = new AsmCodeEditor;
     StyleManager::applyFont(editor, StyleManager::MonoFamily, 12, StyleManager::Regular);
@@ -148,7 +149,7 @@ void EditorController::ouvrirFichier(const QString &storeId, const QString &name
 
     editor->setPlainText(store->readFile(storeId));
     editor->document()->setModified(false);
-    editor->setProperty("storeId", storeId);
+    editor->setProperty(EditorTabKeys::storeId, storeId);
     editor->setProperty("cheminFichier", store->getPhysicalPath(storeId));
     editor->setReadOnly(false);
 
@@ -208,11 +209,13 @@ QWidget *EditorController::buildMemoPane(const QString &storeId, AsmCodeEditor *
     StyleManager::applyFont(memo, StyleManager::UiFamily, 12, StyleManager::Regular);
 
     const QString path = projectController->getMemoPath(storeId);
-    QFile file(path);
-    if (!path.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        memo->setPlainText(QString::fromUtf8(file.readAll()));
-        file.close();
+    QString text;
+    QString error;
+    if (MemoFile::read(path, &text, &error)) {
+        memo->setPlainText(text);
         memo->document()->setModified(false);
+    } else if (!error.isEmpty()) {
+        LogManager::instance()->log(LogChannel::General, LogLevel::WRN, error);
     }
     connect(memo->document(), &QTextDocument::modificationChanged, editor, [editor](bool changed) {
         if (changed)
@@ -244,16 +247,7 @@ QString EditorController::cleanTabText(int index) const
 
 bool EditorController::writeMemo(const QString &storeId, QPlainTextEdit *memo)
 {
-    const QString path = projectController->getMemoPath(storeId);
-    if (path.isEmpty())
-        return false;
-    // A project may lack its memo folder; the memo must still reach disk.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(memo->toPlainText().toUtf8());
-    return file.commit();
+    return MemoFile::write(projectController->getMemoPath(storeId), memo->toPlainText());
 }
 
 void EditorController::sauvegarderFichierCourant()
@@ -263,7 +257,7 @@ void EditorController::sauvegarderFichierCourant()
         return;
     AsmCodeEditor *editor = editorOf(page);
     QPlainTextEdit *memo = memoOf(page);
-    const QString storeId = page->property("storeId").toString();
+    const QString storeId = page->property(EditorTabKeys::storeId).toString();
     if (storeId.isEmpty() || !projectController || !projectController->getStore())
         return;
     const QString name = cleanTabText(tabWidget->currentIndex());
@@ -376,7 +370,7 @@ void EditorController::onFileRenamed(const QString &storeId, const QString &name
         QWidget *page = tabWidget->widget(i);
         if (!page)
             continue;
-        const QString tabId = page->property("storeId").toString();
+        const QString tabId = page->property(EditorTabKeys::storeId).toString();
         const bool itself = tabId == storeId;
         if (!itself && !model->isChildOf(tabId, storeId))
             continue;
@@ -397,7 +391,7 @@ void EditorController::fermerOngletsFichier(const QString &storeId)
         return;
     for (int i = tabWidget->count() - 1; i >= 0; --i) {
         QWidget *page = tabWidget->widget(i);
-        if (page && page->property("storeId").toString() == storeId) {
+        if (page && page->property(EditorTabKeys::storeId).toString() == storeId) {
             tabWidget->removeTab(i);
             delete page;
         }
@@ -474,9 +468,9 @@ ProjectNode *EditorController::getCurrentRunNode()
         if (editor->document()->isModified())
             return nullptr;
     }
-    QString storeId = page->property("storeId").toString();
+    QString storeId = page->property(EditorTabKeys::storeId).toString();
     if (storeId.isEmpty())
-        storeId = editor->property("storeId").toString();
+        storeId = editor->property(EditorTabKeys::storeId).toString();
     if (!storeId.isEmpty() && projectController && projectController->getModel())
         return projectController->getModel()->findNodeById(storeId);
     LogManager::instance()->log(LogChannel::Application, LogLevel::ERR,
@@ -532,7 +526,7 @@ void EditorController::setMemoVisible(bool visible)
         return;
     splitter->widget(1)->setVisible(visible);
     ProjectModel *model = projectController ? projectController->getModel() : nullptr;
-    ProjectNode *node = model ? model->getNode(splitter->property("storeId").toString()) : nullptr;
+    ProjectNode *node = model ? model->getNode(splitter->property(EditorTabKeys::storeId).toString()) : nullptr;
     if (node)
         node->memoVisible = visible;
     if (visible) {
@@ -556,7 +550,7 @@ void EditorController::supprimerMemo()
         splitter->widget(1)->hide();
     }
     if (projectController)
-        projectController->deleteMemo(splitter->property("storeId").toString());
+        projectController->deleteMemo(splitter->property(EditorTabKeys::storeId).toString());
     if (AsmCodeEditor *editor = editorOf(splitter))
         editor->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,7 @@
 #include "iaproxy.h"
 
 #include "buschannels.h"
+#include "settingsstores.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
@@ -12,7 +13,7 @@ iaproxy::iaproxy(zuhost *pluginHost)
     : QObject(nullptr)
     , host(pluginHost)
 {
-    accessKey = QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    accessKey = QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
                     .value(QLatin1String(accessKeySetting))
                     .toString();
     if (host && host->bridge)

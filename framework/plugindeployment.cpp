@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QUuid>
 
-#include <cstdio>
+#include "safefile.h"
 
 const QString PluginDeployment::runnerFileName = QStringLiteral("runner_v2");
 
@@ -62,25 +61,7 @@ QJsonObject PluginDeployment::extractMetadata(const QByteArray &bytes)
 bool PluginDeployment::replaceFile(const QString &source, const QString &target,
                                    QFileDevice::Permissions addedPermissions)
 {
-    const QFileInfo targetInfo(target);
-    const QString temporary = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                              QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) +
-                              QStringLiteral(".tmp");
-    if (!QFile::copy(source, temporary)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    if (addedPermissions) {
-        QFile copy(temporary);
-        copy.setPermissions(copy.permissions() | addedPermissions);
-    }
-    // rename(2) replaces the target atomically; QFile::rename would refuse
-    // an existing target.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return SafeFile::copy(source, target, addedPermissions);
 }
 
 bool PluginDeployment::copyFolderFiles(const QString &from, const QStringList &patterns, const QString &to,

@@ -4,6 +4,7 @@
 #include "pluginfile.h"
 #include "pluginsignature.h"
 #include "pluginsigningkey.h"
+#include "safefile.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
 
@@ -57,7 +58,7 @@ constexpr quint32 elfFormat = 2;
 
 QByteArray pluginSigningRequirement()
 {
-    QSettings settings{QString::fromLatin1(pluginSigningOrganisation), QString::fromLatin1(pluginSigningApplication)};
+    QSettings settings{pluginSigningOrganisation, pluginSigningApplication};
     return settings.value(QLatin1String(pluginSigningSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
         .toString()
         .toUtf8();
@@ -301,19 +302,12 @@ void zuhost::reconcileCatalogue()
 
 bool zuhost::writeRegistryFile(const QString &target, const QJsonObject &object)
 {
-    // Written beside the target, flushed to disk, then renamed over it in one
-    // step: a crash or a full disk leaves the previous registry whole.
-    const QString temporary = target + QStringLiteral(".tmp");
-    QFile file(temporary);
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-              && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (ok)
-        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    // A crash or a full disk leaves the previous registry whole.
+    QString error;
+    const bool ok = SafeFile::write(target, QJsonDocument(object).toJson(QJsonDocument::Indented),
+                                    SafeFile::Durability::Synced, &error);
     if (!ok) {
-        if (QFileInfo(temporary).isFile())
-            QFile::remove(temporary);
+        qWarning().noquote() << "[HOST]" << error;
         qWarning() << "[HOST] Échec de l'écriture du registre, ancien fichier conservé :" << target;
     }
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginentry.h"
+#include "settingsstores.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -110,8 +111,8 @@ private:
 };
 
 // Settings store and key holding the public key plug-in signatures are checked against.
-inline constexpr char pluginSigningOrganisation[] = "quorlix";
-inline constexpr char pluginSigningApplication[] = "quorlix-App";
+inline constexpr QLatin1String pluginSigningOrganisation = SettingsStores::appOrganisation;
+inline constexpr QLatin1String pluginSigningApplication = SettingsStores::appName;
 inline constexpr char pluginSigningSettingKey[] = "pluginSigningRequirement";
 
 // The public key (PEM) that signed plug-ins must satisfy: the setting, or the

@@ -2,6 +2,7 @@
 
 #include "applicationstartup.h"
 #include "settingscontroller.h"
+#include "settingsstores.h"
 #include "stylemanager.h"
 #include "zuhost.h"
 
@@ -110,7 +111,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 QString MainWindow::agreementText() const
 {
-    const QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
     const QString language =
         store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
     QFile file(language.startsWith(QLatin1String("fr"))
@@ -123,7 +124,7 @@ QString MainWindow::agreementText() const
 
 bool MainWindow::showEndUserAgreement()
 {
-    QSettings store(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
     if (store.value(QStringLiteral("license_v3_accepted"), false).toBool())
         return true;
 

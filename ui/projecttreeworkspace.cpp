@@ -3,6 +3,7 @@
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectstore.h"
 #include "treecontroller.h"
@@ -45,7 +46,7 @@ bool ProjectTreeWorkspace::exportProject(const QString &target)
 
 QString ProjectTreeWorkspace::templatesFolderName() const
 {
-    return project ? project->templatesFolderName() : QStringLiteral("templates");
+    return project ? project->templatesFolderName() : QString(ProjectLayout::templatesFolder);
 }
 
 zuhost *ProjectTreeWorkspace::host() const

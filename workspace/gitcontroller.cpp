@@ -9,6 +9,8 @@
 
 #include "logmanager.h"
 #include "projectcontroller.h"
+#include "projectlayout.h"
+#include "settingsstores.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ QString gitController::getGitPath() const
 
 QString gitController::userEmail()
 {
-    return QSettings(QStringLiteral("org.quorlix"), QStringLiteral("quorlixEnv"))
+    return QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
         .value(QStringLiteral("git/email"), QStringLiteral("snapshots@quorlix.invalid"))
         .toString();
 }
@@ -199,7 +201,8 @@ void gitController::cleanSnapshotFolders()
     const QString folder = getGitPath();
     if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return;
-    for (const char *name : {"src", "headers", ".memo"}) {
+    for (const QLatin1String name :
+         {ProjectLayout::srcFolder, ProjectLayout::headersFolder, ProjectLayout::memoFolder}) {
         const QString path = QDir(folder).filePath(QLatin1String(name));
         const QFileInfo info(path);
         // A link is removed itself; what it points to is never touched.

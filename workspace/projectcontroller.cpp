@@ -10,11 +10,16 @@
 
 #include "gitcontroller.h"
 #include "logmanager.h"
+#include "memofile.h"
+#include "nodeexport.h"
+#include "pathcomponent.h"
 #include "plugindispatcher.h"
 #include "projectfile.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
+#include "safefile.h"
 #include "settingscontroller.h"
 #include "zuhost.h"
 
@@ -23,13 +28,6 @@ namespace {
 void logGeneral(LogLevel level, const QString &text)
 {
     LogManager::instance()->log(LogChannel::General, level, text);
-}
-
-// A tree name that can stand as one path component of an exported file.
-bool isPlainComponent(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 } // namespace
@@ -102,47 +100,47 @@ QString ProjectController::getGitPath() const
 
 QString ProjectController::storeFileName()
 {
-    return QStringLiteral(".quorlix_store");
+    return ProjectLayout::storeFile;
 }
 
 QString ProjectController::projectFileName()
 {
-    return QStringLiteral(".quorlix_project");
+    return ProjectLayout::projectFile;
 }
 
 QString ProjectController::memoFolderName()
 {
-    return QStringLiteral(".memo");
+    return ProjectLayout::memoFolder;
 }
 
 QString ProjectController::gitFolderName()
 {
-    return QStringLiteral(".quorlix_git");
+    return ProjectLayout::gitFolder;
 }
 
 QString ProjectController::chronosDiskFolderName()
 {
-    return QStringLiteral(".quorlix_chronos");
+    return ProjectLayout::chronosDiskFolder;
 }
 
 QString ProjectController::workFolderName()
 {
-    return QStringLiteral("Work");
+    return ProjectLayout::workFolder;
 }
 
 QString ProjectController::templatesFolderName() const
 {
-    return settings ? settings->templatesFolderName() : QStringLiteral("templates");
+    return settings ? settings->templatesFolderName() : QString(ProjectLayout::templatesFolder);
 }
 
 QString ProjectController::buildFolderName() const
 {
-    return settings ? settings->buildFolderName() : QStringLiteral("build");
+    return settings ? settings->buildFolderName() : QString(ProjectLayout::buildFolder);
 }
 
 QString ProjectController::buildDirName() const
 {
-    return settings ? settings->buildDir() : QStringLiteral(".quorlix_build");
+    return settings ? settings->buildDir() : QString(ProjectLayout::defaultBuildDir);
 }
 
 // ---- Project file -------------------------------------------------------
@@ -276,16 +274,16 @@ bool ProjectController::openProject(const QString &folder)
         return false;
     }
 
-    if (ProjectNode *include = model->findChild(QStringLiteral("include"), NodeType::Folder, nullptr, false)) {
-        include->name = settings ? settings->headersFolderName() : QStringLiteral("headers");
+    if (ProjectNode *include = model->findChild(ProjectLayout::legacyIncludeFolder, NodeType::Folder, nullptr, false)) {
+        include->name = settings ? settings->headersFolderName() : QString(ProjectLayout::headersFolder);
         logGeneral(LogLevel::INF, tr("Migration : Le dossier 'include' a été converti en '%1'.").arg(include->name));
         saveStore(QString());
     }
 
     const QStringList systemFolders =
-        settings ? QStringList{settings->chronosFolderName(), settings->templatesFolderName(),
-                               settings->buildFolderName()}
-                 : QStringList{QStringLiteral("chronos"), QStringLiteral("templates"), QStringLiteral("build")};
+        settings
+            ? QStringList{settings->chronosFolderName(), settings->templatesFolderName(), settings->buildFolderName()}
+            : QStringList{ProjectLayout::chronosFolder, ProjectLayout::templatesFolder, ProjectLayout::buildFolder};
     for (const QString &name : systemFolders)
         if (!model->findChild(name, NodeType::Folder, nullptr, false))
             model->addFolder(QModelIndex(), name);
@@ -348,13 +346,14 @@ bool ProjectController::validateProjectIntegrity()
         logGeneral(LogLevel::ERR, tr("Projet corrompu (storeId manquant dans .quorlix_project)."));
         return false;
     }
-    QFile file(QDir(projectPath).filePath(storeFileName()));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(QDir(projectPath).filePath(storeFileName()), &bytes, &error)) {
+        logGeneral(LogLevel::ERR, error);
         logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_store pour vérification."));
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    file.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) {
         logGeneral(LogLevel::ERR, tr("Fichier .quorlix_store invalide (pas un objet)."));
         return false;
@@ -370,15 +369,13 @@ bool ProjectController::saveStore(const QString &message)
     if (projectPath.isEmpty() || !model || !store)
         return false;
     const QString target = QDir(projectPath).filePath(storeFileName());
-    const QString tmp = target + QStringLiteral(".tmp");
-    const QString backup = target + QStringLiteral(".backup");
+    const QString backup = target + ProjectLayout::backupSuffix;
 
     // The tree read had problems: keep the user's own file before the
     // repaired tree replaces it (the backup alone rotates away).
     if (keepDamagedTree && QFileInfo::exists(target)) {
-        const QString kept = target + QStringLiteral(".damaged");
-        QFile::remove(kept);
-        if (!QFile::copy(target, kept)) {
+        const QString kept = target + ProjectLayout::damagedSuffix;
+        if (!SafeFile::copy(target, kept)) {
             logGeneral(LogLevel::ERR, tr("Échec sauvegarde : impossible de conserver le fichier .quorlix_store "
                                          "d'origine, il n'est pas remplacé."));
             return false;
@@ -388,33 +385,21 @@ bool ProjectController::saveStore(const QString &message)
     }
     keepDamagedTree = false;
 
-    QFile out(tmp);
-    // Unbuffered, so that a short write (full disk) shows in write()'s result.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered)) {
-        logGeneral(LogLevel::ERR, tr("Échec sauvegarde : impossible de créer le fichier temporaire."));
-        return false;
-    }
     QJsonObject json = model->toJson();
     json.insert(QStringLiteral("storeId"), storeId);
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        logGeneral(LogLevel::ERR, tr("Échec sauvegarde : erreur d'écriture JSON."));
-        out.close();
-        QFile::remove(tmp);
+
+    // The backup is a second name of the current file, made before the new
+    // file replaces it in one rename: the tree file is never missing.
+    QString error;
+    if (!SafeFile::keepBackup(target, backup, &error)) {
+        logGeneral(LogLevel::WRN, error);
+        logGeneral(LogLevel::WRN, tr("Avertissement : impossible de créer le backup du store."));
         return false;
     }
-    out.close();
-
-    if (QFileInfo::exists(target)) {
-        if (QFileInfo::exists(backup))
-            QFile::remove(backup);
-        if (!QFile::rename(target, backup)) {
-            logGeneral(LogLevel::WRN, tr("Avertissement : impossible de créer le backup du store."));
-            return false;
-        }
-    }
-    if (!QFile::rename(tmp, target)) {
-        logGeneral(LogLevel::ERR, tr("Erreur critique : renommage du store échoué."));
+    if (!SafeFile::write(target, bytes, SafeFile::Durability::Synced, &error)) {
+        logGeneral(LogLevel::ERR, error);
+        logGeneral(LogLevel::ERR, tr("Échec sauvegarde : erreur d'écriture JSON."));
         return false;
     }
     logGeneral(LogLevel::INF, message.isEmpty() ? tr("Structure du projet sauvegardée.") : message);
@@ -427,13 +412,14 @@ bool ProjectController::loadStore()
 {
     if (projectPath.isEmpty() || !model)
         return false;
-    QFile file(QDir(projectPath).filePath(storeFileName()));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(QDir(projectPath).filePath(storeFileName()), &bytes, &error)) {
+        logGeneral(LogLevel::ERR, error);
         logGeneral(LogLevel::ERR, tr("Impossible de lire .quorlix_store"));
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    file.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     model->fromJson(doc.object());
     keepDamagedTree = !model->loadProblems().isEmpty();
     return true;
@@ -470,12 +456,7 @@ void ProjectController::deleteMemo(const QString &storeId)
 bool ProjectController::importMemo(const QString &storeId, const QString &sourcePath)
 {
     const QString path = getMemoPath(storeId);
-    if (path.isEmpty())
-        return false;
-    QDir().mkpath(QDir(projectPath).filePath(memoFolderName()));
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    return QFile::copy(sourcePath, path);
+    return !path.isEmpty() && QFileInfo::exists(sourcePath) && MemoFile::copy(sourcePath, path);
 }
 
 QString ProjectController::getSessionPath() const
@@ -487,13 +468,17 @@ bool ProjectController::saveSession(const QJsonObject &session)
 {
     if (!store)
         return false;
-    QFile file(store->getSessionPath());
-    if (QFileInfo(file.fileName()).isSymLink() || QFileInfo(store->getStorePath()).isSymLink())
+    const QString path = store->getSessionPath();
+    if (QFileInfo(path).isSymLink() || QFileInfo(store->getStorePath()).isSymLink())
         return false;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole, so a full disk or a crash keeps the previous session.
+    QString error;
+    if (!SafeFile::write(path, QJsonDocument(session).toJson(QJsonDocument::Indented), SafeFile::Durability::Synced,
+                         &error)) {
+        logGeneral(LogLevel::ERR, error);
+        logGeneral(LogLevel::ERR, tr("Échec de l'enregistrement de la session."));
         return false;
-    file.write(QJsonDocument(session).toJson(QJsonDocument::Indented));
-    file.close();
+    }
     return true;
 }
 
@@ -501,20 +486,25 @@ QJsonObject ProjectController::loadSession() const
 {
     if (!store)
         return QJsonObject();
-    QFile file(store->getSessionPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = store->getSessionPath();
+    if (!QFileInfo::exists(path))
         return QJsonObject();
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    file.close();
-    return doc.object();
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(path, &bytes, &error)) {
+        logGeneral(LogLevel::WRN, error);
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(bytes).object();
 }
 
 bool ProjectController::isValidName(const QString &name)
 {
     static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    if (!isSafePathComponent(trimmed))
         return false;
+    // Stricter than a path component: the name must also suit other systems.
     if (forbidden.match(trimmed).hasMatch())
         return false;
     return !trimmed.endsWith(QLatin1Char('.'));
@@ -531,15 +521,13 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
 {
     if (node->name == QLatin1String(".DS_Store") || node->name == QLatin1String("Thumbs.db"))
         return true;
-    const bool isRoot = node->id == QLatin1String("root");
+    const bool isRoot = node->id == ProjectLayout::rootId;
     const QDir target(targetFolder);
 
     // Tree names become path components: one that could climb out of the
     // target, or overwrite a repository at its top, is left out.
     if (!isRoot) {
-        const bool topLevelGit =
-            parentPath.isEmpty() && node->name.compare(QLatin1String(".git"), Qt::CaseInsensitive) == 0;
-        if (!isPlainComponent(node->name) || topLevelGit) {
+        if (!NodeExport::acceptsName(node->name, parentPath.isEmpty())) {
             logGeneral(LogLevel::WRN, tr("Export : l'élément « %1 » a un nom inutilisable comme chemin, il est "
                                          "ignoré.").arg(node->name));
             return false;
@@ -556,8 +544,7 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
 
     if (node->type == NodeType::Folder) {
         if (!path.isEmpty()) {
-            const QFileInfo info(target.filePath(path));
-            if (info.isSymLink() || !QDir().mkpath(info.filePath())) {
+            if (!NodeExport::makeFolder(target.filePath(path))) {
                 logGeneral(LogLevel::WRN, tr("Export : impossible de créer le dossier « %1 ».").arg(path));
                 return false;
             }
@@ -569,7 +556,7 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
     }
 
     const QString folder = parentPath.isEmpty() ? target.path() : target.filePath(parentPath);
-    if (QFileInfo(folder).isSymLink() || !QDir().mkpath(folder)) {
+    if (!NodeExport::makeFolder(folder)) {
         logGeneral(LogLevel::WRN, tr("Export : impossible de créer le dossier « %1 ».").arg(parentPath));
         return false;
     }
@@ -582,30 +569,49 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
         }
         const QString destination = QDir(folder).filePath(node->name);
         if (QFileInfo(source).isFile()) {
-            if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
-                QFile::remove(destination);
-            if (!QFile::copy(source, destination)) {
+            if (!NodeExport::copyFile(source, destination)) {
                 logGeneral(LogLevel::WRN, tr("Export : la copie de « %1 » a échoué.").arg(path));
                 ok = false;
             }
         }
     }
     const QString memo = getMemoPath(node->storeId);
-    if (!memo.isEmpty() && QFileInfo(memo).isFile()) {
+    if (!memo.isEmpty() && QFileInfo::exists(memo)) {
         const QString memoFolder = target.filePath(parentPath.isEmpty() ? memoFolderName()
                                                                          : memoFolderName() + '/' + parentPath);
         const QString memoTarget = QDir(memoFolder).filePath(node->name + QStringLiteral(".txt"));
-        if (!QDir().mkpath(memoFolder)) {
+        if (!NodeExport::makeFolder(memoFolder) || !MemoFile::copy(memo, memoTarget)) {
             ok = false;
-        } else {
-            if (QFileInfo::exists(memoTarget) || QFileInfo(memoTarget).isSymLink())
-                QFile::remove(memoTarget);
-            ok = QFile::copy(memo, memoTarget) && ok;
-        }
-        if (!QFileInfo(memoTarget).isFile())
             logGeneral(LogLevel::WRN, tr("Export : la copie du mémo de « %1 » a échoué.").arg(path));
+        }
     }
     return ok;
+}
+
+QModelIndex ProjectController::addStoredFile(ProjectModel *model, ProjectStore *store, const QModelIndex &parent,
+                                             const QString &name, const QString &sourcePath, const QString &content)
+{
+    if (!model || !store)
+        return QModelIndex();
+    const QModelIndex index = model->addFile(parent, name);
+    ProjectNode *node = model->nodeFromIndex(index);
+    if (!node)
+        return QModelIndex();
+    bool stored = false;
+    if (!sourcePath.isEmpty()) {
+        // Only a regular file has content to copy: reading a pipe or a device would block or never end.
+        stored = SafeFile::isRegularFile(sourcePath) && store->importFile(node->storeId, sourcePath);
+    } else {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString path = store->createFile(node->storeId + (dot >= 0 ? name.mid(dot) : QString()), content);
+        stored = !path.isEmpty() && QFileInfo(path).isFile();
+    }
+    // No node may stay without its store file.
+    if (!stored) {
+        model->removeNode(index);
+        return QModelIndex();
+    }
+    return index;
 }
 
 bool ProjectController::importDirectory(const QString &sourceFolder, const QModelIndex &parent,
@@ -635,19 +641,16 @@ bool ProjectController::importFolder(const QString &sourceFolder, const QModelIn
         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (name == QLatin1String(".git") || name == QLatin1String(".memo") || name == QLatin1String(".DS_Store"))
+        if (name == QLatin1String(".git") || name == ProjectLayout::memoFolder || name == QLatin1String(".DS_Store"))
             continue;
         if (entry.isDir()) {
             const QModelIndex folder = model->addFolder(parent, name);
             ok = importFolder(entry.absoluteFilePath(), folder, rootFolder, ancestors) && ok;
             continue;
         }
-        // Only a regular file has content to copy: reading a pipe or a device would block or never end.
-        const QModelIndex index = entry.isFile() ? model->addFile(parent, name) : QModelIndex();
+        const QModelIndex index = addStoredFile(model, store, parent, name, entry.absoluteFilePath());
         ProjectNode *node = index.isValid() ? model->nodeFromIndex(index) : nullptr;
-        if (!node || !store->importFile(node->storeId, entry.absoluteFilePath())) {
-            // No node may stay without its store file.
-            model->removeNode(index);
+        if (!node) {
             logGeneral(LogLevel::WRN, tr("Import : la copie de « %1 » a échoué.")
                                           .arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
             ok = false;

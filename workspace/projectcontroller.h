@@ -84,6 +84,14 @@ public:
     bool importDirectory(const QString &sourceFolder, const QModelIndex &parent,
                          const QString &rootFolder = QString());
 
+    // Adds a file node under parent together with its store file: a copy of
+    // sourcePath, or content when sourcePath is empty. A node never stands
+    // without its store file: when the file cannot be written the node is
+    // removed again and the index returned is invalid.
+    static QModelIndex addStoredFile(ProjectModel *model, ProjectStore *store, const QModelIndex &parent,
+                                     const QString &name, const QString &sourcePath,
+                                     const QString &content = QString());
+
     toolInfo getToolInfo(const QString &name) const;
     QString toolExecutablePath(const toolInfo &info) const;
     Q_INVOKABLE void onInstructionsReceived(QVariant payload, QVariant context);

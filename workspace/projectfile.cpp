@@ -7,13 +7,12 @@
 #include <QJsonDocument>
 #include <QUuid>
 #include <cmath>
-#include <cstdio>
 
 #include "logmanager.h"
+#include "projectlayout.h"
+#include "safefile.h"
 
 namespace {
-
-const char *const fileName = ".quorlix_project";
 
 // Named so lupdate files these texts under the context they are looked up in.
 struct Tr
@@ -129,8 +128,8 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
     const QByteArray bytes = QJsonDocument(toJson(cfg, projectId, storeId)).toJson(QJsonDocument::Indented);
 
     const QDir dir(projectFolder);
-    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(QStringLiteral("Work")),
-                              dir.filePath(QStringLiteral(".memo")), dir.filePath(QStringLiteral(".quorlix_chronos"))};
+    const QStringList folders{projectFolder, dir.filePath(buildDirName), dir.filePath(ProjectLayout::workFolder),
+                              dir.filePath(ProjectLayout::memoFolder), dir.filePath(ProjectLayout::chronosDiskFolder)};
     for (const QString &folder : folders) {
         if (!QDir().mkpath(folder)) {
             logGeneral(LogLevel::ERR, Tr::tr("Impossible de créer les dossiers du projet sur le disque."));
@@ -138,42 +137,17 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
         }
     }
 
-    const QString target = dir.filePath(QLatin1String(fileName));
-    const QString tmp = target + QStringLiteral(".tmp");
-    const QString backup = target + QStringLiteral(".backup");
+    const QString target = dir.filePath(ProjectLayout::projectFile);
+    const QString backup = target + ProjectLayout::backupSuffix;
 
-    QFile out(tmp);
-    // Unbuffered, so that a short write (full disk) shows in write()'s result.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered)) {
-        logGeneral(LogLevel::ERR, Tr::tr("Échec écriture : impossible de créer le fichier temporaire .project.tmp"));
-        return false;
-    }
-    const bool written = out.write(bytes) == bytes.size() && out.flush();
-    out.close();
-    if (!written || out.error() != QFileDevice::NoError) {
-        logGeneral(LogLevel::ERR, Tr::tr("Échec écriture : le fichier temporaire .project.tmp est incomplet."));
-        QFile::remove(tmp);
-        return false;
-    }
-
-    bool backedUp = true;
-    if (QFileInfo::exists(target)) {
-        if (QFileInfo::exists(backup))
-            QFile::remove(backup);
-        if (!QFile::rename(target, backup)) {
-            backedUp = false;
-            logGeneral(LogLevel::WRN,
-                       Tr::tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
-        }
-    }
-
-    bool placed = QFile::rename(tmp, target);
-    if (!placed && !backedUp) {
-        // QFile::rename never replaces; a direct replacement goes through
-        // the system's rename, which swaps the file in one step.
-        placed = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0;
-    }
-    if (!placed) {
+    // The backup is a second name of the current file, made before the new
+    // file replaces it in one rename: the project file is never missing.
+    QString error;
+    if (!SafeFile::keepBackup(target, backup, &error))
+        logGeneral(LogLevel::WRN,
+                   Tr::tr("Avertissement : impossible de créer le backup .old, tentative de remplacement direct."));
+    if (!SafeFile::write(target, bytes, SafeFile::Durability::Synced, &error)) {
+        logGeneral(LogLevel::ERR, error);
         logGeneral(LogLevel::ERR, Tr::tr("Erreur critique E/S : impossible de finaliser le fichier .quorlix_project."));
         return false;
     }
@@ -182,13 +156,14 @@ bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, Q
 
 bool ProjectFile::load(const QString &projectFolder, ProjectConfig &cfg, QString &projectId, QString &storeId)
 {
-    QFile in(QDir(projectFolder).filePath(QLatin1String(fileName)));
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(QDir(projectFolder).filePath(ProjectLayout::projectFile), &bytes, &error)) {
+        logGeneral(LogLevel::ERR, error);
         logGeneral(LogLevel::ERR, Tr::tr("Impossible de lire .quorlix_project"));
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
-    in.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) {
         logGeneral(LogLevel::ERR, Tr::tr("Erreur : Format de fichier projet (.quorlix_project) invalide."));
         return false;

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "logmanager.h"
+#include "projectlayout.h"
 #include "projectstore.h"
 
 namespace {
@@ -35,13 +36,14 @@ bool endsWithAny(const QString &name, std::initializer_list<const char *> suffix
 
 bool isRootLevel(const ProjectNode *node)
 {
-    return node && node->parent && node->parent->id == QLatin1String("root");
+    return node && node->parent && node->parent->id == ProjectLayout::rootId;
 }
 
 bool isSystemFolderName(const QString &name)
 {
-    return name == QLatin1String("src") || name == QLatin1String("headers") || name == QLatin1String("chronos") ||
-           name == QLatin1String("build") || name == QLatin1String("templates");
+    return name == ProjectLayout::srcFolder || name == ProjectLayout::headersFolder ||
+           name == ProjectLayout::chronosFolder || name == ProjectLayout::buildFolder ||
+           name == ProjectLayout::templatesFolder;
 }
 
 // Beyond this many the console would only be flooded; the rest is counted.
@@ -63,8 +65,8 @@ ProjectModel::~ProjectModel()
 ProjectNode *ProjectModel::newRoot()
 {
     auto *node = new ProjectNode;
-    node->id = QStringLiteral("root");
-    node->name = QStringLiteral("root");
+    node->id = ProjectLayout::rootId;
+    node->name = ProjectLayout::rootId;
     node->type = NodeType::Folder;
     return node;
 }
@@ -106,15 +108,15 @@ QString ProjectModel::iconPathForFolder(const ProjectNode *folder)
 {
     if (folder && isRootLevel(folder)) {
         const QString lower = folder->name.toLower();
-        if (lower == QLatin1String("src"))
+        if (lower == ProjectLayout::srcFolder)
             return QStringLiteral(":/icons/ic_folder_src_zudex.svg");
-        if (lower == QLatin1String("headers"))
+        if (lower == ProjectLayout::headersFolder)
             return QStringLiteral(":/icons/ic_folder_include_zudex.svg");
-        if (lower == QLatin1String("build"))
+        if (lower == ProjectLayout::buildFolder)
             return QStringLiteral(":/icons/ic_build.svg");
-        if (lower == QLatin1String("chronos"))
+        if (lower == ProjectLayout::chronosFolder)
             return QStringLiteral(":/icons/ic_chronos.svg");
-        if (lower == QLatin1String("templates"))
+        if (lower == ProjectLayout::templatesFolder)
             return QStringLiteral(":/icons/ic_folder_code.svg");
     }
     return QStringLiteral(":/icons/ic_folder_zudex.svg");
@@ -222,7 +224,7 @@ Qt::ItemFlags ProjectModel::flags(const QModelIndex &index) const
         return base;
     // The history folder and everything inside it never receive drops.
     for (const ProjectNode *n = node; n; n = n->parent)
-        if (isRootLevel(n) && n->name == QLatin1String("chronos"))
+        if (isRootLevel(n) && n->name == ProjectLayout::chronosFolder)
             return base;
     return base | Qt::ItemIsDropEnabled;
 }
@@ -291,7 +293,7 @@ bool ProjectModel::dropMimeData(const QMimeData *data, Qt::DropAction action, in
         target = target->parent ? target->parent : root;
     // Build outputs and the history are written by the system only.
     for (ProjectNode *n = target; n && n != root; n = n->parent)
-        if (isRootLevel(n) && (n->name == QLatin1String("build") || n->name == QLatin1String("chronos")))
+        if (isRootLevel(n) && (n->name == ProjectLayout::buildFolder || n->name == ProjectLayout::chronosFolder))
             return false;
 
     bool moved = false;
@@ -407,7 +409,7 @@ bool ProjectModel::isChildOf(const QString &nodeId, const QString &folderId) con
             qDebug().noquote() << "Folder found " + folder->name;
             return true;
         }
-        if (p->id == QLatin1String("root"))
+        if (p->id == ProjectLayout::rootId)
             return false;
     }
     return false;
@@ -450,7 +452,7 @@ QStringList ProjectModel::getBreadcrumbs(const QString &id) const
 {
     QStringList names;
     for (ProjectNode *n = findNodeById(id); n; n = n->parent)
-        if (n->id != QLatin1String("root"))
+        if (n->id != ProjectLayout::rootId)
             names.prepend(n->name);
     return names;
 }
@@ -512,7 +514,7 @@ QList<ProjectNode *> ProjectModel::getAsmSourceFiles() const
 {
     if (!root)
         return {};
-    ProjectNode *src = findFolderChild(root, QStringLiteral("src"));
+    ProjectNode *src = findFolderChild(root, QString(ProjectLayout::srcFolder));
     if (!src)
         return {};
     return collectFiles(src, {QStringLiteral(".s"), QStringLiteral(".asm")});
@@ -696,13 +698,13 @@ void ProjectModel::fromJson(const QJsonObject &json)
         root = newRoot();
     } else {
         root = nodeFromJson(rootValue.toObject(), nullptr);
-        if (root->id != QLatin1String("root") || root->type != NodeType::Folder) {
+        if (root->id != ProjectLayout::rootId || root->type != NodeType::Folder) {
             note(tr("Arbre du projet : la racine (identifiant ou type) a été réparée."));
-            root->id = QStringLiteral("root");
+            root->id = ProjectLayout::rootId;
             root->type = NodeType::Folder;
             root->storeId.clear();
             if (root->name.isEmpty())
-                root->name = QStringLiteral("root");
+                root->name = ProjectLayout::rootId;
         }
     }
     endResetModel();

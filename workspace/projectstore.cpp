@@ -5,14 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include "projectlayout.h"
+#include "safefile.h"
 
 namespace {
 
 const QRegularExpression &uuidPattern()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    // Anchored: '$' alone would also accept a final newline.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
     return re;
 }
 
@@ -20,8 +23,9 @@ const QRegularExpression &uuidPattern()
 // control character or second dot run that could read as a parent folder.
 const QRegularExpression &keyPattern()
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
+                       "(\\.[^/\\\\*?\\[\\]\\x00-\\x1f]*)?")));
     return re;
 }
 
@@ -41,7 +45,7 @@ bool refused(const QString &key)
 } // namespace
 
 ProjectStore::ProjectStore(const QString &projectPath)
-    : projectPath(projectPath), storePath(projectPath + QStringLiteral("/.store"))
+    : projectPath(projectPath), storePath(projectPath + QLatin1Char('/') + ProjectLayout::storeFolder)
 {
     QDir().mkpath(storePath);
 }
@@ -63,8 +67,9 @@ QString ProjectStore::getPhysicalPath(const QString &storeId) const
     const QDir dir(storePath);
     QString path = dir.absoluteFilePath(storeId);
     if (!QFileInfo::exists(path)) {
-        const QFileInfoList matches = dir.entryInfoList(
-            {storeId + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
+        const QFileInfoList matches =
+            dir.entryInfoList({storeId + QStringLiteral(".*")},
+                              QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
         path = matches.isEmpty() ? storePath + QLatin1Char('/') + storeId : matches.first().absoluteFilePath();
     }
     // A project folder may come from someone else: a link in (or as) the
@@ -81,27 +86,22 @@ QString ProjectStore::readFile(const QString &storeId) const
     const QString path = getPhysicalPath(storeId);
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(path, &bytes, &error)) {
+        if (QFileInfo::exists(path))
+            qWarning().noquote() << QStringLiteral("[Store]") << error;
         return QString();
-    return QString::fromUtf8(file.readAll());
+    }
+    // Read as text: line ends become '\n'.
+    bytes.replace("\r", "");
+    return QString::fromUtf8(bytes);
 }
 
-// Written to a temporary file and renamed over the old one, so a failed
-// write leaves the previous content in place.
+// A failed write leaves the previous content in place.
 bool ProjectStore::write(const QString &path, const QString &content) const
 {
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk) shows in write()'s
-    // result instead of being lost in a buffered flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = content.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFile::write(path, content.toUtf8(), SafeFile::Durability::Synced);
 }
 
 bool ProjectStore::saveFile(const QString &storeId, const QString &content)
@@ -161,5 +161,5 @@ bool ProjectStore::removeFile(const QString &storeId)
 
 QString ProjectStore::getSessionPath() const
 {
-    return storePath + QStringLiteral("/session.quorlix_session");
+    return storePath + QLatin1Char('/') + ProjectLayout::sessionFile;
 }

@@ -2,9 +2,15 @@
 
 #include "binaryanalyzer.h"
 #include "logmanager.h"
+#include "memofile.h"
+#include "nodeexport.h"
 #include "plugindispatcher.h"
+#include "projectcontroller.h"
+#include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "safefile.h"
+#include "styleddialoglayout.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
 #include "treerules.h"
@@ -29,7 +35,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeView>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,53 +51,6 @@ const QStringList &asmExtensions()
 {
     static const QStringList extensions = {QStringLiteral(".s"), QStringLiteral(".asm")};
     return extensions;
-}
-
-QString extensionOf(const QString &name)
-{
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 ? name.mid(dot) : QString();
-}
-
-// Copies through a temporary file beside the target, so that a failed copy
-// never costs the file already there.
-bool replaceFile(const QString &source, const QString &target)
-{
-    const QString temporary =
-        target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    if (!QFile::copy(source, temporary))
-        return false;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
-}
-
-void clearButtonIcons(QDialogButtonBox *buttons)
-{
-    for (QAbstractButton *button : buttons->buttons())
-        button->setIcon(QIcon());
-}
-
-QDialogButtonBox *addButtons(QDialog *dialog, QVBoxLayout *layout)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    clearButtonIcons(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons;
-}
-
-QVBoxLayout *dialogLayout(QDialog *dialog)
-{
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(5, 4, 5, 8);
-    layout->setSpacing(6);
-    return layout;
 }
 
 } // namespace
@@ -172,6 +130,12 @@ void TreeController::onItemActivated(const QModelIndex &index)
         path = node->id;
     else if (ProjectStore *store = workspace->store())
         path = store->getPhysicalPath(node->storeId);
+    // A named pipe or a device would block the reader for ever.
+    if (!path.isEmpty() && QFileInfo::exists(path) && !SafeFile::isRegularFile(path)) {
+        log(LogChannel::General, LogLevel::ERR,
+            tr("« %1 » n'est pas un fichier ordinaire : il n'est pas ouvert.").arg(node->name));
+        return;
+    }
 
     if (node->type == NodeType::File && TreeRules::isTextExtension(QFileInfo(node->name).suffix().toLower())) {
         workspace->openIndex(index);
@@ -314,7 +278,7 @@ void TreeController::assemblerElement(const QModelIndex &index)
     if (!m || !index.isValid())
         return;
     ProjectNode *node = m->nodeFromIndex(index);
-    if (!node || node->id == QLatin1String("root"))
+    if (!node || node->id == ProjectLayout::rootId)
         return;
     QList<ProjectNode *> nodes;
     if (node->type == NodeType::Folder) {
@@ -375,30 +339,11 @@ void TreeController::restoreExpandedFolders(const QJsonArray &ids)
 
 // ---------------------------------------------------- creation and renaming
 
-QString TreeController::showNameDialog(QWidget *parent, const QString &title, const QString &placeholder,
-                                       QLineEdit::EchoMode echo, const QString &text, bool *ok)
-{
-    QDialog dialog(parent);
-    QVBoxLayout *layout = dialogLayout(&dialog);
-    auto *edit = new QLineEdit(text, &dialog);
-    edit->setEchoMode(echo);
-    edit->setPlaceholderText(placeholder);
-    layout->addWidget(edit);
-    addButtons(&dialog, layout);
-    StyleManager::applyWindowChrome(&dialog, title);
-    dialog.setWindowIcon(QIcon());
-    dialog.setMinimumWidth(250);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        *ok = accepted;
-    return accepted ? edit->text() : text;
-}
-
 bool TreeController::showNewFileDialog(QWidget *parent, const QStringList &templateNames, QString *name,
                                        int *templateIndex)
 {
     QDialog dialog(parent);
-    QVBoxLayout *layout = dialogLayout(&dialog);
+    QVBoxLayout *layout = buildStyledColumn(dialog);
     auto *combo = new QComboBox(&dialog);
     combo->addItem(tr("Aucun (pas de template)"));
     combo->addItems(templateNames);
@@ -409,7 +354,7 @@ bool TreeController::showNewFileDialog(QWidget *parent, const QStringList &templ
     auto *edit = new QLineEdit(&dialog);
     edit->setPlaceholderText(tr("Nom du fichier (ex: main.s)"));
     layout->addWidget(edit);
-    addButtons(&dialog, layout);
+    addStyledOkCancel(dialog, layout);
     StyleManager::applyWindowChrome(&dialog, tr("Nouveau fichier"));
     dialog.setWindowIcon(QIcon());
     dialog.setMinimumWidth(250);
@@ -439,7 +384,7 @@ ProjectNode *TreeController::creationTarget(QModelIndex *targetIndex) const
         index = m->indexFromNode(target);
     }
     if (target->parent == m->getRoot() &&
-        (target->name == QLatin1String("build") || target->name == QLatin1String("chronos")))
+        (target->name == ProjectLayout::buildFolder || target->name == ProjectLayout::chronosFolder))
         return nullptr;
     if (target->type == NodeType::Virtual)
         return nullptr;
@@ -476,19 +421,16 @@ void TreeController::nouveauFichier()
         return;
     targetIndex = m->indexFromNode(target);
     const QString name = makeValidFileName(typed, QStringLiteral(".s"));
-    const QString extension = extensionOf(name);
 
     QString content;
     if (templateIndex >= 1 && templateIndex <= templateIds.size())
         content = store->readFile(templateIds.at(templateIndex - 1));
 
-    const QModelIndex index = m->addFile(targetIndex, name);
-    ProjectNode *node = m->nodeFromIndex(index);
-    const QString path = store->createFile(node->storeId + extension, content);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        // A node without its store file would open as an empty, unsaveable tab.
-        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(node->name));
-        m->removeNode(index);
+    // A node without its store file would open as an empty, unsaveable tab.
+    const QModelIndex index = ProjectController::addStoredFile(m, store, targetIndex, name, QString(), content);
+    ProjectNode *node = index.isValid() ? m->nodeFromIndex(index) : nullptr;
+    if (!node) {
+        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(name));
         return;
     }
     save();
@@ -512,8 +454,8 @@ void TreeController::nouveauTemplate()
     }
     const QString folderId = folder->id;
     bool ok = false;
-    const QString typed = showNameDialog(treeView, tr("Nouveau template"), tr("Nom du template :"),
-                                         QLineEdit::Normal, QString(), &ok)
+    const QString typed = showStyledNameDialog(treeView, tr("Nouveau template"), tr("Nom du template :"),
+                                               QLineEdit::Normal, QString(), &ok)
                               .trimmed();
     if (!ok || typed.isEmpty())
         return;
@@ -521,12 +463,10 @@ void TreeController::nouveauTemplate()
         return;
     const QString name = makeValidFileName(typed, QStringLiteral(".tpl"));
     const QModelIndex folderIndex = m->indexFromNode(folder);
-    const QModelIndex index = m->addFile(folderIndex, name);
-    ProjectNode *node = m->nodeFromIndex(index);
-    const QString path = store->createFile(node->storeId + extensionOf(name), QString());
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(node->name));
-        m->removeNode(index);
+    const QModelIndex index = ProjectController::addStoredFile(m, store, folderIndex, name, QString());
+    ProjectNode *node = index.isValid() ? m->nodeFromIndex(index) : nullptr;
+    if (!node) {
+        log(LogChannel::General, LogLevel::ERR, tr("Impossible de créer le fichier : %1").arg(name));
         return;
     }
     save();
@@ -547,7 +487,7 @@ void TreeController::nouveauDossier()
     const QString targetId = target->id;
     bool ok = false;
     const QString typed =
-        showNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"), QLineEdit::Normal, QString(), &ok)
+        showStyledNameDialog(treeView, tr("Nouveau dossier"), tr("Nom du dossier :"), QLineEdit::Normal, QString(), &ok)
             .trimmed();
     if (!ok || typed.isEmpty())
         return;
@@ -570,7 +510,7 @@ void TreeController::renommerElement(const QModelIndex &index)
     if (!m || !index.isValid())
         return;
     ProjectNode *node = m->nodeFromIndex(index);
-    if (!node || node->id == QLatin1String("root"))
+    if (!node || node->id == ProjectLayout::rootId)
         return;
     if (isSystemFolder(node)) {
         showStyledMessage(treeView, tr("Renommage interdit"), tr("Ce dossier est protégé."),
@@ -581,7 +521,7 @@ void TreeController::renommerElement(const QModelIndex &index)
     const QString current = node->name;
     bool ok = false;
     const QString typed =
-        showNameDialog(treeView, tr("Renommer"), tr("Nouveau nom :"), QLineEdit::Normal, current, &ok).trimmed();
+        showStyledNameDialog(treeView, tr("Renommer"), tr("Nouveau nom :"), QLineEdit::Normal, current, &ok).trimmed();
     if (!ok || typed.isEmpty() || typed == current)
         return;
     node = model() == m ? m->findNodeById(nodeId) : nullptr;
@@ -710,22 +650,19 @@ bool TreeController::pasteNode(ProjectNode *source, const QModelIndex &parentInd
     }
     if (source->type != NodeType::File)
         return true;
-    const QModelIndex index = m->addFile(parentIndex, source->name);
-    ProjectNode *copy = m->nodeFromIndex(index);
     const QString sourcePath = store ? store->getPhysicalPath(source->storeId) : QString();
-    if (!store || sourcePath.isEmpty() || !QFileInfo(sourcePath).isFile() ||
-        !store->importFile(copy->storeId, sourcePath)) {
+    const QModelIndex index = sourcePath.isEmpty()
+                                  ? QModelIndex()
+                                  : ProjectController::addStoredFile(m, store, parentIndex, source->name, sourcePath);
+    ProjectNode *copy = index.isValid() ? m->nodeFromIndex(index) : nullptr;
+    if (!copy) {
         log(LogChannel::General, LogLevel::ERR, tr("Échec de la copie : %1").arg(source->name));
-        m->removeNode(index);
         return false;
     }
     const QString memo = workspace->memoPath(source->storeId);
     const QString memoCopy = workspace->memoPath(copy->storeId);
-    if (!memo.isEmpty() && !memoCopy.isEmpty() && QFileInfo::exists(memo)) {
-        QDir().mkpath(QFileInfo(memoCopy).absolutePath());
-        if (!QFile::copy(memo, memoCopy))
-            log(LogChannel::General, LogLevel::WRN, tr("Mémo non copié : %1").arg(copy->name));
-    }
+    if (!memo.isEmpty() && !memoCopy.isEmpty() && !MemoFile::copy(memo, memoCopy))
+        log(LogChannel::General, LogLevel::WRN, tr("Mémo non copié : %1").arg(copy->name));
     return true;
 }
 
@@ -749,7 +686,7 @@ void TreeController::supprimerSelection(const QModelIndexList &items)
         if (!index.isValid())
             continue;
         ProjectNode *node = m->nodeFromIndex(index);
-        if (!node || node->id == QLatin1String("root") || isSystemFolder(node))
+        if (!node || node->id == ProjectLayout::rootId || isSystemFolder(node))
             continue;
         kept.append(index);
     }
@@ -803,14 +740,13 @@ void TreeController::importerFichiers()
     const QPersistentModelIndex targetKeeper(target);
     int imported = 0;
     for (const QString &path : paths) {
-        const QModelIndex index = m->addFile(targetKeeper, QFileInfo(path).fileName());
-        ProjectNode *node = m->nodeFromIndex(index);
-        if (QFileInfo(path).isFile() && store->importFile(node->storeId, path)) {
+        const QModelIndex index =
+            ProjectController::addStoredFile(m, store, targetKeeper, QFileInfo(path).fileName(), path);
+        if (ProjectNode *node = index.isValid() ? m->nodeFromIndex(index) : nullptr) {
             log(LogChannel::General, LogLevel::INF, tr("Fichier importé : %1").arg(node->name));
             ++imported;
         } else {
-            log(LogChannel::General, LogLevel::ERR, tr("Échec de la copie : %1").arg(node->name));
-            m->removeNode(index);
+            log(LogChannel::General, LogLevel::ERR, tr("Échec de la copie : %1").arg(QFileInfo(path).fileName()));
         }
     }
     if (imported == 0)
@@ -848,7 +784,7 @@ void TreeController::importerProjet()
     if (folder.isEmpty() || model() != m)
         return;
     bool complete = true;
-    for (const QString &name : {QStringLiteral("src"), QStringLiteral("headers")}) {
+    for (const QLatin1String name : {ProjectLayout::srcFolder, ProjectLayout::headersFolder}) {
         const QString source = QDir(folder).filePath(name);
         ProjectNode *into = m->findChild(name, NodeType::Folder, m->getRoot(), false);
         if (!QFileInfo::exists(source) || !into)
@@ -892,7 +828,7 @@ void TreeController::exporterSelection(const QModelIndexList &items)
         if (!item.isValid())
             continue;
         if (ProjectNode *node = m->nodeFromIndex(item))
-            failed += exportNode(node, folder);
+            failed += exportNode(node, folder, true);
     }
     if (treeView && treeView->selectionModel())
         treeView->selectionModel()->clearSelection();
@@ -905,25 +841,25 @@ void TreeController::exporterSelection(const QModelIndexList &items)
 }
 
 // Number of items that could not be written.
-int TreeController::exportNode(ProjectNode *node, const QString &destinationFolder)
+int TreeController::exportNode(ProjectNode *node, const QString &destinationFolder, bool atTop)
 {
     if (!node || !workspace->store())
         return 0;
     // Names come from the tree file: one that holds a path must not write
     // outside the chosen folder.
-    if (node->name.isEmpty() || TreeRules::leavesFolder(node->name)) {
+    if (!NodeExport::acceptsName(node->name, atTop)) {
         log(LogChannel::General, LogLevel::ERR, tr("Nom refusé à l'exportation : « %1 »").arg(node->name));
         return 1;
     }
     const QString target = destinationFolder + QLatin1Char('/') + node->name;
     if (node->type == NodeType::Folder) {
-        if (!QDir().mkpath(target)) {
+        if (!NodeExport::makeFolder(target)) {
             log(LogChannel::General, LogLevel::ERR, tr("Échec de l'exportation : %1").arg(target));
             return 1;
         }
         int failed = 0;
         for (ProjectNode *child : node->children)
-            failed += exportNode(child, target);
+            failed += exportNode(child, target, false);
         return failed;
     }
     const QString source =
@@ -932,7 +868,8 @@ int TreeController::exportNode(ProjectNode *node, const QString &destinationFold
         log(LogChannel::General, LogLevel::ERR, tr("Fichier introuvable, non exporté : %1").arg(node->name));
         return 1;
     }
-    if (!replaceFile(source, target)) {
+    // A failed copy never costs the file already there.
+    if (!NodeExport::copyFile(source, target)) {
         log(LogChannel::General, LogLevel::ERR, tr("Échec de l'exportation : %1").arg(target));
         return 1;
     }

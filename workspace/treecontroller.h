@@ -67,8 +67,6 @@ public:
     void exporterSelection(const QModelIndexList &items);
     void reorganiserDossiers(ProjectNode *node);
 
-    static QString showNameDialog(QWidget *parent, const QString &title, const QString &placeholder,
-                                  QLineEdit::EchoMode echo, const QString &text, bool *ok);
     static bool showNewFileDialog(QWidget *parent, const QStringList &templateNames, QString *name,
                                   int *templateIndex);
     static QString sanitizeFileName(const QString &name);
@@ -92,7 +90,8 @@ private:
     ProjectNode *creationTarget(QModelIndex *targetIndex) const;
     QModelIndex importTarget() const;
     bool pasteNode(ProjectNode *source, const QModelIndex &parentIndex);
-    int exportNode(ProjectNode *node, const QString &destinationFolder);
+    // atTop: the node becomes an entry of the chosen folder itself.
+    int exportNode(ProjectNode *node, const QString &destinationFolder, bool atTop);
     void sendPluginRequest(const QString &tag, const QString &nodeId, const QString &nodeName);
     void expand(const QModelIndex &index);
     void save();

@@ -1,5 +1,7 @@
 #include "treerules.h"
 
+#include "pathcomponent.h"
+#include "projectlayout.h"
 #include "projectnode.h"
 
 #include <QRegularExpression>
@@ -9,7 +11,7 @@ namespace {
 
 bool isRootLevel(const ProjectNode *node)
 {
-    return node && node->parent && node->parent->id == QLatin1String("root");
+    return node && node->parent && node->parent->id == ProjectLayout::rootId;
 }
 
 const QRegularExpression &forbiddenCharacters()
@@ -24,8 +26,9 @@ bool TreeRules::isSystemFolder(const ProjectNode *node)
 {
     if (!node || node->type != NodeType::Folder || !isRootLevel(node))
         return false;
-    static const QSet<QString> names = {QStringLiteral("src"), QStringLiteral("headers"), QStringLiteral("chronos"),
-                                        QStringLiteral("build"), QStringLiteral("templates")};
+    static const QSet<QString> names = {ProjectLayout::srcFolder, ProjectLayout::headersFolder,
+                                        ProjectLayout::chronosFolder, ProjectLayout::buildFolder,
+                                        ProjectLayout::templatesFolder};
     return names.contains(node->name);
 }
 
@@ -33,7 +36,7 @@ bool TreeRules::inRestrictedArea(const ProjectNode *node)
 {
     for (const ProjectNode *n = node; n; n = n->parent) {
         if (isRootLevel(n))
-            return n->name == QLatin1String("build") || n->name == QLatin1String("chronos");
+            return n->name == ProjectLayout::buildFolder || n->name == ProjectLayout::chronosFolder;
     }
     return false;
 }
@@ -102,7 +105,5 @@ QString TreeRules::makeValidFileName(const QString &name, const QString &default
 
 bool TreeRules::leavesFolder(const QString &name)
 {
-    const QString t = name.trimmed();
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || t == QLatin1String(".") ||
-           t == QLatin1String("..");
+    return !isSafePathComponent(name);
 }

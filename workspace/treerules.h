@@ -50,7 +50,7 @@ public:
     // sanitizeFileName, then "unnamed" for nothing left and the default
     // extension for a name without any dot.
     static QString makeValidFileName(const QString &name, const QString &defaultExtension);
-    // A name that, joined to a folder path, would point elsewhere:
-    // it holds a path separator or is "." or "..".
+    // A name that, joined to a folder path, would point elsewhere than one
+    // entry of that folder (see isSafePathComponent).
     static bool leavesFolder(const QString &name);
 };

@@ -19,10 +19,6 @@
         <translation>Datei zu groß für die Analyse (mehr als %1 MB): %2</translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation>Format %1 erkannt, das Lesen wird aber noch nicht unterstützt.</translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>Analyse der Datei abgebrochen: %1</translation>
     </message>
@@ -176,6 +172,361 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
 </context>
 <context>
+    <name>ProjectConfigDialog</name>
+    <message>
+        <source>Configuration du projet</source>
+        <translation>Projektkonfiguration</translation>
+    </message>
+    <message>
+        <source>Projet</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Nom du projet *</source>
+        <translation>Projektname *</translation>
+    </message>
+    <message>
+        <source>Ex: MyAsmProjet</source>
+        <translation>z. B. MeinAsmProjekt</translation>
+    </message>
+    <message>
+        <source>Description *</source>
+        <translation>Beschreibung *</translation>
+    </message>
+    <message>
+        <source>Description du projet...</source>
+        <translation>Projektbeschreibung...</translation>
+    </message>
+    <message>
+        <source>Eplacement du projet *</source>
+        <translation>Projektort *</translation>
+    </message>
+    <message>
+        <source>Parcourir...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Cible</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Architecture cible</source>
+        <translation>Zielarchitektur</translation>
+    </message>
+    <message>
+        <source>ARMv7-M (32-bit)</source>
+        <translation>ARMv7-M (32-bit)</translation>
+    </message>
+    <message>
+        <source>ARMv8-M (32-bit Secure Embedded)</source>
+        <translation>ARMv8-M (32-bit Secure Embedded)</translation>
+    </message>
+    <message>
+        <source>ARMv8 / ARM64 / Apple Silicon</source>
+        <translation>ARMv8 / ARM64 / Apple Silicon</translation>
+    </message>
+    <message>
+        <source>ARM64 / ARMv8-A (Standard)</source>
+        <translation>ARM64 / ARMv8-A (Standard)</translation>
+    </message>
+    <message>
+        <source>x86_64 (PC / Desktop)</source>
+        <translation>x86_64 (PC / Desktop)</translation>
+    </message>
+    <message>
+        <source>RISC-V (Open ISA)</source>
+        <translation>RISC-V (Open ISA)</translation>
+    </message>
+    <message>
+        <source>Modèle de CPU</source>
+        <translation>CPU-Modell</translation>
+    </message>
+    <message>
+        <source>Format d&apos;objet</source>
+        <translation>Objektformat</translation>
+    </message>
+    <message>
+        <source>Modèle d&apos;ABI</source>
+        <translation>ABI-Modell</translation>
+    </message>
+    <message>
+        <source>Type de projet</source>
+        <translation>Projekttyp</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Assembleur</source>
+        <translation>Assembler</translation>
+    </message>
+    <message>
+        <source>GNU AS (gas)</source>
+        <translation>GNU AS (gas)</translation>
+    </message>
+    <message>
+        <source>CLANG</source>
+        <translation>CLANG</translation>
+    </message>
+    <message>
+        <source>NASM</source>
+        <translation>NASM</translation>
+    </message>
+    <message>
+        <source>FASM</source>
+        <translation>FASM</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Chemin de l&apos;assembleur :</source>
+        <translation>Assembler-Pfad:</translation>
+    </message>
+    <message>
+        <source>ex: C:/Tools/my-asm.exe or /opt/bin/special-as</source>
+        <translation>z. B. C:/Tools/my-asm.exe oder /opt/bin/special-as</translation>
+    </message>
+    <message>
+        <source>Syntaxe ASM</source>
+        <translation>ASM-Syntax</translation>
+    </message>
+    <message>
+        <source>Point d&apos;entrée</source>
+        <translation>Einstiegspunkt</translation>
+    </message>
+    <message>
+        <source>_start</source>
+        <translation>_start</translation>
+    </message>
+    <message>
+        <source>Détection auto.</source>
+        <translation>Autom. erkennen</translation>
+    </message>
+    <message>
+        <source>Drapeaux Assembleur</source>
+        <translation>Assembler-Optionen</translation>
+    </message>
+    <message>
+        <source>Liaison</source>
+        <translation>Linken</translation>
+    </message>
+    <message>
+        <source>Bibliothèques à lier au projet</source>
+        <translation>Mit dem Projekt zu linkende Bibliotheken</translation>
+    </message>
+    <message>
+        <source>Moteur de liaison</source>
+        <translation>Linker-Engine</translation>
+    </message>
+    <message>
+        <source>GNU ld</source>
+        <translation>GNU ld</translation>
+    </message>
+    <message>
+        <source>LLVM lld</source>
+        <translation>LLVM lld</translation>
+    </message>
+    <message>
+        <source>Chemin du linker :</source>
+        <translation>Linker-Pfad:</translation>
+    </message>
+    <message>
+        <source>ex: opt/bin/special-ld</source>
+        <translation>z. B. opt/bin/special-ld</translation>
+    </message>
+    <message>
+        <source>Options de liaison</source>
+        <translation>Linkoptionen</translation>
+    </message>
+    <message>
+        <source>Exporter les symboles globaux</source>
+        <translation>Globale Symbole exportieren</translation>
+    </message>
+    <message>
+        <source>Drapeaux Linker</source>
+        <translation>Linker-Optionen</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>Runner</translation>
+    </message>
+    <message>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
+        <translation>Konfiguration der Ausführungsumgebung</translation>
+    </message>
+    <message>
+        <source>Auto (Natif)</source>
+        <translation>Auto (Nativ)</translation>
+    </message>
+    <message>
+        <source>Chemin vers le binaire (ex: QEMU)</source>
+        <translation>Pfad zum Programm (z. B. QEMU)</translation>
+    </message>
+    <message>
+        <source>Arguments additionnels</source>
+        <translation>Zusätzliche Argumente</translation>
+    </message>
+    <message>
+        <source>(ports, debug, etc.)</source>
+        <translation>(Ports, Debug usw.)</translation>
+    </message>
+    <message>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
+        <translation>Ausführung isolieren (Sandbox)</translation>
+    </message>
+    <message>
+        <source>Activer l&apos;introspection (Trampoline)</source>
+        <translation>Introspektion aktivieren (Trampoline)</translation>
+    </message>
+    <message>
+        <source>Vérification stricte de l&apos;ABI</source>
+        <translation>Strenge ABI-Prüfung</translation>
+    </message>
+    <message>
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
+Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
+
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+
+Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
+        <translation>Hinweis zur Ausführung:
+Der Runner ist die Umgebung, die Ihr Programm nach dem Assemblieren aufnimmt.
+Modus Auto: verwendet die native QUORLIX-Engine für Ihre aktuelle Architektur.
+
+Modus Custom (Simulator): emuliert eine andere Plattform (z. B. QEMU für RISC-V oder x86_64 auf dem Mac). 
+
+Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt, um seine temporären Dateien zu isolieren und Ihre Quellen zu schützen.</translation>
+    </message>
+    <message>
+        <source>Propriétés : %1</source>
+        <translation>Eigenschaften: %1</translation>
+    </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir un nom et un chemin pour le projet.</source>
+        <translation>Bitte geben Sie einen Namen und einen Pfad für das Projekt ein.</translation>
+    </message>
+    <message>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Verbotene Zeichen: \ / : * ? &quot; &lt; &gt; | oder Ende mit &apos;.&apos; oder Leerzeichen.</translation>
+    </message>
+    <message>
+        <source>Choisir l&apos;emplacement du projet</source>
+        <translation>Projektort wählen</translation>
+    </message>
+    <message>
+        <source>Sélectionner l&apos;assembleur custom</source>
+        <translation>Eigenen Assembler auswählen</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Sélectionner le linker custom</source>
+        <translation>Eigenen Linker auswählen</translation>
+    </message>
+    <message>
+        <source>Sélectionner le simulateur (QEMU ou autre)</source>
+        <translation>Simulator auswählen (QEMU oder andere)</translation>
+    </message>
+    <message>
+        <source>Ajouter des bibliothèques</source>
+        <translation>Bibliotheken hinzufügen</translation>
+    </message>
+    <message>
+        <source>Bibliothèques (*.a *.so *.dylib *.lib);;Tous les fichiers (*)</source>
+        <translation>Bibliotheken (*.a *.so *.dylib *.lib);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Executable Application</source>
+        <translation>Ausführbare Anwendung</translation>
+    </message>
+    <message>
+        <source>Dynamic Library</source>
+        <translation>Dynamische Bibliothek</translation>
+    </message>
+    <message>
+        <source>Static Library</source>
+        <translation>Statische Bibliothek</translation>
+    </message>
+    <message>
+        <source>Bare Metal Firmware</source>
+        <translation>Bare-Metal-Firmware</translation>
+    </message>
+    <message>
+        <source>Shared Object (Plugin)</source>
+        <translation>Gemeinsames Objekt (Plugin)</translation>
+    </message>
+    <message>
+        <source>Isolated Function</source>
+        <translation>Isolierte Funktion</translation>
+    </message>
+    <message>
+        <source>ARM Unified Syntax (UAL)</source>
+        <translation>ARM Unified Syntax (UAL)</translation>
+    </message>
+    <message>
+        <source>Intel</source>
+        <translation>Intel</translation>
+    </message>
+    <message>
+        <source>AT&amp;T</source>
+        <translation>AT&amp;T</translation>
+    </message>
+    <message>
+        <source>ELF (Bare Metal)</source>
+        <translation>ELF (Bare Metal)</translation>
+    </message>
+    <message>
+        <source>ELF (Linux)</source>
+        <translation>ELF (Linux)</translation>
+    </message>
+    <message>
+        <source>PE (Windows)</source>
+        <translation>PE (Windows)</translation>
+    </message>
+    <message>
+        <source>Mach-O (macOS)</source>
+        <translation>Mach-O (macOS)</translation>
+    </message>
+    <message>
+        <source>Raw Binary (.bin)</source>
+        <translation>Rohbinärdatei (.bin)</translation>
+    </message>
+    <message>
+        <source>AAPCS32 (ARM)</source>
+        <translation>AAPCS32 (ARM)</translation>
+    </message>
+    <message>
+        <source>AAPCS64 (AArch64)</source>
+        <translation>AAPCS64 (AArch64)</translation>
+    </message>
+    <message>
+        <source>System V (Linux/Unix x86)</source>
+        <translation>System V (Linux/Unix x86)</translation>
+    </message>
+    <message>
+        <source>Microsoft x64</source>
+        <translation>Microsoft x64</translation>
+    </message>
+    <message>
+        <source>Microsoft x64 MinGW</source>
+        <translation>Microsoft x64 MinGW</translation>
+    </message>
+    <message>
+        <source>EABI (Embedded)</source>
+        <translation>EABI (eingebettet)</translation>
+    </message>
+</context>
+<context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
@@ -254,20 +605,12 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Die ursprüngliche Datei .quorlix_store wird als %1 aufbewahrt.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation>Speichern fehlgeschlagen: Die temporäre Datei kann nicht erstellt werden.</translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Speichern fehlgeschlagen: JSON-Schreibfehler.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
         <translation>Warnung: Die Sicherung des Stores kann nicht erstellt werden.</translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
-        <translation>Kritischer Fehler: Umbenennen des Stores fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
@@ -314,14 +657,6 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Import: Kopieren der Notiz zu „%1“ fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation>Schreiben fehlgeschlagen: Die temporäre Datei .project.tmp kann nicht erstellt werden</translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation>Schreiben fehlgeschlagen: Die temporäre Datei .project.tmp ist unvollständig.</translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation>Warnung: Die Sicherung .old kann nicht erstellt werden, direkter Ersatz wird versucht.</translation>
     </message>
@@ -344,6 +679,10 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
         <translation>Beschädigtes Projekt (technische IDs projectId oder storeId fehlen).</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>Die Sitzung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
@@ -400,6 +739,37 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
  avant d&apos;en lancer une nouvelle.</source>
         <translation>Bitte schließen Sie die andere Instanz, 
  bevor Sie eine neue starten.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation>„%1“ ist keine reguläre Datei (benannte Pipe, Gerät oder Ordner): sie wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation>Neben „%1“ kann keine temporäre Datei angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation>„%1“ kann nicht ersetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation>Das Schreiben von „%1“ wurde abgebrochen: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation>„%1“ ist zu groß zum Lesen (%2 Bytes).</translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -703,6 +1073,10 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>Das Projekt wurde nur teilweise exportiert nach: %1</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <translation>„%1“ ist keine reguläre Datei: sie wird nicht geöffnet.</translation>
     </message>
 </context>
 <context>

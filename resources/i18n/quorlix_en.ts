@@ -19,10 +19,6 @@
         <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation>Format %1 recognized, but reading it is not supported yet.</translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>File analysis interrupted: %1</translation>
     </message>
@@ -176,6 +172,361 @@ Do you want to save them before continuing?</translation>
     </message>
 </context>
 <context>
+    <name>ProjectConfigDialog</name>
+    <message>
+        <source>Configuration du projet</source>
+        <translation>Project configuration</translation>
+    </message>
+    <message>
+        <source>Projet</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Nom du projet *</source>
+        <translation>Project name *</translation>
+    </message>
+    <message>
+        <source>Ex: MyAsmProjet</source>
+        <translation>e.g. MyAsmProject</translation>
+    </message>
+    <message>
+        <source>Description *</source>
+        <translation>Description *</translation>
+    </message>
+    <message>
+        <source>Description du projet...</source>
+        <translation>Project description...</translation>
+    </message>
+    <message>
+        <source>Eplacement du projet *</source>
+        <translation>Project location *</translation>
+    </message>
+    <message>
+        <source>Parcourir...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Cible</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Architecture cible</source>
+        <translation>Target architecture</translation>
+    </message>
+    <message>
+        <source>ARMv7-M (32-bit)</source>
+        <translation>ARMv7-M (32-bit)</translation>
+    </message>
+    <message>
+        <source>ARMv8-M (32-bit Secure Embedded)</source>
+        <translation>ARMv8-M (32-bit Secure Embedded)</translation>
+    </message>
+    <message>
+        <source>ARMv8 / ARM64 / Apple Silicon</source>
+        <translation>ARMv8 / ARM64 / Apple Silicon</translation>
+    </message>
+    <message>
+        <source>ARM64 / ARMv8-A (Standard)</source>
+        <translation>ARM64 / ARMv8-A (Standard)</translation>
+    </message>
+    <message>
+        <source>x86_64 (PC / Desktop)</source>
+        <translation>x86_64 (PC / Desktop)</translation>
+    </message>
+    <message>
+        <source>RISC-V (Open ISA)</source>
+        <translation>RISC-V (Open ISA)</translation>
+    </message>
+    <message>
+        <source>Modèle de CPU</source>
+        <translation>CPU model</translation>
+    </message>
+    <message>
+        <source>Format d&apos;objet</source>
+        <translation>Object format</translation>
+    </message>
+    <message>
+        <source>Modèle d&apos;ABI</source>
+        <translation>ABI model</translation>
+    </message>
+    <message>
+        <source>Type de projet</source>
+        <translation>Project type</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Assembleur</source>
+        <translation>Assembler</translation>
+    </message>
+    <message>
+        <source>GNU AS (gas)</source>
+        <translation>GNU AS (gas)</translation>
+    </message>
+    <message>
+        <source>CLANG</source>
+        <translation>CLANG</translation>
+    </message>
+    <message>
+        <source>NASM</source>
+        <translation>NASM</translation>
+    </message>
+    <message>
+        <source>FASM</source>
+        <translation>FASM</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Chemin de l&apos;assembleur :</source>
+        <translation>Assembler path:</translation>
+    </message>
+    <message>
+        <source>ex: C:/Tools/my-asm.exe or /opt/bin/special-as</source>
+        <translation>e.g. C:/Tools/my-asm.exe or /opt/bin/special-as</translation>
+    </message>
+    <message>
+        <source>Syntaxe ASM</source>
+        <translation>ASM syntax</translation>
+    </message>
+    <message>
+        <source>Point d&apos;entrée</source>
+        <translation>Entry point</translation>
+    </message>
+    <message>
+        <source>_start</source>
+        <translation>_start</translation>
+    </message>
+    <message>
+        <source>Détection auto.</source>
+        <translation>Auto-detect</translation>
+    </message>
+    <message>
+        <source>Drapeaux Assembleur</source>
+        <translation>Assembler flags</translation>
+    </message>
+    <message>
+        <source>Liaison</source>
+        <translation>Linking</translation>
+    </message>
+    <message>
+        <source>Bibliothèques à lier au projet</source>
+        <translation>Libraries to link with the project</translation>
+    </message>
+    <message>
+        <source>Moteur de liaison</source>
+        <translation>Linker engine</translation>
+    </message>
+    <message>
+        <source>GNU ld</source>
+        <translation>GNU ld</translation>
+    </message>
+    <message>
+        <source>LLVM lld</source>
+        <translation>LLVM lld</translation>
+    </message>
+    <message>
+        <source>Chemin du linker :</source>
+        <translation>Linker path:</translation>
+    </message>
+    <message>
+        <source>ex: opt/bin/special-ld</source>
+        <translation>e.g. opt/bin/special-ld</translation>
+    </message>
+    <message>
+        <source>Options de liaison</source>
+        <translation>Link options</translation>
+    </message>
+    <message>
+        <source>Exporter les symboles globaux</source>
+        <translation>Export global symbols</translation>
+    </message>
+    <message>
+        <source>Drapeaux Linker</source>
+        <translation>Linker flags</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>Runner</translation>
+    </message>
+    <message>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
+        <translation>Run environment configuration</translation>
+    </message>
+    <message>
+        <source>Auto (Natif)</source>
+        <translation>Auto (Native)</translation>
+    </message>
+    <message>
+        <source>Chemin vers le binaire (ex: QEMU)</source>
+        <translation>Path to the binary (e.g. QEMU)</translation>
+    </message>
+    <message>
+        <source>Arguments additionnels</source>
+        <translation>Additional arguments</translation>
+    </message>
+    <message>
+        <source>(ports, debug, etc.)</source>
+        <translation>(ports, debug, etc.)</translation>
+    </message>
+    <message>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
+        <translation>Isolate the run (Sandbox)</translation>
+    </message>
+    <message>
+        <source>Activer l&apos;introspection (Trampoline)</source>
+        <translation>Enable introspection (Trampoline)</translation>
+    </message>
+    <message>
+        <source>Vérification stricte de l&apos;ABI</source>
+        <translation>Strict ABI check</translation>
+    </message>
+    <message>
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
+Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
+
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+
+Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
+        <translation>Note on running:
+The Runner is the environment that hosts your binary once it is assembled.
+Auto mode: uses the native QUORLIX engine for your current architecture.
+
+Custom mode (Simulator): lets you emulate another platform (e.g. QEMU for RISC-V or x86_64 on Mac). 
+
+Note: the program is always run in your project&apos;s (Sandbox) folder to isolate its temporary files and protect your sources.</translation>
+    </message>
+    <message>
+        <source>Propriétés : %1</source>
+        <translation>Properties: %1</translation>
+    </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir un nom et un chemin pour le projet.</source>
+        <translation>Please enter a name and a path for the project.</translation>
+    </message>
+    <message>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Forbidden characters: \ / : * ? &quot; &lt; &gt; | or ending with &apos;.&apos; or a space.</translation>
+    </message>
+    <message>
+        <source>Choisir l&apos;emplacement du projet</source>
+        <translation>Choose the project location</translation>
+    </message>
+    <message>
+        <source>Sélectionner l&apos;assembleur custom</source>
+        <translation>Select the custom assembler</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Sélectionner le linker custom</source>
+        <translation>Select the custom linker</translation>
+    </message>
+    <message>
+        <source>Sélectionner le simulateur (QEMU ou autre)</source>
+        <translation>Select the simulator (QEMU or other)</translation>
+    </message>
+    <message>
+        <source>Ajouter des bibliothèques</source>
+        <translation>Add libraries</translation>
+    </message>
+    <message>
+        <source>Bibliothèques (*.a *.so *.dylib *.lib);;Tous les fichiers (*)</source>
+        <translation>Libraries (*.a *.so *.dylib *.lib);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Executable Application</source>
+        <translation>Executable Application</translation>
+    </message>
+    <message>
+        <source>Dynamic Library</source>
+        <translation>Dynamic Library</translation>
+    </message>
+    <message>
+        <source>Static Library</source>
+        <translation>Static Library</translation>
+    </message>
+    <message>
+        <source>Bare Metal Firmware</source>
+        <translation>Bare Metal Firmware</translation>
+    </message>
+    <message>
+        <source>Shared Object (Plugin)</source>
+        <translation>Shared Object (Plugin)</translation>
+    </message>
+    <message>
+        <source>Isolated Function</source>
+        <translation>Isolated Function</translation>
+    </message>
+    <message>
+        <source>ARM Unified Syntax (UAL)</source>
+        <translation>ARM Unified Syntax (UAL)</translation>
+    </message>
+    <message>
+        <source>Intel</source>
+        <translation>Intel</translation>
+    </message>
+    <message>
+        <source>AT&amp;T</source>
+        <translation>AT&amp;T</translation>
+    </message>
+    <message>
+        <source>ELF (Bare Metal)</source>
+        <translation>ELF (Bare Metal)</translation>
+    </message>
+    <message>
+        <source>ELF (Linux)</source>
+        <translation>ELF (Linux)</translation>
+    </message>
+    <message>
+        <source>PE (Windows)</source>
+        <translation>PE (Windows)</translation>
+    </message>
+    <message>
+        <source>Mach-O (macOS)</source>
+        <translation>Mach-O (macOS)</translation>
+    </message>
+    <message>
+        <source>Raw Binary (.bin)</source>
+        <translation>Raw Binary (.bin)</translation>
+    </message>
+    <message>
+        <source>AAPCS32 (ARM)</source>
+        <translation>AAPCS32 (ARM)</translation>
+    </message>
+    <message>
+        <source>AAPCS64 (AArch64)</source>
+        <translation>AAPCS64 (AArch64)</translation>
+    </message>
+    <message>
+        <source>System V (Linux/Unix x86)</source>
+        <translation>System V (Linux/Unix x86)</translation>
+    </message>
+    <message>
+        <source>Microsoft x64</source>
+        <translation>Microsoft x64</translation>
+    </message>
+    <message>
+        <source>Microsoft x64 MinGW</source>
+        <translation>Microsoft x64 MinGW</translation>
+    </message>
+    <message>
+        <source>EABI (Embedded)</source>
+        <translation>EABI (Embedded)</translation>
+    </message>
+</context>
+<context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
@@ -254,20 +605,12 @@ Do you want to save them before continuing?</translation>
         <translation>The original .quorlix_store file is kept as %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation>Save failed: unable to create the temporary file.</translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Save failed: JSON write error.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
         <translation>Warning: unable to create the store backup.</translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
-        <translation>Critical error: renaming the store failed.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
@@ -314,14 +657,6 @@ Do you want to save them before continuing?</translation>
         <translation>Import: copying the memo of “%1” failed.</translation>
     </message>
     <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation>Write failed: unable to create the temporary file .project.tmp</translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation>Write failed: the temporary file .project.tmp is incomplete.</translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation>Warning: unable to create the .old backup, trying a direct replacement.</translation>
     </message>
@@ -344,6 +679,10 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
         <translation>Corrupted project (technical IDs projectId or storeId missing).</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>Failed to save the session.</translation>
     </message>
 </context>
 <context>
@@ -400,6 +739,37 @@ Do you want to save them before continuing?</translation>
  avant d&apos;en lancer une nouvelle.</source>
         <translation>Please close the other instance 
  before starting a new one.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation>Cannot open “%1”: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation>“%1” is not a regular file (named pipe, device or folder): it is not read.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation>Cannot create a temporary file next to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation>Cannot replace “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation>Writing “%1” was cut short: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation>“%1” is too large to be read (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
+        <translation>Cannot read “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -703,6 +1073,10 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>The project was only partly exported to: %1</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <translation>“%1” is not a regular file: it is not opened.</translation>
     </message>
 </context>
 <context>

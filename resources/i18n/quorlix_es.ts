@@ -19,10 +19,6 @@
         <translation>Archivo demasiado grande para analizarlo (más de %1 MB): %2</translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation>Formato %1 reconocido, pero su lectura aún no está disponible.</translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>Análisis del archivo interrumpido: %1</translation>
     </message>
@@ -176,6 +172,361 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>ProjectConfigDialog</name>
+    <message>
+        <source>Configuration du projet</source>
+        <translation>Configuración del proyecto</translation>
+    </message>
+    <message>
+        <source>Projet</source>
+        <translation>Proyecto</translation>
+    </message>
+    <message>
+        <source>Nom du projet *</source>
+        <translation>Nombre del proyecto *</translation>
+    </message>
+    <message>
+        <source>Ex: MyAsmProjet</source>
+        <translation>Ej.: MiProyectoAsm</translation>
+    </message>
+    <message>
+        <source>Description *</source>
+        <translation>Descripción *</translation>
+    </message>
+    <message>
+        <source>Description du projet...</source>
+        <translation>Descripción del proyecto...</translation>
+    </message>
+    <message>
+        <source>Eplacement du projet *</source>
+        <translation>Ubicación del proyecto *</translation>
+    </message>
+    <message>
+        <source>Parcourir...</source>
+        <translation>Examinar...</translation>
+    </message>
+    <message>
+        <source>Cible</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Architecture cible</source>
+        <translation>Arquitectura de destino</translation>
+    </message>
+    <message>
+        <source>ARMv7-M (32-bit)</source>
+        <translation>ARMv7-M (32-bit)</translation>
+    </message>
+    <message>
+        <source>ARMv8-M (32-bit Secure Embedded)</source>
+        <translation>ARMv8-M (32-bit Secure Embedded)</translation>
+    </message>
+    <message>
+        <source>ARMv8 / ARM64 / Apple Silicon</source>
+        <translation>ARMv8 / ARM64 / Apple Silicon</translation>
+    </message>
+    <message>
+        <source>ARM64 / ARMv8-A (Standard)</source>
+        <translation>ARM64 / ARMv8-A (Standard)</translation>
+    </message>
+    <message>
+        <source>x86_64 (PC / Desktop)</source>
+        <translation>x86_64 (PC / Desktop)</translation>
+    </message>
+    <message>
+        <source>RISC-V (Open ISA)</source>
+        <translation>RISC-V (Open ISA)</translation>
+    </message>
+    <message>
+        <source>Modèle de CPU</source>
+        <translation>Modelo de CPU</translation>
+    </message>
+    <message>
+        <source>Format d&apos;objet</source>
+        <translation>Formato de objeto</translation>
+    </message>
+    <message>
+        <source>Modèle d&apos;ABI</source>
+        <translation>Modelo de ABI</translation>
+    </message>
+    <message>
+        <source>Type de projet</source>
+        <translation>Tipo de proyecto</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Compilación</translation>
+    </message>
+    <message>
+        <source>Assembleur</source>
+        <translation>Ensamblador</translation>
+    </message>
+    <message>
+        <source>GNU AS (gas)</source>
+        <translation>GNU AS (gas)</translation>
+    </message>
+    <message>
+        <source>CLANG</source>
+        <translation>CLANG</translation>
+    </message>
+    <message>
+        <source>NASM</source>
+        <translation>NASM</translation>
+    </message>
+    <message>
+        <source>FASM</source>
+        <translation>FASM</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Chemin de l&apos;assembleur :</source>
+        <translation>Ruta del ensamblador:</translation>
+    </message>
+    <message>
+        <source>ex: C:/Tools/my-asm.exe or /opt/bin/special-as</source>
+        <translation>p. ej.: C:/Tools/my-asm.exe o /opt/bin/special-as</translation>
+    </message>
+    <message>
+        <source>Syntaxe ASM</source>
+        <translation>Sintaxis ASM</translation>
+    </message>
+    <message>
+        <source>Point d&apos;entrée</source>
+        <translation>Punto de entrada</translation>
+    </message>
+    <message>
+        <source>_start</source>
+        <translation>_start</translation>
+    </message>
+    <message>
+        <source>Détection auto.</source>
+        <translation>Detección auto.</translation>
+    </message>
+    <message>
+        <source>Drapeaux Assembleur</source>
+        <translation>Opciones del ensamblador</translation>
+    </message>
+    <message>
+        <source>Liaison</source>
+        <translation>Enlazado</translation>
+    </message>
+    <message>
+        <source>Bibliothèques à lier au projet</source>
+        <translation>Bibliotecas que enlazar con el proyecto</translation>
+    </message>
+    <message>
+        <source>Moteur de liaison</source>
+        <translation>Motor de enlazado</translation>
+    </message>
+    <message>
+        <source>GNU ld</source>
+        <translation>GNU ld</translation>
+    </message>
+    <message>
+        <source>LLVM lld</source>
+        <translation>LLVM lld</translation>
+    </message>
+    <message>
+        <source>Chemin du linker :</source>
+        <translation>Ruta del enlazador:</translation>
+    </message>
+    <message>
+        <source>ex: opt/bin/special-ld</source>
+        <translation>p. ej.: opt/bin/special-ld</translation>
+    </message>
+    <message>
+        <source>Options de liaison</source>
+        <translation>Opciones de enlazado</translation>
+    </message>
+    <message>
+        <source>Exporter les symboles globaux</source>
+        <translation>Exportar los símbolos globales</translation>
+    </message>
+    <message>
+        <source>Drapeaux Linker</source>
+        <translation>Opciones del enlazador</translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation>Runner</translation>
+    </message>
+    <message>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
+        <translation>Configuración del entorno de ejecución</translation>
+    </message>
+    <message>
+        <source>Auto (Natif)</source>
+        <translation>Auto (Nativo)</translation>
+    </message>
+    <message>
+        <source>Chemin vers le binaire (ex: QEMU)</source>
+        <translation>Ruta al binario (p. ej.: QEMU)</translation>
+    </message>
+    <message>
+        <source>Arguments additionnels</source>
+        <translation>Argumentos adicionales</translation>
+    </message>
+    <message>
+        <source>(ports, debug, etc.)</source>
+        <translation>(puertos, depuración, etc.)</translation>
+    </message>
+    <message>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
+        <translation>Aislar la ejecución (Sandbox)</translation>
+    </message>
+    <message>
+        <source>Activer l&apos;introspection (Trampoline)</source>
+        <translation>Activar la introspección (Trampoline)</translation>
+    </message>
+    <message>
+        <source>Vérification stricte de l&apos;ABI</source>
+        <translation>Verificación estricta de la ABI</translation>
+    </message>
+    <message>
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
+Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
+
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+
+Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
+        <translation>Nota sobre la ejecución:
+El Runner es el entorno que aloja su binario después de ensamblarlo.
+Modo Auto: usa el motor nativo de QUORLIX para su arquitectura actual.
+
+Modo Custom (Simulador): permite emular otra plataforma (p. ej.: QEMU para RISC-V o x86_64 en Mac). 
+
+Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para aislar sus archivos temporales y proteger sus fuentes.</translation>
+    </message>
+    <message>
+        <source>Propriétés : %1</source>
+        <translation>Propiedades: %1</translation>
+    </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Nuevo proyecto</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir un nom et un chemin pour le projet.</source>
+        <translation>Introduzca un nombre y una ruta para el proyecto.</translation>
+    </message>
+    <message>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Caracteres prohibidos: \ / : * ? &quot; &lt; &gt; | o terminar en &apos;.&apos; o espacio.</translation>
+    </message>
+    <message>
+        <source>Choisir l&apos;emplacement du projet</source>
+        <translation>Elegir la ubicación del proyecto</translation>
+    </message>
+    <message>
+        <source>Sélectionner l&apos;assembleur custom</source>
+        <translation>Seleccionar el ensamblador personalizado</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Sélectionner le linker custom</source>
+        <translation>Seleccionar el enlazador personalizado</translation>
+    </message>
+    <message>
+        <source>Sélectionner le simulateur (QEMU ou autre)</source>
+        <translation>Seleccionar el simulador (QEMU u otro)</translation>
+    </message>
+    <message>
+        <source>Ajouter des bibliothèques</source>
+        <translation>Añadir bibliotecas</translation>
+    </message>
+    <message>
+        <source>Bibliothèques (*.a *.so *.dylib *.lib);;Tous les fichiers (*)</source>
+        <translation>Bibliotecas (*.a *.so *.dylib *.lib);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Executable Application</source>
+        <translation>Aplicación ejecutable</translation>
+    </message>
+    <message>
+        <source>Dynamic Library</source>
+        <translation>Biblioteca dinámica</translation>
+    </message>
+    <message>
+        <source>Static Library</source>
+        <translation>Biblioteca estática</translation>
+    </message>
+    <message>
+        <source>Bare Metal Firmware</source>
+        <translation>Firmware bare metal</translation>
+    </message>
+    <message>
+        <source>Shared Object (Plugin)</source>
+        <translation>Objeto compartido (plugin)</translation>
+    </message>
+    <message>
+        <source>Isolated Function</source>
+        <translation>Función aislada</translation>
+    </message>
+    <message>
+        <source>ARM Unified Syntax (UAL)</source>
+        <translation>Sintaxis unificada ARM (UAL)</translation>
+    </message>
+    <message>
+        <source>Intel</source>
+        <translation>Intel</translation>
+    </message>
+    <message>
+        <source>AT&amp;T</source>
+        <translation>AT&amp;T</translation>
+    </message>
+    <message>
+        <source>ELF (Bare Metal)</source>
+        <translation>ELF (bare metal)</translation>
+    </message>
+    <message>
+        <source>ELF (Linux)</source>
+        <translation>ELF (Linux)</translation>
+    </message>
+    <message>
+        <source>PE (Windows)</source>
+        <translation>PE (Windows)</translation>
+    </message>
+    <message>
+        <source>Mach-O (macOS)</source>
+        <translation>Mach-O (macOS)</translation>
+    </message>
+    <message>
+        <source>Raw Binary (.bin)</source>
+        <translation>Binario sin formato (.bin)</translation>
+    </message>
+    <message>
+        <source>AAPCS32 (ARM)</source>
+        <translation>AAPCS32 (ARM)</translation>
+    </message>
+    <message>
+        <source>AAPCS64 (AArch64)</source>
+        <translation>AAPCS64 (AArch64)</translation>
+    </message>
+    <message>
+        <source>System V (Linux/Unix x86)</source>
+        <translation>System V (Linux/Unix x86)</translation>
+    </message>
+    <message>
+        <source>Microsoft x64</source>
+        <translation>Microsoft x64</translation>
+    </message>
+    <message>
+        <source>Microsoft x64 MinGW</source>
+        <translation>Microsoft x64 MinGW</translation>
+    </message>
+    <message>
+        <source>EABI (Embedded)</source>
+        <translation>EABI (embebido)</translation>
+    </message>
+</context>
+<context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
@@ -254,20 +605,12 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>El archivo .quorlix_store original se conserva como %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation>Error al guardar: no se puede crear el archivo temporal.</translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Error al guardar: error de escritura JSON.</translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
         <translation>Advertencia: no se puede crear la copia de seguridad del store.</translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
-        <translation>Error crítico: no se pudo renombrar el store.</translation>
     </message>
     <message>
         <source>Structure du projet sauvegardée.</source>
@@ -314,14 +657,6 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Importación: la copia de la nota de «%1» ha fallado.</translation>
     </message>
     <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation>Error de escritura: no se puede crear el archivo temporal .project.tmp</translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation>Error de escritura: el archivo temporal .project.tmp está incompleto.</translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation>Advertencia: no se puede crear la copia de seguridad .old, se intenta un reemplazo directo.</translation>
     </message>
@@ -344,6 +679,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
         <translation>Proyecto dañado (faltan los ID técnicos projectId o storeId).</translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
+        <translation>No se pudo guardar la sesión.</translation>
     </message>
 </context>
 <context>
@@ -400,6 +739,37 @@ Voulez-vous les enregistrer avant de continuer ?</source>
  avant d&apos;en lancer une nouvelle.</source>
         <translation>Cierre la otra instancia 
  antes de iniciar una nueva.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation>No se puede abrir «%1»: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation>«%1» no es un archivo normal (tubería con nombre, dispositivo o carpeta): no se lee.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation>No se puede crear un archivo temporal junto a «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation>No se puede reemplazar «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation>La escritura de «%1» se interrumpió: %2</translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation>«%1» es demasiado grande para leerlo (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
+        <translation>No se puede leer «%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -703,6 +1073,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>El proyecto solo se ha exportado en parte en: %1</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
+        <translation>«%1» no es un archivo normal: no se abre.</translation>
     </message>
 </context>
 <context>

@@ -19,10 +19,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -174,6 +170,355 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>ProjectConfigDialog</name>
+    <message>
+        <source>Configuration du projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom du projet *</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ex: MyAsmProjet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description *</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description du projet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eplacement du projet *</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parcourir...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Architecture cible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ARMv7-M (32-bit)</source>
+        <translation>ARMv7-M (32 bits)</translation>
+    </message>
+    <message>
+        <source>ARMv8-M (32-bit Secure Embedded)</source>
+        <translation>ARMv8-M (32 bits Secure Embedded)</translation>
+    </message>
+    <message>
+        <source>ARMv8 / ARM64 / Apple Silicon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ARM64 / ARMv8-A (Standard)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x86_64 (PC / Desktop)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RISC-V (Open ISA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modèle de CPU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format d&apos;objet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modèle d&apos;ABI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type de projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembleur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GNU AS (gas)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLANG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NASM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FASM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chemin de l&apos;assembleur :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ex: C:/Tools/my-asm.exe or /opt/bin/special-as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Syntaxe ASM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point d&apos;entrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>_start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Détection auto.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drapeaux Assembleur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liaison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bibliothèques à lier au projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moteur de liaison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GNU ld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LLVM lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chemin du linker :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ex: opt/bin/special-ld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options de liaison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter les symboles globaux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drapeaux Linker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto (Natif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chemin vers le binaire (ex: QEMU)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arguments additionnels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(ports, debug, etc.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activer l&apos;introspection (Trampoline)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vérification stricte de l&apos;ABI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
+Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
+
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+
+Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Propriétés : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez saisir un nom et un chemin pour le projet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choisir l&apos;emplacement du projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner l&apos;assembleur custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner le linker custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner le simulateur (QEMU ou autre)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter des bibliothèques</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bibliothèques (*.a *.so *.dylib *.lib);;Tous les fichiers (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Executable Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamic Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Static Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bare Metal Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared Object (Plugin)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Isolated Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ARM Unified Syntax (UAL)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AT&amp;T</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ELF (Bare Metal)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ELF (Linux)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PE (Windows)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mach-O (macOS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raw Binary (.bin)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AAPCS32 (ARM)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AAPCS64 (AArch64)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System V (Linux/Unix x86)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft x64</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft x64 MinGW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EABI (Embedded)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProjectController</name>
     <message>
         <source>Échec de la mise à jour du fichier .quorlix_project.</source>
@@ -252,19 +597,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de créer le fichier temporaire.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Avertissement : impossible de créer le backup du store.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur critique : renommage du store échoué.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -312,14 +649,6 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Échec écriture : impossible de créer le fichier temporaire .project.tmp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Échec écriture : le fichier temporaire .project.tmp est incomplet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Avertissement : impossible de créer le backup .old, tentative de remplacement direct.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -341,6 +670,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Projet corrompu (IDs techniques projectId ou storeId manquants).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de l&apos;enregistrement de la session.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -396,6 +729,37 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer un fichier temporaire à côté de « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de remplacer « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Écriture de « %1 » interrompue : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » est trop volumineux pour être lu (%2 octets).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire « %1 » : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -699,6 +1063,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using testenv::onNextDialog;
@@ -48,6 +49,47 @@ private slots:
         });
         QCOMPARE(showStyledQuestion(nullptr, "Question", "Continuer ?", QIcon(":/icons/ic_dialog_question.svg")),
                  answer);
+    }
+
+    void nameDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("ok") << "ok" << true << "typed.s";
+        QTest::newRow("return") << "return" << true << "typed.s";
+        QTest::newRow("cancel") << "cancel" << false << "start";
+        QTest::newRow("escape") << "escape" << false << "start";
+    }
+    void nameDialogAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, accepted);
+        QFETCH(QString, result);
+        onNextDialog([how](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QString("Renommer"));
+            QCOMPARE(d->minimumWidth(), 250);
+            auto *edit = d->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            QCOMPARE(edit->text(), QString("start"));
+            QCOMPARE(edit->placeholderText(), QString("Nouveau nom :"));
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            auto *box = d->findChild<QDialogButtonBox *>();
+            for (QAbstractButton *b : box->buttons())
+                QVERIFY(b->icon().isNull());
+            edit->setText("typed.s");
+            if (how == "ok")
+                box->button(QDialogButtonBox::Ok)->click();
+            else if (how == "return")
+                QTest::keyClick(edit, Qt::Key_Return);
+            else if (how == "cancel")
+                box->button(QDialogButtonBox::Cancel)->click();
+            else
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        bool ok = !accepted;
+        QCOMPARE(showStyledNameDialog(nullptr, "Renommer", "Nouveau nom :", QLineEdit::Password, "start", &ok), result);
+        QCOMPARE(ok, accepted);
     }
 
     void messageIsRichTextAndCloses()

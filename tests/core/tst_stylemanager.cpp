@@ -130,6 +130,28 @@ private slots:
         StyleManager::applyFont(nullptr, family, 12);
     }
 
+    // The style travels as a plain number; one outside QFont::Style must not
+    // reach the font as an invalid enum value.
+    void styleNumbers_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("normal") << 0 << int(QFont::StyleNormal);
+        QTest::newRow("italic") << 1 << int(QFont::StyleItalic);
+        QTest::newRow("oblique") << 2 << int(QFont::StyleOblique);
+        QTest::newRow("3 is normal") << 3 << int(QFont::StyleNormal);
+        QTest::newRow("-1 is normal") << -1 << int(QFont::StyleNormal);
+    }
+    void styleNumbers()
+    {
+        QFETCH(int, style);
+        QFETCH(int, expected);
+        QLabel label;
+        StyleManager::applyFont(&label, 0, 12, 2, style, false);
+        QCOMPARE(int(label.font().style()), expected);
+        QCOMPARE(static_cast<int>(label.font().weight()), 700);
+    }
+
     void recursiveLeavesEditorsAndRoot()
     {
         QDialog dialog;
@@ -247,6 +269,28 @@ private slots:
         QVERIFY(w.windowHandle());
         QCOMPARE(w.windowHandle()->property("appearance").toString(), QString("NSAppearanceNameVibrantDark"));
         StyleManager::applyWindowChrome(nullptr, "x");
+    }
+
+    void windowChromeWithIconAndFlag_data()
+    {
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("flag off") << false;
+        QTest::newRow("flag on") << true;
+    }
+    void windowChromeWithIconAndFlag()
+    {
+        QFETCH(bool, flag);
+        QDialog dialog;
+        const QIcon before = dialog.windowIcon();
+        const Qt::WindowFlags flagsBefore = dialog.windowFlags();
+        StyleManager::applyWindowChrome(&dialog, "Propriétés : demo", QIcon(":/icons/ic_dialog_warning.svg"), flag);
+        QCOMPARE(dialog.windowTitle(), QString("Propriétés : demo"));
+        QCOMPARE(dialog.property("platform").toString(), QString("macos"));
+        QVERIFY(dialog.windowHandle());
+        QCOMPARE(dialog.windowHandle()->property("appearance").toString(), QString("NSAppearanceNameVibrantDark"));
+        QCOMPARE(dialog.windowIcon().cacheKey(), before.cacheKey());
+        QCOMPARE(dialog.windowFlags(), flagsBefore);
+        StyleManager::applyWindowChrome(nullptr, "x", QIcon(), flag);
     }
 
     void foreignHandleIsIgnored()

@@ -11,7 +11,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 using testenv::readFile;
 using testenv::writeFile;
@@ -291,17 +293,49 @@ private slots:
         writeJson(root + "core.json", registryFile("core", {}));
         host->loadRegistries();
         const QByteArray before = readFile(root + "core.json");
-        QDir().mkpath(root + "core.json.tmp"); // the temporary file cannot be created
+        // A file size limit cuts the write short, as a full disk would.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HOST\\] Écriture de .*core\\.json"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[HOST\\] .*core\\.json\"$"));
         host->setSelectedDefault("core", "com.quorlix.x");
+        setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(readFile(root + "core.json"), before);
         QVERIFY(host->registryDirty);
+        QCOMPARE(QDir(root).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
 
-        QDir(root + "core.json.tmp").removeRecursively();
         host->syncRegistries();
         QVERIFY(!host->registryDirty);
         QCOMPARE(readJson(root + "core.json").value("families").toObject().value("core").toObject().value("selected_default").toString(),
                  "com.quorlix.x");
+    }
+
+    // A link at the registry's old temporary name is never written through
+    // and never becomes the registry.
+    void registryTemporaryLinkIsNotFollowed()
+    {
+        writeJson(root + "core.json", registryFile("core", {}));
+        host->loadRegistries();
+        QTemporaryDir outside;
+        testenv::writeFile(outside.filePath("victim"), "outside");
+        QVERIFY(QFile::link(outside.filePath("victim"), root + "core.json.tmp"));
+        host->setSelectedDefault("core", "com.quorlix.y");
+        QVERIFY(!host->registryDirty);
+        QCOMPARE(testenv::readFile(outside.filePath("victim")), QByteArray("outside"));
+        QVERIFY(!QFileInfo(root + "core.json").isSymLink());
+        QCOMPARE(readJson(root + "core.json")
+                     .value("families")
+                     .toObject()
+                     .value("core")
+                     .toObject()
+                     .value("selected_default")
+                     .toString(),
+                 "com.quorlix.y");
+        QFile::remove(root + "core.json.tmp");
     }
 
     void defaultModules()

@@ -1,8 +1,11 @@
 #include "logmanager.h"
 #include "projectconfig.h"
+#include "projectconfigdialog.h"
 #include "projectfile.h"
+#include "targetvocabulary.h"
 #include "testenv.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -126,6 +129,22 @@ private slots:
         QTest::newRow("de placeholders") << "de" << "TreeController" << "Format %1 détecté. %2 symboles trouvés."
                                          << "Format %1 erkannt. %2 Symbole gefunden.";
         QTest::newRow("es leading blank") << "es" << "EditorController" << " MÉMO" << " NOTA";
+        QTest::newRow("fr architecture row 0") << "fr"
+                                               << "ProjectConfigDialog"
+                                               << "ARMv7-M (32-bit)"
+                                               << "ARMv7-M (32 bits)";
+        QTest::newRow("fr architecture row 1") << "fr"
+                                               << "ProjectConfigDialog"
+                                               << "ARMv8-M (32-bit Secure Embedded)"
+                                               << "ARMv8-M (32 bits Secure Embedded)";
+        QTest::newRow("de project type") << "de"
+                                         << "ProjectConfigDialog"
+                                         << "Static Library"
+                                         << "Statische Bibliothek";
+        QTest::newRow("es runner mode") << "es"
+                                        << "ProjectConfigDialog"
+                                        << "Auto (Natif)"
+                                        << "Auto (Nativo)";
         const QString interrupted = QStringLiteral("Analyse du fichier interrompue : %1");
         QTest::newRow("en analysis interrupted") << "en"
                                                  << "BinaryAnalyzer" << interrupted << "File analysis interrupted: %1";
@@ -150,6 +169,94 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
         QCOMPARE(translator.translate(context.toUtf8(), source.toUtf8()), expected);
+    }
+
+    // Projects store these texts as shown and the build compares them, so
+    // a translation may only repeat them.
+    void storedTextsStayUnchanged_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QStringList texts =
+            TargetVocabulary::architectures() + TargetVocabulary::assemblers() + TargetVocabulary::linkerEngines();
+        texts.removeDuplicates();
+        for (const char *language : {"en", "es", "de"}) {
+            for (const QString &text : texts)
+                QTest::addRow("%s %s", language, qPrintable(text)) << QString::fromLatin1(language) << text;
+        }
+        const QStringList french = TargetVocabulary::frenchArchitectures();
+        for (int row = 2; row < french.size(); ++row)
+            QTest::addRow("fr %s", qPrintable(french.at(row))) << "fr" << french.at(row);
+    }
+    void storedTextsStayUnchanged()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        const QString translated = translator.translate("ProjectConfigDialog", text.toUtf8());
+        if (language == QLatin1String("fr"))
+            QVERIFY2(translated.isEmpty() || translated == text, qPrintable(translated));
+        else
+            QCOMPARE(translated, text);
+    }
+
+    void frenchArchitecturesMatchTheCatalogue()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_fr")));
+        const QStringList source = TargetVocabulary::architectures();
+        const QStringList french = TargetVocabulary::frenchArchitectures();
+        for (int row = 0; row < source.size(); ++row) {
+            QString shown = translator.translate("ProjectConfigDialog", source.at(row).toUtf8());
+            if (shown.isEmpty())
+                shown = source.at(row);
+            QCOMPARE(shown, french.at(row));
+            // The build and the CPU list recognise the French texts by these.
+            QCOMPARE(TargetVocabulary::cpuModelsFor(shown), TargetVocabulary::cpuModelsFor(source.at(row)));
+        }
+    }
+
+    void dialogCatalogueComplete_data() { everyMessageKeepsItsShape_data(); }
+    void dialogCatalogueComplete()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
+        QString error;
+        const QList<Message> messages =
+            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        int count = 0;
+        for (const Message &m : messages) {
+            if (m.context != QLatin1String("ProjectConfigDialog"))
+                continue;
+            ++count;
+            QVERIFY2(!translator.translate("ProjectConfigDialog", m.source.toUtf8()).isEmpty(), qPrintable(m.source));
+        }
+        QVERIFY(count > 0);
+        for (const TargetVocabulary::IdRow &row : TargetVocabulary::projectTypes() + TargetVocabulary::abis())
+            QVERIFY2(!translator.translate("ProjectConfigDialog", row.label).isEmpty(), row.label);
+    }
+
+    void dialogUnderFrenchTranslator()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_fr")));
+        QCoreApplication::installTranslator(&translator);
+        ProjectConfigDialog dialog;
+        QCoreApplication::removeTranslator(&translator);
+        auto *arch = dialog.findChild<QComboBox *>(QStringLiteral("cmbTargetArch"));
+        auto *cpu = dialog.findChild<QComboBox *>(QStringLiteral("cmbCpuModel"));
+        QVERIFY(arch && cpu);
+        QCOMPARE(arch->currentText(), QString("ARMv7-M (32 bits)"));
+        QCOMPARE(arch->itemText(1), QString("ARMv8-M (32 bits Secure Embedded)"));
+        QCOMPARE(dialog.getConfig().arch, QString("ARMv7-M (32 bits)"));
+        QStringList models;
+        for (int i = 0; i < cpu->count(); ++i)
+            models << cpu->itemText(i);
+        QCOMPARE(models, TargetVocabulary::cpuModelsFor(QStringLiteral("ARMv7-M (32-bit)")));
+        QCOMPARE(cpu->currentText(), QString("Cortex-M0"));
     }
 
     // A context nobody looks up leaves its texts in French whatever the

@@ -1,5 +1,6 @@
 #include "gitcontroller.h"
 #include "logmanager.h"
+#include "memofile.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectstore.h"
@@ -15,7 +16,12 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testenv::readFile;
 using testenv::writeFile;
@@ -397,6 +403,202 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), pc.getStore()->getSessionPath()));
         QVERIFY(!pc.saveSession(session));
         QCOMPARE(readFile(dir.filePath("elsewhere.txt")), QByteArray("keep"));
+    }
+
+    // Links planted at the temporary names of a received project receive
+    // nothing, and never take the place of the project's files.
+    void temporaryNamesAreNotFollowed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tree file") << ".quorlix_store";
+        QTest::newRow("project file") << ".quorlix_project";
+        QTest::newRow("session") << ".store/session.quorlix_session";
+    }
+    void temporaryNamesAreNotFollowed()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString p = dir.filePath("P");
+        {
+            ProjectController pc(&settings, nullptr);
+            QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+            QVERIFY(pc.saveSession(QJsonObject{{"tabs", QJsonArray{"a"}}}));
+        }
+        writeFile(dir.filePath("victim"), "outside");
+        for (const char *suffix : {".tmp", ".backup.tmp"})
+            QVERIFY(QFile::link(dir.filePath("victim"), p + "/" + file + QLatin1String(suffix)));
+
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.openProject(p));
+        QVERIFY(pc.saveSession(QJsonObject{{"tabs", QJsonArray{"b"}}}));
+        QVERIFY(pc.updateProjectConfig(pc.getConfig()));
+        QVERIFY(pc.closeProject());
+        QCOMPARE(readFile(dir.filePath("victim")), QByteArray("outside"));
+        QVERIFY(!QFileInfo(p + "/" + file).isSymLink());
+        QVERIFY(QFileInfo(p + "/" + file).isFile());
+        QVERIFY(pc.openProject(p));
+        QCOMPARE(pc.loadSession().value("tabs").toArray(), QJsonArray{"b"});
+    }
+
+    // Each save replaces the project and tree files in one rename: no moment
+    // exists where either name is missing, and the backup still holds the
+    // previous content.
+    void projectFilesAreNeverMissing()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        const QString p = pc.getProjectPath();
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(p).constData(), IN_DELETE | IN_MOVED_FROM) >= 0);
+        const QByteArray before = readFile(p + "/.quorlix_store");
+        for (int i = 0; i < 3; ++i) {
+            pc.getModel()->addFolder(QModelIndex(), QStringLiteral("extra%1").arg(i));
+            QVERIFY(pc.saveStore());
+            QVERIFY(pc.updateProjectConfig(pc.getConfig()));
+        }
+        QStringList gone;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0)
+                    gone << QString::fromUtf8(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QVERIFY2(!gone.contains(".quorlix_store") && !gone.contains(".quorlix_project"), qPrintable(gone.join(", ")));
+        QVERIFY(readFile(p + "/.quorlix_store.backup").contains("extra1"));
+        QVERIFY(!readFile(p + "/.quorlix_store.backup").contains("extra2"));
+        QVERIFY(before != readFile(p + "/.quorlix_store.backup"));
+    }
+
+    // Two savers at once, killed at some moment: the tree file stays whole.
+    void killedConcurrentSaversKeepTheTreeFile()
+    {
+        QTemporaryDir dir;
+        QString p;
+        {
+            ProjectController pc(&settings, nullptr);
+            QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+            for (int i = 0; i < 200; ++i)
+                pc.getModel()->addFolder(QModelIndex(), QStringLiteral("folder%1").arg(i));
+            QVERIFY(pc.saveStore());
+            p = pc.getProjectPath();
+        }
+        for (int round = 0; round < 4; ++round) {
+            pid_t savers[2];
+            for (pid_t &saver : savers) {
+                saver = ::fork();
+                QVERIFY(saver >= 0);
+                if (saver == 0) {
+                    ProjectController pc(nullptr, nullptr);
+                    if (pc.openProject(p))
+                        for (;;)
+                            pc.saveStore();
+                    ::_exit(1);
+                }
+            }
+            QTest::qSleep(150 + 40 * round);
+            for (pid_t saver : savers) {
+                ::kill(saver, SIGKILL);
+                ::waitpid(saver, nullptr, 0);
+            }
+            const QJsonObject tree = readJson(p + "/.quorlix_store");
+            QVERIFY2(!tree.value("storeId").toString().isEmpty(), qPrintable(QString::number(round)));
+        }
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.openProject(p));
+        QVERIFY(pc.getModel()->findChild("folder199", NodeType::Folder));
+    }
+
+    // A named pipe in place of a project-folder file is refused at once with
+    // a message; nothing blocks.
+    void namedPipesAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tree file") << ".quorlix_store";
+        QTest::newRow("project file") << ".quorlix_project";
+        QTest::newRow("session") << "session";
+        QTest::newRow("memo") << "memo";
+        QTest::newRow("store file") << "store";
+    }
+    void namedPipesAreRefused()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString p = dir.filePath("P");
+        QString id;
+        {
+            ProjectController pc(&settings, nullptr);
+            QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+            ProjectModel *m = pc.getModel();
+            const QModelIndex index = ProjectController::addStoredFile(
+                m, pc.getStore(), m->indexFromNode(m->findFolderChild(m->getRoot(), "src")), "main.s", QString(),
+                "text");
+            QVERIFY(index.isValid());
+            id = m->nodeFromIndex(index)->storeId;
+            QVERIFY(MemoFile::write(pc.getMemoPath(id), "memo"));
+            QVERIFY(pc.closeProject());
+        }
+        const QString path = file == "memo"      ? p + "/.memo/" + id + ".txt"
+                             : file == "store"   ? p + "/.store/" + id + ".s"
+                             : file == "session" ? p + "/.store/session.quorlix_session"
+                                                 : p + "/" + file;
+        QFile::remove(path);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+        ProjectController pc(&settings, nullptr);
+        console.clear();
+        if (file.startsWith(".quorlix")) {
+            QVERIFY(!pc.openProject(p));
+            QVERIFY(logged("n'est pas un fichier ordinaire"));
+            return;
+        }
+        QVERIFY(pc.openProject(p));
+        if (file == "memo") {
+            QString text;
+            QString error;
+            QVERIFY(!MemoFile::read(pc.getMemoPath(id), &text, &error));
+            QVERIFY(error.contains("n'est pas un fichier ordinaire"));
+            const QString exported = dir.filePath("X");
+            QVERIFY(!pc.exportProject(exported));
+            QVERIFY(logged("la copie du mémo de « src/main.s » a échoué"));
+        } else if (file == "session") {
+            QVERIFY(pc.loadSession().isEmpty());
+            QVERIFY(logged("n'est pas un fichier ordinaire"));
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("n'est pas un fichier ordinaire"));
+            QVERIFY(pc.getStore()->readFile(id).isEmpty());
+        }
+    }
+
+    // A full disk fails the session save and keeps the previous session.
+    void sessionSaveReportsAFullDisk()
+    {
+        QTemporaryDir dir;
+        ProjectController pc(&settings, nullptr);
+        QVERIFY(pc.createProject(configFor(dir.path(), "P")));
+        const QJsonObject session{{"tabs", QJsonArray{"a.s", "b.s"}}};
+        QVERIFY(pc.saveSession(session));
+        QJsonArray many;
+        for (int i = 0; i < 400; ++i)
+            many.append(QStringLiteral("tab%1.s").arg(i));
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = pc.saveSession(QJsonObject{{"tabs", many}});
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!saved);
+        QVERIFY(logged("Échec de l'enregistrement de la session."));
+        QCOMPARE(pc.loadSession(), session);
+        QCOMPARE(QDir(pc.getStore()->getStorePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"session.quorlix_session"});
     }
 
     void nameRule_data()

@@ -260,14 +260,21 @@ private slots:
         QVERIFY(lastLine().contains("Impossible de créer les dossiers du projet sur le disque."));
         QVERIFY(!projectId.isEmpty()); // created before the failure, kept in memory
 
-        // A folder in the way of the temporary file: the old file stays.
+        // Whatever stands at a temporary name (a folder, a link to a file
+        // outside) is neither used nor written through: temporary files are
+        // created fresh under unique names.
+        QTemporaryDir outside;
+        writeFile(outside.filePath("victim"), "outside");
         QVERIFY(ProjectFile::save(dir.path(), ProjectConfig(), projectId, storeId, "b"));
-        const QByteArray before = readFile(dir.filePath(".quorlix_project"));
         QVERIFY(QDir(dir.path()).mkdir(".quorlix_project.tmp"));
-        QVERIFY(!ProjectFile::save(dir.path(), everyFieldSet(), projectId, storeId, "b"));
-        QVERIFY(lastLine().contains("impossible de créer le fichier temporaire .project.tmp"));
-        QCOMPARE(readFile(dir.filePath(".quorlix_project")), before);
+        QVERIFY(QFile::link(outside.filePath("victim"), dir.filePath(".quorlix_project.tmp.link")));
+        QVERIFY(ProjectFile::save(dir.path(), everyFieldSet(), projectId, storeId, "b"));
+        QCOMPARE(readFile(outside.filePath("victim")), QByteArray("outside"));
+        QVERIFY(!QFileInfo(dir.filePath(".quorlix_project")).isSymLink());
         QVERIFY(QDir(dir.filePath(".quorlix_project.tmp")).removeRecursively());
+        QVERIFY(QFile::remove(dir.filePath(".quorlix_project.tmp.link")));
+        const QByteArray before = readFile(dir.filePath(".quorlix_project"));
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         // A write cut short (as by a full disk) fails and keeps the old file.
         signal(SIGXFSZ, SIG_IGN);
@@ -281,7 +288,8 @@ private slots:
         QVERIFY(!saved);
         QVERIFY(lastLine().contains("[ERR]"));
         QCOMPARE(readFile(dir.filePath(".quorlix_project")), before);
-        QVERIFY(!QFile::exists(dir.filePath(".quorlix_project.tmp")));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
     }
 };
 

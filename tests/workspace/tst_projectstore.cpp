@@ -184,6 +184,8 @@ private slots:
         QTest::newRow("session file") << "session.quorlix_session";
         QTest::newRow("uuid with dotdot suffix") << newId() + "..";
         QTest::newRow("uuid with backslash") << newId() + ".s\\x";
+        QTest::newRow("uuid then newline") << newId() + "\n";
+        QTest::newRow("uuid with suffix then newline") << newId() + ".s\n";
     }
     void craftedIdentifiersAreRefused()
     {

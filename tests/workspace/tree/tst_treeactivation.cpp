@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+
 class TestTreeActivation : public QObject
 {
     Q_OBJECT
@@ -71,6 +73,19 @@ private slots:
         writeFile(listing->id, "0000 ret\n");
         f.tree.onItemActivated(f.ws.model()->indexFromNode(listing));
         QCOMPARE(f.ws.openedIndexes, (QStringList{"lib", "out.lst"}));
+    }
+
+    // Activating an item whose file is a named pipe reports it at once.
+    void activatingANamedPipeDoesNotBlock()
+    {
+        Fixture f;
+        const QString pipe = f.ws.dir.path() + "/pipe.o";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ProjectModel *m = f.ws.model();
+        const QModelIndex index = m->indexFromNode(m->addVirtualNode(f.at("build"), "pipe.o", pipe));
+        f.tree.onItemActivated(index);
+        QVERIFY(f.general().contains("« pipe.o » n'est pas un fichier ordinaire"));
+        QVERIFY(f.ws.openedIndexes.isEmpty());
     }
 
     // -------------------------------------------------------------- assembly

@@ -1,5 +1,8 @@
 #include "treefixture.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 class TestTreeController : public QObject
 {
     Q_OBJECT
@@ -152,6 +155,49 @@ private slots:
         QVERIFY(f.general().contains("Nom refusé à l'exportation"));
         QVERIFY(f.general().contains("3 élément(s) non exporté(s)."));
         QVERIFY(!f.general().contains("Exportation de la sélection réussie."));
+    }
+
+    // An exported file replaces the one of the same name in one step: that
+    // name is never removed first, so a failed copy cannot cost it. A link
+    // in the chosen folder is neither followed nor written through, and no
+    // ".git" is written at its top.
+    void exportReplacesInOneStepAndFollowsNoLink()
+    {
+        Fixture f;
+        QTemporaryDir out;
+        QTemporaryDir outside;
+        writeFile(out.path() + "/deep.s", "older export\n");
+        writeFile(outside.path() + "/victim.s", "outside\n");
+        QVERIFY(QFile::link(outside.path() + "/victim.s", out.path() + "/main.s"));
+        QVERIFY(QFile::link(outside.path(), out.path() + "/lib"));
+        ProjectModel *m = f.ws.model();
+        ProjectNode *git = f.node(m->addFolder(QModelIndex(), ".git"));
+        f.ws.write(f.node(m->addFile(m->indexFromNode(git), "config")), "[core]\n");
+
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(out.path()).constData(), IN_DELETE | IN_MOVED_FROM) >= 0);
+        f.tree.setFileDialogs(chooseFolder(out.path()));
+        f.tree.exporterSelection(
+            {f.indexOf("lib/inner/deep.s"), f.indexOf("src/main.s"), f.indexOf("lib"), m->indexFromNode(git)});
+        QStringList gone;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                gone << QString::fromUtf8(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+
+        QVERIFY2(!gone.contains("deep.s") && !gone.contains("main.s"), qPrintable(gone.join(", ")));
+        QCOMPARE(readFile(out.path() + "/deep.s"), QByteArray("deep body\n"));
+        QVERIFY(!QFileInfo(out.path() + "/main.s").isSymLink());
+        QCOMPARE(readFile(outside.path() + "/victim.s"), QByteArray("outside\n"));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim.s"});
+        QVERIFY(!QFileInfo::exists(out.path() + "/.git"));
+        QVERIFY(f.general().contains("2 élément(s) non exporté(s)."));
     }
 
     // -------------------------------------------------------------- ordering

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Replacing and reading files that other people's folders may hold.
+//
+// A replaced file is never missing nor half written: the new content goes to
+// a temporary file created fresh beside the target (exclusive create, unique
+// name, never through a link), is flushed, then renamed over the target in
+// one rename(2). A link at the target is replaced, not written through.
+namespace SafeFile {
+
+enum class Durability
+{
+    Flushed,
+    Synced
+};
+
+// Writes bytes as the whole new content of target.
+bool write(const QString &target, const QByteArray &bytes, Durability durability = Durability::Synced,
+           QString *error = nullptr);
+
+// Copies a regular file over target the same way; the copy gains the
+// added permissions.
+bool copy(const QString &source, const QString &target, QFileDevice::Permissions added = {},
+          Durability durability = Durability::Flushed, QString *error = nullptr);
+
+// Keeps the current target under backup (a hard link, or a copy where links
+// are not possible) before the target is replaced. True when there is no
+// target to keep.
+bool keepBackup(const QString &target, const QString &backup, QString *error = nullptr);
+
+// Reads a whole regular file. A named pipe, a device or a folder is refused
+// without blocking; so is a file larger than maxSize (when not negative).
+bool read(const QString &path, QByteArray *bytes, QString *error = nullptr, qint64 maxSize = -1);
+
+// The path names a regular file (after links), checked without opening it.
+bool isRegularFile(const QString &path);
+
+} // namespace SafeFile
