@@ -249,8 +249,7 @@ private slots:
     {
         NEED("macho");
         const BinaryFileDetails details = object("macho");
-        if (!details.valid)
-            QSKIP("this build reads no Mach-O files yet");
+        QVERIFY(details.valid);
         Dock dock(host.get());
         dock.open(details);
         QCOMPARE(dock.sections->currentData().value<SectionInfo>().name, "__text");
@@ -275,8 +274,7 @@ private slots:
         QVERIFY(link.waitForFinished(30000));
         QVERIFY2(link.exitCode() == 0, link.readAllStandardError().constData());
         const BinaryFileDetails details = BinaryAnalyzer::analyze(exe);
-        if (!details.valid)
-            QSKIP("this build reads no PE files yet");
+        QVERIFY(details.valid);
         Dock dock(host.get());
         dock.open(details);
         const SectionInfo text = dock.sections->currentData().value<SectionInfo>();
