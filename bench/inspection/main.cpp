@@ -212,6 +212,8 @@ int main(int argc, char **argv)
         alone.push_back(timeMs([&] { instructions = capstoneAlone(first, text.address, x86); }));
     }
 
+    const qsizetype firstLines = view.currentLines().size();
+
     // Where the time of 1 goes: the decoding library alone, without bus and views.
     std::vector<double> library;
     Disassembler::Request request;
@@ -266,7 +268,7 @@ int main(int argc, char **argv)
     std::printf("file            %s\n", qPrintable(path));
     std::printf(".text           %.1f MiB, %zu symbols; first MiB: %zu instructions (Capstone), %lld lines\n",
                 text.bytes.size() / 1048576.0, details.symbols.size(), instructions,
-                static_cast<long long>(view.currentLines().size()));
+                static_cast<long long>(firstLines));
     std::printf("medians of %d runs, %d disassembly pages, %d symbol pages\n", runs, pageCount, symbolPageCount);
     ratio("loadBinary to page 1 painted", medianOf(loads), medianOf(alone), "Capstone alone, same 1 MiB", 3.0);
     std::printf("%-34s %9.3f ms\n", "(decoding library alone)", medianOf(library));

@@ -191,6 +191,8 @@ void debugcontroller::loadSymbols(const BinaryFileDetails &record)
         if (!name.isEmpty())
             symbol.name = name;
     }
+    // Sent with every request: wrapped once, not copied per section change.
+    symbolsValue = QVariant::fromValue(details.symbols);
     rebuildTags();
 }
 
@@ -354,13 +356,10 @@ QList<DisasmLine> debugcontroller::requestDisassembly(const QByteArray &bytes, q
     if (!host || !host->bridge)
         return {};
     registerDisasmTypes();
-    QVariantMap data{{QStringLiteral("data"), bytes},
-                     {QStringLiteral("address"), qint64(address)},
-                     {QStringLiteral("arch"), int(fileArch)},
-                     {QStringLiteral("is64"), fileIs64},
-                     {QStringLiteral("syntax"), syntax},
-                     {QStringLiteral("request"), QStringLiteral("disasm")},
-                     {QStringLiteral("symbols"), QVariant::fromValue(details.symbols)}};
+    QVariantMap data{{QStringLiteral("data"), bytes},          {QStringLiteral("address"), qint64(address)},
+                     {QStringLiteral("arch"), int(fileArch)},  {QStringLiteral("is64"), fileIs64},
+                     {QStringLiteral("syntax"), syntax},       {QStringLiteral("request"), QStringLiteral("disasm")},
+                     {QStringLiteral("symbols"), symbolsValue}};
     const QString section = currentSectionName();
     if (sectionCombo && sectionCombo->currentIndex() >= 0)
         data.insert(QStringLiteral("section"), section);
@@ -542,7 +541,7 @@ void debugcontroller::exportDisassembly()
         return;
     QVariantMap data{{QStringLiteral("request"), QStringLiteral("request")},
                      {QStringLiteral("fileName"), path},
-                     {QStringLiteral("symbols"), QVariant::fromValue(details.symbols)},
+                     {QStringLiteral("symbols"), symbolsValue},
                      {QStringLiteral("arch"), int(details.arch)},
                      {QStringLiteral("lines"), QVariant::fromValue(lines)}};
     if (sectionCombo && sectionCombo->currentIndex() >= 0)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -68,6 +69,7 @@ private:
     int chooseSection(const BinaryFileDetails &record) const;
 
     BinaryFileDetails details;
+    QVariant symbolsValue; // details.symbols as sent to the plug-ins
     QList<DisasmLine> lines;
     quint32 currentPage = 0;
     quint32 linesPerPage = 100;
