@@ -206,6 +206,7 @@ private slots:
         list[2].kind = "Undefined";
         list[2].binding = "SYM Undefined";
         list[2].section = "UNDEF";
+        StyleManager::applyStyleSheet(&dock.container, "dark_memory.qss"); // as the dock is styled
         dock.controller.setSymbols(list);
         dock.container.resize(760, 520);
         dock.container.show();
