@@ -347,6 +347,17 @@ Do you want to save them before continuing?</translation>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation>Page ../..</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -1380,6 +1391,32 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
     <message>
         <source>Adresse du serveur de mise à jour refusée (https exigé ; http seulement vers 127.0.0.1 ou ::1) : %1</source>
         <translation>Update server address refused (https required; http only to 127.0.0.1 or ::1): %1</translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation>Export QUORLIX disassembly</translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation>analysis_export.txt</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
     </message>
 </context>
 <context>

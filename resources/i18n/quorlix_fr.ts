@@ -345,6 +345,17 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -1370,6 +1381,32 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>UpdateEngine</name>
     <message>
         <source>Adresse du serveur de mise à jour refusée (https exigé ; http seulement vers 127.0.0.1 ou ::1) : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>---</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
