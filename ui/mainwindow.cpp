@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
 #include "applicationstartup.h"
 #include "settingscontroller.h"
@@ -24,7 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), host(host)
+MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
 {
     singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
     if (!singleInstance->create(1, QSharedMemory::ReadWrite) &&
@@ -34,13 +35,13 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), hos
     if (!host)
         qFatal("CRITICAL: zuhost pointer is null at MainWindow startup!");
 
-    resize(1280, 800);
-    setupWorkspace();
-    StyleManager::applyWindowChrome(this, tr("QUORLIX - AArch64 Assembly Development Environment"));
+    ui->setupUi(this);
+    StyleManager::applyWindowChrome(this, tr("QUORLIX - AArch64 Assembly Development Environment"), QIcon(), true);
     setContextMenuPolicy(Qt::NoContextMenu);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
 
     settingsController = new SettingsController(this);
+    setupLogToolBar();
     settingsController->restoreWindowGeometry(this);
 }
 
@@ -48,59 +49,40 @@ MainWindow::~MainWindow()
 {
     if (singleInstance && singleInstance->isAttached())
         singleInstance->detach();
+    delete ui;
 }
 
-void MainWindow::setupWorkspace()
+void MainWindow::setupLogToolBar()
 {
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    splitter = new QSplitter(Qt::Vertical, central);
-    splitter->setObjectName(QStringLiteral("workspaceSplitter"));
-
-    editorTabs = new QTabWidget;
-    editorTabs->setObjectName(QStringLiteral("editorTabs"));
-    editorTabs->setUsesScrollButtons(true);
-    editorTabs->setMovable(true);
-    editorTabs->setTabsClosable(true);
-
-    logToolBar = new QToolBar;
+    logToolBar = new QToolBar(this);
     logToolBar->setObjectName(QStringLiteral("logToolBar"));
     logToolBar->setMovable(false);
     logToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     logToolBar->setIconSize(QSize(18, 18));
     logToolBar->setFixedHeight(50);
+    StyleManager::applyStyleSheet(logToolBar, QStringLiteral("dark_memory.qss"));
 
-    consoleTab = new QTabWidget;
-    consoleTab->setObjectName(QStringLiteral("consoleTab"));
-
-    splitter->addWidget(editorTabs);
-    splitter->addWidget(logToolBar);
-    splitter->addWidget(consoleTab);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setStretchFactor(2, 1);
-    splitter->setCollapsible(1, false);
+    QSplitter *splitter = ui->workspaceSplitter;
+    const int i = splitter->indexOf(ui->editorTabs);
+    splitter->insertWidget(i + 1, logToolBar);
+    splitter->setStretchFactor(i, 1);
+    splitter->setStretchFactor(i + 1, 0);
+    splitter->setStretchFactor(i + 2, 1);
+    splitter->setCollapsible(i + 1, false);
     splitter->setSizes({800, 32, 200});
-
-    layout->addWidget(splitter);
-    setCentralWidget(central);
-    for (QWidget *w : {static_cast<QWidget *>(editorTabs), static_cast<QWidget *>(logToolBar),
-                       static_cast<QWidget *>(consoleTab)})
-        StyleManager::applyStyleSheet(w, QStringLiteral("dark_memory.qss"));
+    splitter->setOrientation(Qt::Vertical);
 }
 
 QSplitter *MainWindow::workspaceSplitter()
 {
-    return splitter;
+    return ui->workspaceSplitter;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (settingsController) {
         settingsController->saveWindowGeometry(this);
-        settingsController->saveSplitterState(QStringLiteral("workspace"), splitter);
+        settingsController->saveSplitterState(QStringLiteral("workspace"), ui->workspaceSplitter);
     }
     if (host) {
         host->sleepAll();

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "dockheaderaction.h"
+
+#include <QColor>
+#include <QList>
 #include <QMainWindow>
 
 class QCloseEvent;
+class QDockWidget;
 class QSharedMemory;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
 class SettingsController;
 class zuhost;
+
+namespace Ui {
+class MainWindow;
+}
 
 // The application's one window. For now it holds the workspace splitter
 // (editor tabs, log tool bar, consoles), the single-instance segment and the
@@ -26,20 +35,25 @@ public:
 
     QSplitter *workspaceSplitter();
 
+    // Dock chrome; these use nothing of the window's state.
+    static void setupDockHeader(QDockWidget *dock, const QColor &tint, const QList<DockHeaderAction> &actions);
+    static QWidget *createAbiStatusWidget(QWidget *parent);
+    static void setDockAbiStatus(QWidget *widget, bool ok, bool neutral);
+    static void setDockStackStatus(QWidget *widget, bool ok, bool neutral);
+    static void setupDockStatusBar(QDockWidget *dock, bool visible, QWidget *leadingWidget);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setupWorkspace();
+    void setupLogToolBar();
     QString agreementText() const;
 
+    Ui::MainWindow *ui = nullptr;
     bool restarting = false;
     SettingsController *settingsController = nullptr;
     zuhost *host = nullptr;
     QSharedMemory *singleInstance = nullptr;
 
-    QSplitter *splitter = nullptr;
-    QTabWidget *editorTabs = nullptr;
     QToolBar *logToolBar = nullptr;
-    QTabWidget *consoleTab = nullptr;
 };

@@ -1,0 +1,6 @@
+#include "documentationwidget.h"
+
+DocumentationWidget::DocumentationWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DocumentationWidget"));
+}
