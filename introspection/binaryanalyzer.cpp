@@ -46,7 +46,12 @@ void warn(const QString &text)
 
 // Reads the whole file, refusing anything above maxFileSize before
 // allocating for it. Devices without a size are read in bounded chunks.
-enum class ReadResult { Ok, TooLarge, Failed };
+enum class ReadResult
+{
+    Ok,
+    TooLarge,
+    Failed
+};
 
 ReadResult readWhole(QFile &file, QByteArray &out)
 {
@@ -81,14 +86,6 @@ ReadResult readWhole(QFile &file, QByteArray &out)
         if (got == 0)
             return ReadResult::Ok;
     }
-}
-
-// A format whose magic is known but whose reader is not part of this build.
-void readerMissing(BinaryFileDetails &details, quint32 format, const char *formatName)
-{
-    details.format = format;
-    details.valid = false;
-    warn(Tr::tr("Format %1 reconnu, mais sa lecture n'est pas encore prise en charge.").arg(QLatin1String(formatName)));
 }
 
 // Removes template argument lists innermost and last first, stopping as
@@ -167,19 +164,18 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
     const quint64 length = quint64(details.rawData.size());
     const quint32 magic = qFromLittleEndian<quint32>(bytes);
     const quint32 low16 = magic & 0xFFFF;
-    Q_UNUSED(baseName) // for the Mach-O reader
 
     if (magic == 0xFEEDFACE || magic == 0xFEEDFACF || magic == 0xCEFAEDFE || magic == 0xCFFAEDFE) {
-        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+        BinaryAnalyzer::parseMachO(details, bytes, length, baseName);
     } else if (magic == 0xBEBAFECA || magic == 0xCAFEBABE) {
-        BinaryAnalyzer::chooseSlice(details, bytes, length);
-        readerMissing(details, BinaryFileDetails::MachO, "Mach-O");
+        const BinaryAnalyzer::Slice slice = BinaryAnalyzer::chooseSlice(details, bytes, length);
+        BinaryAnalyzer::parseMachO(details, bytes + slice.offset, slice.length, baseName);
     } else if (low16 == 0x5A4D) {
-        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+        BinaryAnalyzer::parsePE(details, bytes, length);
     } else if (magic == 0x464C457F) {
         BinaryAnalyzer::parseELF(details, bytes, length);
     } else if (low16 == 0x8664 || low16 == 0x014C) {
-        readerMissing(details, BinaryFileDetails::PECOFF, "PE/COFF");
+        BinaryAnalyzer::parsePE(details, bytes, length);
     } else {
         details.valid = false;
         warn(QStringLiteral("Fichier non reconnu. Magic detecte: 0x%1").arg(magic, 8, 16, QLatin1Char('0')));
@@ -308,11 +304,10 @@ QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
     static const char *const archNames[] = {"Inconnue", "ARM64", "x86_64", "x86", "ARM32", "RISC-V"};
     const char *format = details.format < 4 ? formatNames[details.format] : formatNames[0];
     const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
-    const QString align = details.alignment < 1024 ? QStringLiteral("4K")
-                                                   : QStringLiteral("%1K").arg(details.alignment / 1024);
-    const QString ep = details.entryPoint == 0
-                           ? QStringLiteral("N/A")
-                           : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
+    const QString align =
+        details.alignment < 1024 ? QStringLiteral("4K") : QStringLiteral("%1K").arg(details.alignment / 1024);
+    const QString ep = details.entryPoint == 0 ? QStringLiteral("N/A")
+                                               : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
     return QStringLiteral("%1 %2 | Arch: %3 | Align: %4 | EP: %5")
         .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format),
              QLatin1String(arch), align, ep);

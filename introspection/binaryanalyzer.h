@@ -51,6 +51,12 @@ Slice chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length)
 
 // Format readers, called by analyze() only.
 void parseELF(BinaryFileDetails &details, const uchar *data, quint64 length);
+void parseMachO(BinaryFileDetails &details, const uchar *data, quint64 length, const QString &baseNameLower);
+void parsePE(BinaryFileDetails &details, const uchar *data, quint64 length);
+
+// File offset of a PE/COFF relative address, 0 for none. `header` is the
+// position of the "PE" signature, or of an object's file header.
+quint32 rvaToFileOffset(quint32 rva, quint32 header, quint16 sectionCount, quint64 length, const uchar *data);
 
 // Registers the records under their meta-type names; done once at start-up,
 // harmless to repeat.

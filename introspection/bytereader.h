@@ -7,16 +7,21 @@
 
 #include <cstring>
 
-// Bounds-checked little-endian view of a file's bytes. Every range test is
-// written as `off <= size && len <= size - off` so that offsets and lengths
-// taken from a hostile file cannot wrap around.
+// Bounds-checked view of a file's bytes, little-endian unless `swapped`
+// (a big-endian Mach-O file). Every range test is written as
+// `off <= size && len <= size - off` so that offsets and lengths taken from
+// a hostile file cannot wrap around.
 class ByteReader
 {
 public:
-    ByteReader(const uchar *data, quint64 size) : m_data(data), m_size(data ? size : 0) {}
+    ByteReader(const uchar *data, quint64 size, bool swapped = false)
+        : m_data(data), m_size(data ? size : 0), m_swapped(swapped)
+    {
+    }
 
     quint64 size() const { return m_size; }
     const uchar *data() const { return m_data; }
+    bool swapped() const { return m_swapped; }
 
     bool fits(quint64 off, quint64 len) const { return off <= m_size && len <= m_size - off; }
 
@@ -43,9 +48,11 @@ private:
     {
         if (!fits(off, sizeof(T)))
             return 0;
-        return qFromLittleEndian<T>(m_data + off);
+        const T value = qFromLittleEndian<T>(m_data + off);
+        return m_swapped ? qbswap(value) : value;
     }
 
     const uchar *m_data;
     quint64 m_size;
+    bool m_swapped;
 };

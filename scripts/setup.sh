@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-translations-l10n libgl-dev
   fonts-inter fonts-jetbrains-mono xvfb xauth
   libssl-dev openssl libunicorn-dev libcapstone-dev
-  clang clang-format lld binutils binutils-aarch64-linux-gnu binutils-arm-none-eabi binutils-arm-linux-gnueabihf
+  clang clang-format lld llvm binutils binutils-aarch64-linux-gnu binutils-arm-none-eabi binutils-arm-linux-gnueabihf
   binutils-riscv64-linux-gnu nasm fasm qemu-user
 )
 

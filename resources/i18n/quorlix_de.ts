@@ -19,10 +19,6 @@
         <translation>Datei zu groß für die Analyse (mehr als %1 MB): %2</translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation>Format %1 erkannt, das Lesen wird aber noch nicht unterstützt.</translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>Analyse der Datei abgebrochen: %1</translation>
     </message>

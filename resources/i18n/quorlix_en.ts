@@ -19,10 +19,6 @@
         <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation>Format %1 recognized, but reading it is not supported yet.</translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>File analysis interrupted: %1</translation>
     </message>

@@ -19,10 +19,6 @@
         <translation>Archivo demasiado grande para analizarlo (más de %1 MB): %2</translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation>Formato %1 reconocido, pero su lectura aún no está disponible.</translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation>Análisis del archivo interrumpido: %1</translation>
     </message>

@@ -19,10 +19,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Format %1 reconnu, mais sa lecture n&apos;est pas encore prise en charge.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Analyse du fichier interrompue : %1</source>
         <translation type="unfinished"></translation>
     </message>

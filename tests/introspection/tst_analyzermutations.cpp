@@ -22,9 +22,26 @@ struct Field
     int width;
 };
 
-// Runs the ELF reader and the display names on an exact-size copy and checks
-// that what came out is bounded by what went in.
-QString check(const QByteArray &bytes)
+enum class Format
+{
+    ELF,
+    MachO,
+    PE
+};
+
+Format formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x7F"
+                         "ELF"))
+        return Format::ELF;
+    if (bytes.startsWith("MZ") || bytes.startsWith("\x64\x86") || bytes.startsWith("\x4C\x01"))
+        return Format::PE;
+    return Format::MachO;
+}
+
+// Runs the reader of the original's format and the display names on an
+// exact-size copy and checks that what came out is bounded by what went in.
+QString check(const QByteArray &bytes, Format format)
 {
     const quint64 len = quint64(bytes.size());
     std::unique_ptr<uchar[]> exact(new uchar[len ? len : 1]);
@@ -32,7 +49,26 @@ QString check(const QByteArray &bytes)
     QElapsedTimer timer;
     timer.start();
     BinaryFileDetails d;
-    BinaryAnalyzer::parseELF(d, exact.get(), len);
+    quint64 maxSymbols = 0;
+    switch (format) {
+    case Format::ELF:
+        BinaryAnalyzer::parseELF(d, exact.get(), len);
+        maxSymbols = len / 16 + 1;
+        break;
+    case Format::MachO: {
+        const quint32 magic = len >= 4 ? qFromLittleEndian<quint32>(exact.get()) : 0;
+        BinaryAnalyzer::Slice slice{0, len};
+        if (magic == 0xBEBAFECA || magic == 0xCAFEBABE)
+            slice = BinaryAnalyzer::chooseSlice(d, exact.get(), len);
+        BinaryAnalyzer::parseMachO(d, exact.get() + slice.offset, slice.length, QStringLiteral("hello"));
+        maxSymbols = len / 12 + 1;
+        break;
+    }
+    case Format::PE:
+        BinaryAnalyzer::parsePE(d, exact.get(), len);
+        maxSymbols = len / 4 + len / 18 + len / 20 + 1;
+        break;
+    }
     quint64 names = 0;
     for (SymbolDetails &s : d.symbols) {
         names += quint64(s.name.size());
@@ -45,7 +81,7 @@ QString check(const QByteArray &bytes)
         copied += s.size;
     if (copied > len)
         return QStringLiteral("copied %1 section bytes from %2").arg(copied).arg(len);
-    if (d.symbols.size() > len / 16 + 1)
+    if (d.symbols.size() > maxSymbols)
         return QStringLiteral("%1 symbols from %2 bytes").arg(d.symbols.size()).arg(len);
     if (names > 4 * len + (1 << 20))
         return QStringLiteral("%1 name bytes from %2").arg(names).arg(len);
@@ -55,8 +91,9 @@ QString check(const QByteArray &bytes)
 QList<quint64> patchValues(quint64 original, int width, quint64 len)
 {
     const quint64 max = width == 8 ? ~quint64(0) : (quint64(1) << (8 * width)) - 1;
-    QList<quint64> values{0, 1, 2, 0x7F, 0x80, max, max / 2, max / 2 + 1, max - 1, len - 1, len, len + 1,
-                          len / 2, original + 1, original - 1, original ^ 0x80, original ^ 0xFF};
+    QList<quint64> values{
+        0,       1,   2,       0x7F,    0x80,         max,          max / 2,         max / 2 + 1,    max - 1,
+        len - 1, len, len + 1, len / 2, original + 1, original - 1, original ^ 0x80, original ^ 0xFF};
     for (quint64 &v : values)
         v &= max;
     return values;
@@ -79,21 +116,23 @@ quint64 get(const QByteArray &bytes, const Field &f)
 
 // Every header field of the file, each section header's fields and the
 // first and last entries of each symbol table.
-QList<Field> fieldsOf(const QByteArray &bytes)
+QList<Field> elfFieldsOf(const QByteArray &bytes)
 {
     const bool is64 = bytes.at(4) == 2;
     QList<Field> fields;
     if (is64)
-        fields = {{4, 1}, {5, 1}, {16, 2}, {18, 2}, {20, 4}, {24, 8}, {32, 8}, {40, 8},
+        fields = {{4, 1},  {5, 1},  {16, 2}, {18, 2}, {20, 4}, {24, 8}, {32, 8}, {40, 8},
                   {48, 4}, {52, 2}, {54, 2}, {56, 2}, {58, 2}, {60, 2}, {62, 2}};
     else
-        fields = {{4, 1}, {5, 1}, {16, 2}, {18, 2}, {20, 4}, {24, 4}, {28, 4}, {32, 4},
+        fields = {{4, 1},  {5, 1},  {16, 2}, {18, 2}, {20, 4}, {24, 4}, {28, 4}, {32, 4},
                   {36, 4}, {40, 2}, {42, 2}, {44, 2}, {46, 2}, {48, 2}, {50, 2}};
     const quint64 shoff = get(bytes, fields[7]);
     const quint64 entsize = get(bytes, fields[12]);
     const quint64 count = get(bytes, fields[13]);
-    const QList<Field> section64 = {{0, 4}, {4, 4}, {8, 8}, {16, 8}, {24, 8}, {32, 8}, {40, 4}, {44, 4}, {48, 8}, {56, 8}};
-    const QList<Field> section32 = {{0, 4}, {4, 4}, {8, 4}, {12, 4}, {16, 4}, {20, 4}, {24, 4}, {28, 4}, {32, 4}, {36, 4}};
+    const QList<Field> section64 = {{0, 4},  {4, 4},  {8, 8},  {16, 8}, {24, 8},
+                                    {32, 8}, {40, 4}, {44, 4}, {48, 8}, {56, 8}};
+    const QList<Field> section32 = {{0, 4},  {4, 4},  {8, 4},  {12, 4}, {16, 4},
+                                    {20, 4}, {24, 4}, {28, 4}, {32, 4}, {36, 4}};
     for (quint64 i = 0; i < count; ++i) {
         const quint64 base = shoff + i * entsize;
         for (const Field &f : is64 ? section64 : section32)
@@ -115,6 +154,130 @@ QList<Field> fieldsOf(const QByteArray &bytes)
     return fields;
 }
 
+void shifted(QList<Field> &fields, qsizetype base, const QList<Field> &relative, qsizetype size)
+{
+    for (const Field &f : relative)
+        if (base >= 0 && base + f.offset + f.width <= size)
+            fields.append({base + f.offset, f.width});
+}
+
+// The header, each command's id and size, segment and section fields, the
+// symbol table commands and the first and last symbols.
+QList<Field> machoFieldsOf(const QByteArray &bytes, qsizetype at = 0)
+{
+    const qsizetype size = bytes.size();
+    QList<Field> fields;
+    const quint32 magic = qFromLittleEndian<quint32>(bytes.constData() + at);
+    if (magic == 0xBEBAFECA) {
+        const quint32 count = qFromBigEndian<quint32>(bytes.constData() + 4);
+        fields = {{4, 4}};
+        for (quint32 i = 0; i < count; ++i)
+            shifted(fields, 8 + 20 * i, {{0, 4}, {8, 4}, {12, 4}}, size);
+        BinaryFileDetails d;
+        const BinaryAnalyzer::Slice s =
+            BinaryAnalyzer::chooseSlice(d, reinterpret_cast<const uchar *>(bytes.constData()), quint64(size));
+        return fields + machoFieldsOf(bytes, qsizetype(s.offset));
+    }
+    const bool is64 = magic == 0xFEEDFACF;
+    shifted(fields, at, {{4, 4}, {8, 4}, {12, 4}, {16, 4}, {20, 4}, {24, 4}}, size);
+    const auto get32 = [&](qsizetype off) { return qFromLittleEndian<quint32>(bytes.constData() + off); };
+    qsizetype off = at + (is64 ? 32 : 28);
+    quint32 symoff = 0, nsyms = 0;
+    for (quint32 i = 0; i < get32(at + 16) && off + 8 <= size; ++i) {
+        const quint32 command = get32(off), cmdsize = get32(off + 4);
+        shifted(fields, off, {{0, 4}, {4, 4}}, size);
+        if (command == 0x19 || command == 0x1) {
+            const bool wide = command == 0x19;
+            const qsizetype first = wide ? 72 : 56, length = wide ? 80 : 68;
+            shifted(fields, off, {{wide ? 64 : 48, 4}}, size);
+            for (quint32 k = 0; k < get32(off + (wide ? 64 : 48)); ++k)
+                shifted(fields, off + first + length * k,
+                        wide ? QList<Field>{{32, 8}, {40, 8}, {48, 4}, {64, 4}}
+                             : QList<Field>{{32, 4}, {36, 4}, {40, 4}, {56, 4}},
+                        size);
+        } else if (command == 0x2 || command == 0xB) {
+            shifted(fields, off, {{8, 4}, {12, 4}, {16, 4}, {20, 4}}, size);
+            if (command == 0x2) {
+                symoff = get32(off + 8);
+                nsyms = get32(off + 12);
+            }
+        } else if (command == 0x80000028) {
+            shifted(fields, off, {{8, 8}}, size);
+        }
+        if (cmdsize < 8)
+            break;
+        off += cmdsize;
+    }
+    const qsizetype entry = is64 ? 16 : 12;
+    for (quint32 i : {0u, nsyms ? nsyms - 1 : 0u})
+        shifted(fields, at + symoff + entry * i, {{0, 4}, {4, 1}, {5, 1}, {8, is64 ? 8 : 4}}, size);
+    return fields;
+}
+
+// e_lfanew, the file and optional headers, the directories, the section
+// headers, the export directory, the first and last imports and COFF symbols.
+QList<Field> peFieldsOf(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto get32 = [&](qsizetype off) { return off + 4 <= size ? qFromLittleEndian<quint32>(data + off) : 0u; };
+    const auto get16 = [&](qsizetype off) { return off + 2 <= size ? qFromLittleEndian<quint16>(data + off) : 0u; };
+    QList<Field> fields;
+    qsizetype header = 0, fileHeader = 0;
+    if (bytes.startsWith("MZ")) {
+        fields.append({60, 4});
+        header = get32(60);
+        fileHeader = header + 4;
+    }
+    shifted(fields, fileHeader, {{0, 2}, {2, 2}, {8, 4}, {12, 4}, {16, 2}}, size);
+    const qsizetype optional = fileHeader + 20;
+    const bool is64 = get16(fileHeader) == 0x8664 || get16(fileHeader) == 0xAA64;
+    const qsizetype dirs = optional + (is64 ? 112 : 96);
+    const quint16 sections = get16(fileHeader + 2);
+    if (header != 0) {
+        shifted(fields, optional, {{16, 4}, {32, 4}, {is64 ? 108 : 92, 4}}, size);
+        shifted(fields, dirs, {{0, 4}, {4, 4}, {8, 4}, {12, 4}}, size);
+    }
+    const qsizetype table = optional + get16(fileHeader + 16);
+    for (quint16 i = 0; i < sections; ++i)
+        shifted(fields, table + 40 * i, {{8, 4}, {12, 4}, {16, 4}, {20, 4}, {36, 4}}, size);
+    const auto offset = [&](quint32 rva) {
+        return qsizetype(BinaryAnalyzer::rvaToFileOffset(rva, quint32(header), sections, quint64(size), data));
+    };
+    if (header != 0) {
+        const qsizetype exports = offset(get32(dirs));
+        if (exports != 0)
+            shifted(fields, exports, {{16, 4}, {20, 4}, {24, 4}, {28, 4}, {32, 4}, {36, 4}}, size);
+        const qsizetype imports = offset(get32(dirs + 8));
+        if (imports != 0) {
+            qsizetype last = imports;
+            while (last + 40 <= size && get32(last + 20 + 12) != 0)
+                last += 20;
+            shifted(fields, imports, {{12, 4}}, size);
+            shifted(fields, last, {{12, 4}}, size);
+        }
+    }
+    const quint32 symoff = get32(fileHeader + 8), nsyms = get32(fileHeader + 12);
+    if (symoff != 0 && nsyms != 0)
+        for (quint32 i : {0u, nsyms - 1})
+            shifted(fields, qsizetype(symoff) + 18 * qsizetype(i), {{0, 4}, {4, 4}, {8, 4}, {12, 2}, {16, 1}, {17, 1}},
+                    size);
+    return fields;
+}
+
+QList<Field> fieldsOf(const QByteArray &bytes, Format format)
+{
+    switch (format) {
+    case Format::ELF:
+        return elfFieldsOf(bytes);
+    case Format::MachO:
+        return machoFieldsOf(bytes);
+    case Format::PE:
+        return peFieldsOf(bytes);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestAnalyzerMutations : public QObject
@@ -122,13 +285,21 @@ class TestAnalyzerMutations : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    ElfFixtureSet set;
+    FixtureSet set;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        set = ElfFixtureSet::build(dir.path());
+        const QList<QPair<QString, FixtureSet>> parts = {
+            {QStringLiteral("ELF "), ElfFixtureSet::build(dir.path())},
+            {QStringLiteral("Mach-O "), MachOFixtureSet::build(dir.path())},
+            {QStringLiteral("PE "), PeFixtureSet::build(dir.path())}};
+        for (const auto &[prefix, part] : parts) {
+            for (const FixtureSet::Entry &e : part.entries)
+                set.entries.append({prefix + e.name, e.path});
+            set.skipped += part.skipped;
+        }
         for (const QString &why : set.skipped)
             qWarning("fixture left out: %s", qPrintable(why));
         if (set.entries.isEmpty())
@@ -146,18 +317,20 @@ private slots:
         QFETCH(QString, path);
         const QByteArray original = ToolFixtures::read(path);
         QVERIFY(original.size() >= 64);
-        QVERIFY(check(original).isEmpty());
+        const Format format = formatOf(original);
+        QVERIFY(check(original, format).isEmpty());
         int runs = 0;
         QStringList faults;
         const auto run = [&](const QByteArray &bytes, const QString &what) {
             ++runs;
-            const QString fault = check(bytes);
+            const QString fault = check(bytes, format);
             if (!fault.isEmpty() && faults.size() < 10)
                 faults << what + QStringLiteral(": ") + fault;
         };
 
         // Large values and flips at every field.
-        const QList<Field> fields = fieldsOf(original);
+        const QList<Field> fields = fieldsOf(original, format);
+        QVERIFY(fields.size() > 8);
         for (const Field &f : fields) {
             for (quint64 value : patchValues(get(original, f), f.width, quint64(original.size()))) {
                 QByteArray bytes = original;
@@ -192,6 +365,8 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         // The whole path once, from a file, on a damaged copy.
+        if (format != Format::ELF)
+            return;
         QByteArray damaged = original;
         put(damaged, fields[7], quint64(original.size()) - 1);
         QVERIFY(BinaryAnalyzer::analyzeData(damaged).valid);

@@ -134,28 +134,90 @@ private slots:
         QCOMPARE(lastWarning(), QStringLiteral("Fichier non reconnu. Magic detecte: 0x04030201"));
     }
 
-    void formatsWithoutReaderAreNamedButNotValid_data()
+    void magicsReachTheirReaders_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<uint>("format");
-        QTest::newRow("Mach-O 64") << header(0xFEEDFACF) << 1u;
-        QTest::newRow("Mach-O 32") << header(0xFEEDFACE) << 1u;
-        QTest::newRow("Mach-O 64 swapped") << header(0xCFFAEDFE) << 1u;
-        QTest::newRow("Mach-O 32 swapped") << header(0xCEFAEDFE) << 1u;
-        QTest::newRow("multi-architecture") << header(0xBEBAFECA) << 1u;
-        QTest::newRow("PE") << header(0x00905A4D) << 3u;
-        QTest::newRow("COFF x86_64") << header(0x00028664) << 3u;
-        QTest::newRow("COFF x86") << header(0x0003014C) << 3u;
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<uint>("arch");
+        QTest::addColumn<bool>("is64");
+        // One load command of 8 bytes: the Mach-O header is valid.
+        QByteArray macho64 = header(0xFEEDFACF);
+        macho64[16] = 1;
+        macho64[36] = 8;
+        QByteArray machoX86 = macho64;
+        qToLittleEndian<quint32>(0x01000007, machoX86.data() + 4);
+        QByteArray swapped = header(0xCFFAEDFE);
+        qToBigEndian<quint32>(0x01000007, swapped.data() + 4);
+        qToBigEndian<quint32>(1, swapped.data() + 16);
+        qToBigEndian<quint32>(8, swapped.data() + 36);
+        QTest::newRow("Mach-O 64") << macho64 << 1u << true << 1u << true;
+        QTest::newRow("Mach-O 64 x86_64") << machoX86 << 1u << true << 2u << true;
+        QTest::newRow("Mach-O 64 swapped") << swapped << 1u << true << 2u << true;
+        QTest::newRow("Mach-O 32, no command") << header(0xFEEDFACE) << 1u << false << 4u << false;
+        QTest::newRow("Mach-O 32 swapped, no command") << header(0xCEFAEDFE) << 1u << false << 4u << false;
+        QTest::newRow("multi-architecture, no entry") << header(0xBEBAFECA) << 1u << false << 4u << false;
+        QTest::newRow("PE without signature") << header(0x00905A4D) << 3u << false << 0u << false;
+        QTest::newRow("COFF x86_64") << header(0x00028664) << 3u << true << 2u << true;
+        QTest::newRow("COFF x86") << header(0x0003014C) << 3u << true << 3u << false;
     }
-    void formatsWithoutReaderAreNamedButNotValid()
+    void magicsReachTheirReaders()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(uint, format);
+        QFETCH(bool, valid);
+        QFETCH(uint, arch);
+        QFETCH(bool, is64);
+        const qsizetype before = warnings.size();
         const BinaryFileDetails d = BinaryAnalyzer::analyzeData(bytes);
         QCOMPARE(d.format, format);
-        QVERIFY(!d.valid);
+        QCOMPARE(d.valid, valid);
+        QCOMPARE(d.arch, arch);
+        QCOMPARE(d.is64, is64);
         QCOMPARE(d.rawData, bytes);
-        QVERIFY2(lastWarning().contains("pas encore prise en charge"), qPrintable(lastWarning()));
+        QCOMPARE(warnings.size(), before); // a reader reports nothing
+    }
+
+    // Small files the readers accept, analysed from disk, as the project
+    // tree and the status line show them.
+    void summaryAndTagOfReadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("text");
+        QByteArray macho = header(0xFEEDFACF, 96);
+        qToLittleEndian<quint32>(0x0100000C, macho.data() + 4);
+        qToLittleEndian<quint32>(1, macho.data() + 16);
+        qToLittleEndian<quint32>(24, macho.data() + 20);
+        qToLittleEndian<quint32>(0x80000028, macho.data() + 32); // main entry
+        qToLittleEndian<quint32>(24, macho.data() + 36);
+        qToLittleEndian<quint64>(0x3F40, macho.data() + 40);
+        QTest::newRow("Mach-O arm64") << macho << "MacOS_ARM64"
+                                      << "64-bit Mach-O | Arch: ARM64 | Align: 4K | EP: 0X100003F40";
+        QByteArray pe = header(0x00905A4D, 512);
+        qToLittleEndian<quint32>(64, pe.data() + 60);
+        qToLittleEndian<quint32>(0x00004550, pe.data() + 64);
+        qToLittleEndian<quint16>(0x8664, pe.data() + 68);
+        qToLittleEndian<quint16>(0xF0, pe.data() + 84);        // optional header size
+        qToLittleEndian<quint32>(0x1234, pe.data() + 88 + 16); // entry address
+        qToLittleEndian<quint32>(0x2000, pe.data() + 88 + 32); // section alignment
+        QTest::newRow("PE x86_64") << pe << "Windows_X86_64"
+                                   << "64-bit PE/COFF | Arch: x86_64 | Align: 8K | EP: 0X1234";
+        QByteArray pe32 = pe;
+        qToLittleEndian<quint16>(0x014C, pe32.data() + 68);
+        qToLittleEndian<quint32>(256, pe32.data() + 88 + 32); // below 512: stays 4K
+        QTest::newRow("PE x86") << pe32 << "Windows_X86"
+                                << "32-bit PE/COFF | Arch: x86 | Align: 4K | EP: 0X1234";
+    }
+    void summaryAndTagOfReadFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, tag);
+        QFETCH(QString, text);
+        const BinaryFileDetails d = BinaryAnalyzer::analyze(file(QStringLiteral("small.bin"), bytes));
+        QVERIFY(d.valid);
+        QCOMPARE(BinaryAnalyzer::platformTag(d), tag);
+        QCOMPARE(BinaryAnalyzer::summary(d), text);
     }
 
     void oversizedFileIsRefusedWithoutReading()
@@ -184,10 +246,12 @@ private slots:
         QTest::addColumn<uint>("arch");
         QTest::addColumn<quint64>("offset");
         constexpr quint32 arm64 = 0x0100000C, x86_64 = 0x01000007, ppc = 0x12;
-        QTest::newRow("arm64 then x86_64") << fatHeader({{arm64, 0x100}, {x86_64, 0x200}}, 0x300) << 2u << quint64(0x200);
-        QTest::newRow("x86_64 then arm64") << fatHeader({{x86_64, 0x200}, {arm64, 0x100}}, 0x300) << 2u << quint64(0x200);
-        QTest::newRow("first non-zero arm64") << fatHeader({{arm64, 0}, {arm64, 0x100}, {arm64, 0x180}}, 0x300) << 1u
-                                              << quint64(0x100);
+        QTest::newRow("arm64 then x86_64")
+            << fatHeader({{arm64, 0x100}, {x86_64, 0x200}}, 0x300) << 2u << quint64(0x200);
+        QTest::newRow("x86_64 then arm64")
+            << fatHeader({{x86_64, 0x200}, {arm64, 0x100}}, 0x300) << 2u << quint64(0x200);
+        QTest::newRow("first non-zero arm64")
+            << fatHeader({{arm64, 0}, {arm64, 0x100}, {arm64, 0x180}}, 0x300) << 1u << quint64(0x100);
         QTest::newRow("other cpu only: whole") << fatHeader({{ppc, 0x100}}, 0x300) << 0u << quint64(0);
         QTest::newRow("count 0: whole") << fatHeader({{arm64, 0x100}}, 0x300, 0) << 1u << quint64(0);
         QTest::newRow("offset past end: whole") << fatHeader({{x86_64, 0x400}}, 0x300) << 2u << quint64(0);
@@ -209,8 +273,12 @@ private slots:
         QCOMPARE(d.arch, arch);
         QCOMPARE(s.offset, offset);
         QCOMPARE(s.length, quint64(bytes.size()) - offset);
-        // analyze() keeps the arch the slice choice set.
-        QCOMPARE(BinaryAnalyzer::analyzeData(bytes).arch, arch);
+        // analyze() then hands the chosen slice to the Mach-O reader, which sets its own arch.
+        BinaryAnalyzer::parseMachO(d, data + s.offset, s.length, QString());
+        const BinaryFileDetails analysed = BinaryAnalyzer::analyzeData(bytes);
+        QCOMPARE(analysed.format, 1u);
+        QCOMPARE(analysed.arch, d.arch);
+        QCOMPARE(analysed.valid, d.valid);
     }
 
     void sliceHeaderScan()
@@ -256,8 +324,8 @@ private slots:
         QTest::newRow("type code x stays") << QByteArray("x") << quint64(0) << QByteArray("x");
         QTest::newRow("plain function") << QByteArray("_Z1fv") << quint64(0) << QByteArray("f");
         QTest::newRow("mangled with suffix") << QByteArray("_Z3foov@GLIBCXX_3.4") << quint64(0) << QByteArray("foo");
-        QTest::newRow("nested templates") << QByteArray("_ZN2ns3BoxISt4pairIiiEE3putES2_") << quint64(0)
-                                          << QByteArray("ns::Box::put");
+        QTest::newRow("nested templates")
+            << QByteArray("_ZN2ns3BoxISt4pairIiiEE3putES2_") << quint64(0) << QByteArray("ns::Box::put");
         QTest::newRow("libc++ inline namespace") << QByteArray("_ZNSt3__16vectorIiNS_9allocatorIiEEE9push_backEOi")
                                                  << quint64(0) << QByteArray("std::vector::push_back");
         QTest::newRow("cxx11 namespace") << QByteArray("_ZNKSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE4sizeEv")
