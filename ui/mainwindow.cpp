@@ -2,27 +2,45 @@
 #include "ui_mainwindow.h"
 
 #include "applicationstartup.h"
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "logmanager.h"
+#include "plugindispatcher.h"
+#include "projectmodel.h"
+#include "resizeabledockwidget.h"
+#include "sessioncontroller.h"
 #include "settingscontroller.h"
 #include "settingsstores.h"
 #include "stylemanager.h"
+#include "treecontroller.h"
+#include "uiconstants.h"
+#include "uilayoutcontroller.h"
+#include "updateinfo.h"
 #include "zuhost.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
@@ -36,46 +54,230 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         qFatal("CRITICAL: zuhost pointer is null at MainWindow startup!");
 
     ui->setupUi(this);
+#ifndef Q_OS_MACOS
+    // Meta is the Super key outside macOS, and desktops keep Super+W.
+    ui->actionFileCloseProject->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+#endif
     StyleManager::applyWindowChrome(this, tr("QUORLIX - AArch64 Assembly Development Environment"), QIcon(), true);
     setContextMenuPolicy(Qt::NoContextMenu);
+    ui->editorTabs->installEventFilter(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
 
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol,
+                                        ui->actionAllemand};
+    for (QAction *language : languages) {
+        language->setCheckable(true);
+        connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
+    }
+    {
+        const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
+        QString fallback = QLocale::system().name();
+        if (fallback.size() > 2)
+            fallback.truncate(2);
+        const QString code = store.value(QStringLiteral("preferredLanguage"), fallback).toString();
+        const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
+                                   QStringLiteral("de")};
+        for (int i = 0; i < languages.size(); ++i)
+            languages[i]->setChecked(code == codes[i]);
+    }
+
+    layoutController = new UILayoutController(this, ui->stackedWidget);
+    const QList<QDockWidget *> firstDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockMemory,
+                                             ui->dockInspection};
+    for (QDockWidget *dock : firstDocks)
+        if (dock)
+            layoutController->registerDock(dock);
+
+    qApp->setStyleSheet(styleSheet());
+    for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->consoleTab),
+                            static_cast<QWidget *>(ui->editorTabs), static_cast<QWidget *>(ui->mainWelcome),
+                            static_cast<QWidget *>(ui->mainHelp)})
+        StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
+    for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
+        auto *view = new QListView;
+        view->setFrameStyle(0);
+        view->setWindowFlags(Qt::FramelessWindowHint);
+        combo->setView(view);
+    }
+
+    ui->dockStatusBar->setTitleBarWidget(new QWidget);
+    ui->dockStatusBar->setFixedHeight(32);
+    ui->dockStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, ui->dockStatusBar);
+
+    ui->dockRegs->setWindowTitle(tr("Registers"));
+    ui->dockStore->setWindowTitle(tr("Explorer"));
+    ui->dockSymbole->setWindowTitle(tr("Navigation"));
+    ui->dockInspection->setWindowTitle(tr("Assembly"));
+    ui->dockMemory->setWindowTitle(tr("Memory"));
+    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockStore);
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockRegs);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockSymbole);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockMemory);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockInspection);
+    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
+
+    buildViewMenu();
+
+    LogManager *logs = LogManager::instance();
+    logs->registerConsole(LogChannel::Compile, ui->compileOutput);
+    logs->registerConsole(LogChannel::Application, ui->appOutput);
+    logs->registerConsole(LogChannel::General, ui->generalOutput);
+    logs->registerConsole(LogChannel::Issues, ui->issuesOutput);
+
+    for (QPlainTextEdit *pane :
+         {ui->compileOutput, ui->appOutput, ui->generalOutput, ui->issuesOutput, ui->terminalOutput})
+        StyleManager::applyFont(pane, StyleManager::MonoFamily, 12, StyleManager::Regular);
+    for (QTabWidget *tabs : findChildren<QTabWidget *>())
+        StyleManager::applyFont(tabs, StyleManager::UiFamily, 12, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
+    StyleManager::applyFont(ui->projectTreeView, StyleManager::UiFamily, 12, StyleManager::Regular);
+    StyleManager::applyFont(ui->treeWidget, StyleManager::MonoFamily, 12, StyleManager::Light);
+    ui->consoleAnalysSymbols->setIconSize(QSize(18, 18));
+
+    // Controllers, in the order each needs the ones before it.
     settingsController = new SettingsController(this);
-    setupLogToolBar();
-    settingsController->restoreWindowGeometry(this);
+    dispatcher = new PluginDispatcher(host, this);
+    host->dispatcher = dispatcher;
+    updateNotice = new updateInfo(this);
+    ui->mainWelcome->setHost(host, updateNotice);
+    connect(updateNotice, &updateInfo::restartRequested, this, &MainWindow::restart);
+    projectController = new ProjectController(settingsController, host, this);
+    executionController = new ExecutionController(projectController, buildController, settingsController, this);
+    editorController = new EditorController(ui->editorTabs, projectController, settingsController, host, this);
+    treeController = new TreeController(ui->projectTreeView, projectController, editorController,
+                                        executionController, this);
+    sessionController =
+        new SessionController(projectController, editorController, treeController, this, layoutController);
+
+    StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
+    buildDockHeaders();
+    buildDockChrome();
+
+    connect(projectController, &ProjectController::vfsStatsChanged, this, &MainWindow::onVfsStatsChanged);
+    connect(treeController, &TreeController::requestAssembly, this,
+            [this](QList<ProjectNode *> nodes, NodeType) { onSelectionBuild(nodes); });
+    connect(ui->tabAsm->verticalScrollBar(), &QScrollBar::valueChanged, ui->tableMemory->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(ui->tableMemory->verticalScrollBar(), &QScrollBar::valueChanged, ui->tabAsm->verticalScrollBar(),
+            &QScrollBar::setValue);
+
+    buildLogToolBar();
+    buildConsoleFilter();
+
+    ui->editorTabs->setUsesScrollButtons(true);
+    ui->editorTabs->setMovable(true);
+    ui->editorTabs->setTabsClosable(true);
+    ui->editorTabs->setTabPosition(QTabWidget::North);
+    ui->editorTabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->editorTabs, &QWidget::customContextMenuRequested, this, &MainWindow::onTabContextMenu);
+
+    QTreeView *tree = ui->projectTreeView;
+    tree->setExpandsOnDoubleClick(false);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setFrameShape(QFrame::NoFrame);
+    tree->setModel(projectController->getModel());
+    tree->setHeaderHidden(true);
+    tree->setDragEnabled(true);
+    tree->setAcceptDrops(true);
+    tree->setDragDropMode(QAbstractItemView::InternalMove);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->setIconSize(QSize(20, 20));
+
+    connect(ui->mainWelcome, &WelcomeWidget::requestNewProject, this, &MainWindow::nouveauProjet);
+    connect(ui->mainWelcome, &WelcomeWidget::requestOpenProject, this, &MainWindow::ouvrirProjet);
+    connect(ui->mainWelcome, &WelcomeWidget::requestOpenRecent, this,
+            [this](const QString &path) { openRecentProject(path); });
+    connect(ui->mainWelcome, &WelcomeWidget::requestHistoryDeletion, settingsController,
+            &SettingsController::clearRecentProjects);
+    connect(projectController, &ProjectController::projectOpened, this, &MainWindow::onProjectOpened);
+    connect(editorController, &EditorController::demandeSauvegardeSession, sessionController,
+            &SessionController::saveSession);
+    connect(projectController, &ProjectController::projectClosed, this, &MainWindow::onProjectClosed);
+    connect(tree, &QTreeView::doubleClicked, treeController, &TreeController::onItemActivated);
+    connect(tree, &QWidget::customContextMenuRequested, treeController, &TreeController::onContextMenu);
+    connect(editorController, &EditorController::requestToggleFolder, this, &MainWindow::onFolderToggle);
+    connect(tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+    connect(tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+    connect(ui->actionFileQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->actionFileNewProject, &QAction::triggered, this, &MainWindow::nouveauProjet);
+    connect(ui->actionFileOpenProject, &QAction::triggered, this, &MainWindow::ouvrirProjet);
+    connect(ui->actionFileCloseProject, &QAction::triggered, this, &MainWindow::fermerProjet);
+    connect(ui->actionFileSave, &QAction::triggered, editorController, &EditorController::sauvegarderFichierCourant);
+    connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
+    connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
+    connect(ui->actionHelp, &QAction::triggered, this,
+            [this] { layoutController->switchToPage(UiConstants::HelpPage); });
+    connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
+    connect(ui->editorTabs, &QTabWidget::tabCloseRequested, editorController, &EditorController::fermerOnglet);
+    connect(executionController, &ExecutionController::symbolAnalysisFinished, this,
+            &MainWindow::onAnalysisFinished);
+    connect(projectController, &ProjectController::requestSwitchConsoleTab, this, &MainWindow::switchToConsoleTab);
+    connect(ui->analysTabSearch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (item)
+            onSearchResultOpened(item->data(0, Qt::UserRole), item->data(0, Qt::UserRole + 1).toString(),
+                                 item->data(0, Qt::UserRole + 2).toInt());
+    });
+    connect(projectController, &ProjectController::configChanged, this, &MainWindow::onConfigChanged);
+
+    buildSideToolBar();
+
+    ui->lblStatusText->setText(tr("Prêt"));
+    ui->lblStatusArch->setText(QString());
+    for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
+        ui->workspaceSplitter->setCollapsible(i, false);
+    const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
+                                              ui->dockMemory};
+    for (QDockWidget *dock : secondDocks) {
+        dock->setMinimumSize(0, 0);
+        dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (dock->widget())
+            dock->widget()->setMinimumSize(0, 0);
+    }
+    tabifyDockWidget(ui->dockStore, ui->dockRegs);
+    ui->dockStore->raise();
+    tabifyDockWidget(ui->dockInspection, ui->dockMemory);
+    ui->dockInspection->raise();
+    resizeDocks({ui->dockStore, ui->dockInspection}, {280, 680}, Qt::Horizontal);
+    for (QDockWidget *dock : secondDocks)
+        dock->hide();
+
+    if (settingsController)
+        settingsController->restoreWindowGeometry(this);
+    navActions.first()->setChecked(true);
+    layoutController->switchToPage(UiConstants::WelcomePage);
+    refreshRecentProjects();
+
+    for (QToolBar *bar : {findChild<QToolBar *>(UiConstants::logToolBarName),
+                          findChild<QToolBar *>(UiConstants::mainToolBarName)}) {
+        StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
+    }
+    buildSnapshotField();
 }
 
 MainWindow::~MainWindow()
 {
     if (singleInstance && singleInstance->isAttached())
         singleInstance->detach();
+    // Both reach the form's widgets, so they go before it.
+    delete sessionController;
+    sessionController = nullptr;
+    delete layoutController;
+    layoutController = nullptr;
     delete ui;
-}
-
-void MainWindow::setupLogToolBar()
-{
-    logToolBar = new QToolBar(this);
-    logToolBar->setObjectName(QStringLiteral("logToolBar"));
-    logToolBar->setMovable(false);
-    logToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    logToolBar->setIconSize(QSize(18, 18));
-    logToolBar->setFixedHeight(50);
-    StyleManager::applyStyleSheet(logToolBar, QStringLiteral("dark_memory.qss"));
-
-    QSplitter *splitter = ui->workspaceSplitter;
-    const int i = splitter->indexOf(ui->editorTabs);
-    splitter->insertWidget(i + 1, logToolBar);
-    splitter->setStretchFactor(i, 1);
-    splitter->setStretchFactor(i + 1, 0);
-    splitter->setStretchFactor(i + 2, 1);
-    splitter->setCollapsible(i + 1, false);
-    splitter->setSizes({800, 32, 200});
-    splitter->setOrientation(Qt::Vertical);
 }
 
 QSplitter *MainWindow::workspaceSplitter()
 {
-    return ui->workspaceSplitter;
+    return ui ? ui->workspaceSplitter : nullptr;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

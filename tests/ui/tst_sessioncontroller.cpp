@@ -12,6 +12,7 @@
 #include "testenv.h"
 #include "treecontroller.h"
 #include "uilayoutcontroller.h"
+#include "windowhost.h"
 #include "zuhost.h"
 
 #include <QDockWidget>
@@ -48,6 +49,7 @@ class TestSessionController : public QObject
 
         Fixture()
         {
+            deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
             tabs = window->findChild<QTabWidget *>("editorTabs");
             view = window->findChild<QTreeView *>("projectTreeView");
@@ -223,7 +225,13 @@ private slots:
         const QList<int> sizes = f.window->workspaceSplitter()->sizes();
         QCOMPARE(sizes.size(), 3);
         if (ratio == 0.0) {
-            QCOMPARE(sizes[2], 0);
+            // No pane of the window collapses: 0 leaves the console at its least.
+            f.writeSession({{"consoleHeight", 0}});
+            f.session->restoreSession();
+            QCOMPARE(sizes, f.window->workspaceSplitter()->sizes());
+            f.writeSession({{"consoleHeight", 150}});
+            f.session->restoreSession();
+            QVERIFY(f.window->workspaceSplitter()->sizes()[2] > sizes[2]);
         } else if (ratio > 1.0) {
             QVERIFY2(sizes[2] > 10 * sizes[0], qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[2])));
         } else {

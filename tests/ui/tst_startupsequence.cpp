@@ -153,7 +153,15 @@ private slots:
                            {"is_custom", false}};
         QJsonObject update = record;
         update["id"] = "com.quorlix.test.update";
-        QJsonObject core{{"plugins", QJsonArray{record, update}}, {"selected_default", ""}};
+        // The window's first request goes to the toolchain plug-in.
+        const QString toolchain = "com.quorlix.tools.toolchain";
+        QVERIFY(QFile::copy(qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/" + toolchain + ".so",
+                            bundle + "/PlugIns/" + toolchain + ".so"));
+        QJsonObject toolchainRecord = record;
+        toolchainRecord["id"] = toolchain;
+        toolchainRecord["tag"] = "toolchain";
+        toolchainRecord["name"] = "Toolchain Engine";
+        QJsonObject core{{"plugins", QJsonArray{record, update, toolchainRecord}}, {"selected_default", ""}};
         writeFile(bundle + "/Resources/config/core.json",
                   QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
         writeFile(bundle + "/Resources/licenses/license_fr.txt", "licence");
