@@ -1,6 +1,6 @@
 // Times runner_v2 (run mode, no introspection) against qemu-aarch64 on one
 // static AArch64 Linux program that executes 200 million instructions, and
-// prints the ratio. Target: runner_v2 takes at most 1.5 times qemu's time.
+// prints the ratio. Target: runner_v2 takes at most the time qemu takes.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,25 +39,28 @@ bool exec(const QString &program, const QStringList &args, const QString &dir)
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// Best of several runs: the machine is shared, and the least disturbed run
-// is the fairest measure of each program.
-qint64 bestMs(const QString &program, const QStringList &args, int runs, bool &ok)
+// One timed run; -1 when the program fails.
+qint64 timedMs(const QString &program, const QStringList &args)
 {
-    qint64 best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(program, args);
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            ok = false;
-            return -1;
-        }
-        const qint64 ms = t.elapsed();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    ok = true;
-    return best;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return t.elapsed();
+}
+
+qint64 median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double medianRatio(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -79,27 +82,46 @@ int main(int argc, char **argv)
     if (!src.open(QIODevice::WriteOnly) || src.write(kLoop) < 0)
         return 1;
     src.close();
-    if (!exec(as, {"loop.s", "-o", "loop.o"}, dir.path()) || !exec(ld, {"-static", "loop.o", "-o", "loop"}, dir.path())) {
+    if (!exec(as, {"loop.s", "-o", "loop.o"}, dir.path()) ||
+        !exec(ld, {"-static", "loop.o", "-o", "loop"}, dir.path())) {
         out << "bench_runner: cannot build the loop program\n";
         return 1;
     }
     const QString prog = dir.filePath("loop");
-    const int runs = 5;
-    bool ok = false;
-    const qint64 qemuMs = bestMs(qemu, {prog}, runs, ok);
-    if (!ok) {
-        out << "bench_runner: qemu-aarch64 failed on the loop\n";
-        return 1;
+    // Paired runs, alternating which engine goes first: the machine is
+    // shared, and a pair sees the same load. Best of each and the median of
+    // the pairs' ratios are both printed; the target is judged on the median.
+    const int runs = 7;
+    std::vector<qint64> qemuMs, runnerMs;
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i) {
+        qint64 q = 0, r = 0;
+        if (i % 2) {
+            r = timedMs(runner, {prog, "", "--time-limit=600000"});
+            q = timedMs(qemu, {prog});
+        } else {
+            q = timedMs(qemu, {prog});
+            r = timedMs(runner, {prog, "", "--time-limit=600000"});
+        }
+        if (q < 0) {
+            out << "bench_runner: qemu-aarch64 failed on the loop\n";
+            return 1;
+        }
+        if (r < 0) {
+            out << "bench_runner: runner_v2 failed on the loop\n";
+            return 1;
+        }
+        qemuMs.push_back(q);
+        runnerMs.push_back(r);
+        ratios.push_back(double(r) / double(std::max<qint64>(q, 1)));
     }
-    const qint64 runnerMs = bestMs(runner, {prog, "", "--time-limit=600000"}, runs, ok);
-    if (!ok) {
-        out << "bench_runner: runner_v2 failed on the loop\n";
-        return 1;
-    }
-    const double ratio = double(runnerMs) / double(std::max<qint64>(qemuMs, 1));
-    out << "200M AArch64 instructions: runner_v2 " << runnerMs << " ms, qemu-aarch64 " << qemuMs << " ms (best of "
-        << runs << ")\n";
-    out << "ratio runner_v2 / qemu-aarch64 = " << QString::number(ratio, 'f', 2) << " (target <= 1.50) "
-        << (ratio <= 1.5 ? "PASS" : "FAIL") << "\n";
-    return ratio <= 1.5 ? 0 : 2;
+    const double best = double(*std::min_element(runnerMs.begin(), runnerMs.end())) /
+                        double(std::max<qint64>(*std::min_element(qemuMs.begin(), qemuMs.end()), 1));
+    const double ratio = medianRatio(ratios);
+    out << "200M AArch64 instructions: runner_v2 median " << median(runnerMs) << " ms, qemu-aarch64 median "
+        << median(qemuMs) << " ms (" << runs << " paired runs)\n";
+    out << "ratio runner_v2 / qemu-aarch64: best of each " << QString::number(best, 'f', 2)
+        << ", median of paired runs " << QString::number(ratio, 'f', 2) << " (target <= 1.00) "
+        << (ratio <= 1.0 ? "PASS" : "FAIL") << "\n";
+    return ratio <= 1.0 ? 0 : 2;
 }

@@ -58,8 +58,7 @@ public:
     uint64_t size() const { return uint64_t(m_data.size()); }
 
 private:
-    template<typename T>
-    bool read(uint64_t off, int n, T &v) const
+    template <typename T> bool read(uint64_t off, int n, T &v) const
     {
         if (!has(off, uint64_t(n)))
             return false;

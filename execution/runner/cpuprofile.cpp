@@ -4,9 +4,9 @@ namespace {
 
 void aarch64(CpuProfile &p)
 {
-    static const char *const names[] = {"X0", "X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9", "X10",
-                                        "X11", "X12", "X13", "X14", "X15", "X16", "X17", "X18", "X19", "X20",
-                                        "X21", "X22", "X23", "X24", "X25", "X26", "X27", "X28", "X29", "X30"};
+    static const char *const names[] = {"X0",  "X1",  "X2",  "X3",  "X4",  "X5",  "X6",  "X7",  "X8",  "X9",  "X10",
+                                        "X11", "X12", "X13", "X14", "X15", "X16", "X17", "X18", "X19", "X20", "X21",
+                                        "X22", "X23", "X24", "X25", "X26", "X27", "X28", "X29", "X30"};
     static const char *const fp[] = {"v8", "v9", "v10", "v11", "v12", "v13", "v14", "v15"};
     p.arch = UC_ARCH_ARM64;
     p.mode = UC_MODE_ARM;
@@ -38,7 +38,7 @@ void aarch64(CpuProfile &p)
 
 void arm(CpuProfile &p, const ProgramImage &img)
 {
-    static const char *const names[] = {"X0", "X1", "X2", "X3", "X4", "X5", "X6", "X7",
+    static const char *const names[] = {"X0", "X1", "X2",  "X3",  "X4",  "X5",  "X6", "X7",
                                         "X8", "X9", "X10", "X11", "X12", "X13", "X14"};
     static const char *const saved[] = {"r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11"};
     static const char *const fp[] = {"d8", "d9", "d10", "d11", "d12", "d13", "d14", "d15"};
@@ -56,8 +56,8 @@ void arm(CpuProfile &p, const ProgramImage &img)
     for (int i = 0; i < 8; ++i)
         p.calleeSaved.push_back({saved[i], UC_ARM_REG_R4 + i});
     // Cortex-M0 and M3 have no floating-point unit.
-    const bool fpu = !img.mProfile || img.cpuModel == UC_CPU_ARM_CORTEX_M4 || img.cpuModel == UC_CPU_ARM_CORTEX_M7
-                     || img.cpuModel == UC_CPU_ARM_CORTEX_M33;
+    const bool fpu = !img.mProfile || img.cpuModel == UC_CPU_ARM_CORTEX_M4 || img.cpuModel == UC_CPU_ARM_CORTEX_M7 ||
+                     img.cpuModel == UC_CPU_ARM_CORTEX_M33;
     if (fpu) {
         for (int i = 0; i < 8; ++i)
             p.calleeSavedFp.push_back({fp[i], UC_ARM_REG_D8 + i});
@@ -84,10 +84,9 @@ void x86_64(CpuProfile &p)
     p.pc = UC_X86_REG_RIP;
     p.sp = UC_X86_REG_RSP;
     p.flags = UC_X86_REG_RFLAGS;
-    p.reported = {{"RAX", UC_X86_REG_RAX}, {"RBX", UC_X86_REG_RBX}, {"RCX", UC_X86_REG_RCX},
-                  {"RDX", UC_X86_REG_RDX}, {"RSI", UC_X86_REG_RSI}, {"RDI", UC_X86_REG_RDI},
-                  {"RBP", UC_X86_REG_RBP}, {"R8", UC_X86_REG_R8},   {"R9", UC_X86_REG_R9},
-                  {"R10", UC_X86_REG_R10}, {"R11", UC_X86_REG_R11}, {"R12", UC_X86_REG_R12},
+    p.reported = {{"RAX", UC_X86_REG_RAX}, {"RBX", UC_X86_REG_RBX}, {"RCX", UC_X86_REG_RCX}, {"RDX", UC_X86_REG_RDX},
+                  {"RSI", UC_X86_REG_RSI}, {"RDI", UC_X86_REG_RDI}, {"RBP", UC_X86_REG_RBP}, {"R8", UC_X86_REG_R8},
+                  {"R9", UC_X86_REG_R9},   {"R10", UC_X86_REG_R10}, {"R11", UC_X86_REG_R11}, {"R12", UC_X86_REG_R12},
                   {"R13", UC_X86_REG_R13}, {"R14", UC_X86_REG_R14}, {"R15", UC_X86_REG_R15}};
     p.calleeSaved = {{"rbx", UC_X86_REG_RBX}, {"rbp", UC_X86_REG_RBP}, {"r12", UC_X86_REG_R12},
                      {"r13", UC_X86_REG_R13}, {"r14", UC_X86_REG_R14}, {"r15", UC_X86_REG_R15}};
@@ -105,11 +104,11 @@ void x86_64(CpuProfile &p)
 
 void riscv(CpuProfile &p, bool wide)
 {
-    static const char *const names[] = {"X0", "X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9", "X10",
-                                        "X11", "X12", "X13", "X14", "X15", "X16", "X17", "X18", "X19", "X20",
-                                        "X21", "X22", "X23", "X24", "X25", "X26", "X27", "X28", "X29", "X30"};
+    static const char *const names[] = {"X0",  "X1",  "X2",  "X3",  "X4",  "X5",  "X6",  "X7",  "X8",  "X9",  "X10",
+                                        "X11", "X12", "X13", "X14", "X15", "X16", "X17", "X18", "X19", "X20", "X21",
+                                        "X22", "X23", "X24", "X25", "X26", "X27", "X28", "X29", "X30"};
     static const char *const saved[] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11"};
-    static const char *const fp[] = {"fs0", "fs1", "fs2", "fs3", "fs4", "fs5",
+    static const char *const fp[] = {"fs0", "fs1", "fs2", "fs3", "fs4",  "fs5",
                                      "fs6", "fs7", "fs8", "fs9", "fs10", "fs11"};
     p.arch = UC_ARCH_RISCV;
     p.mode = wide ? UC_MODE_RISCV64 : UC_MODE_RISCV32;
@@ -140,11 +139,21 @@ CpuProfile CpuProfile::forImage(const ProgramImage &image)
 {
     CpuProfile p;
     switch (image.arch) {
-    case ProgramImage::Arch::AArch64: aarch64(p); break;
-    case ProgramImage::Arch::Arm: arm(p, image); break;
-    case ProgramImage::Arch::X86_64: x86_64(p); break;
-    case ProgramImage::Arch::RiscV32: riscv(p, false); break;
-    case ProgramImage::Arch::RiscV64: riscv(p, true); break;
+    case ProgramImage::Arch::AArch64:
+        aarch64(p);
+        break;
+    case ProgramImage::Arch::Arm:
+        arm(p, image);
+        break;
+    case ProgramImage::Arch::X86_64:
+        x86_64(p);
+        break;
+    case ProgramImage::Arch::RiscV32:
+        riscv(p, false);
+        break;
+    case ProgramImage::Arch::RiscV64:
+        riscv(p, true);
+        break;
     }
     return p;
 }

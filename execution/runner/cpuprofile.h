@@ -25,7 +25,7 @@ struct CpuProfile
     int lr = -1;    // link register; -1 when the return address is pushed (x86_64)
     int flags = -1; // reported as NZCV or RFLAGS; -1: none
 
-    std::vector<Reg> reported;  // "REG:" lines besides SP, PC and the flags
+    std::vector<Reg> reported;      // "REG:" lines besides SP, PC and the flags
     std::vector<Reg> calleeSaved;   // general registers a function must restore
     std::vector<Reg> calleeSavedFp; // vector registers whose low 64 bits it must restore
     std::vector<int> simd;          // "SIMD:" lines 0.., in order

@@ -1,8 +1,11 @@
 #include "emulation.h"
 
+#include "guestmemory.h"
+#include "reportprotocol.h"
 #include "reportwriter.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
 
 #include <chrono>
@@ -18,14 +21,30 @@ namespace {
 constexpr uint64_t kPage = 4096;
 constexpr uint64_t kStackSize = 8u << 20;
 constexpr uint64_t kBareStackSize = 64u << 10;
+// Room left for the stack, the return page and the program's own mappings.
+constexpr int kMaxImageRegions = 128;
+// The run is cut into slices this long; between two, the stop request is
+// sure to be seen and translated code can be dropped.
+constexpr int kSliceMs = 200;
+constexpr int kTickMs = 20;
+// Code that rewrites itself leaves a dead translation behind at every
+// change; the emulator's translation buffer fills (1 GiB) and the emulator
+// does not survive it. The run is stopped well before, at this much code.
+constexpr uint64_t kMaxTranslatedBytes = 256u << 20;
 
 // Distinct values in the callee-saved registers on entry, so that a function
 // that overwrites one with zero is caught too.
 constexpr uint64_t kGprPattern = 0xC5C5C5C500001900ull;
 constexpr uint64_t kFpPattern = 0x3FF0C5C500000800ull;
 
-uint64_t pageDown(uint64_t v) { return v & ~(kPage - 1); }
-uint64_t pageUp(uint64_t v) { return (v + kPage - 1) & ~(kPage - 1); }
+uint64_t pageDown(uint64_t v)
+{
+    return v & ~(kPage - 1);
+}
+uint64_t pageUp(uint64_t v)
+{
+    return (v + kPage - 1) & ~(kPage - 1);
+}
 
 QString hex(uint64_t v)
 {
@@ -39,8 +58,8 @@ QByteArray hex16(uint64_t v)
 
 int ucProt(int prot)
 {
-    return ((prot & ProgramImage::Read) ? UC_PROT_READ : 0) | ((prot & ProgramImage::Write) ? UC_PROT_WRITE : 0)
-           | ((prot & ProgramImage::Exec) ? UC_PROT_EXEC : 0);
+    return ((prot & ProgramImage::Read) ? UC_PROT_READ : 0) | ((prot & ProgramImage::Write) ? UC_PROT_WRITE : 0) |
+           ((prot & ProgramImage::Exec) ? UC_PROT_EXEC : 0);
 }
 
 } // namespace
@@ -55,6 +74,7 @@ Emulation::~Emulation()
     m_sys.reset();
     if (m_uc)
         uc_close(m_uc);
+    m_memory.reset(); // host pages the emulator no longer sees
 }
 
 bool Emulation::findSymbol(const ProgramImage &image, const QString &name, uint64_t &address)
@@ -126,6 +146,20 @@ bool Emulation::mapRange(uint64_t begin, uint64_t end, int prot)
 
 bool Emulation::mapImage(QString &error)
 {
+    uint64_t total = 0;
+    for (const ProgramImage::Segment &s : m_image.segments) {
+        // The loaders refuse segments whose page-rounded end wraps; this
+        // keeps the page walk below finite whatever image it is given.
+        if (s.address + s.memSize < s.address || pageUp(s.address + s.memSize) < s.address) {
+            error = QStringLiteral("a segment ends past the end of the address space");
+            return false;
+        }
+        total += s.memSize;
+    }
+    if (total > m_memory->limit()) {
+        error = QStringLiteral("the program needs more than the memory limit of %1 MiB").arg(m_memory->limit() >> 20);
+        return false;
+    }
     // Pages shared by two segments get the union of their rights.
     std::vector<std::pair<uint64_t, int>> pages;
     {
@@ -135,19 +169,30 @@ bool Emulation::mapImage(QString &error)
                 byPage[p] |= ucProt(s.prot);
         pages.assign(byPage.begin(), byPage.end());
     }
+    std::vector<std::pair<size_t, size_t>> runs;
     for (size_t i = 0; i < pages.size();) {
         size_t j = i + 1;
         while (j < pages.size() && pages[j].first == pages[j - 1].first + kPage && pages[j].second == pages[i].second)
             ++j;
+        runs.emplace_back(i, j);
+        i = j;
+    }
+    if (runs.size() > size_t(kMaxImageRegions)) {
+        error = QStringLiteral("the program has too many separate segments (%1 mappings; at most %2)")
+                    .arg(runs.size())
+                    .arg(kMaxImageRegions);
+        return false;
+    }
+    for (const auto &[i, j] : runs) {
         const uint64_t begin = pages[i].first, size = pages[j - 1].first + kPage - begin;
         if (uc_mem_map(m_uc, begin, size, uint32_t(pages[i].second)) != UC_ERR_OK) {
             error = QStringLiteral("cannot map the program at %1").arg(hex(begin));
             return false;
         }
-        i = j;
     }
     for (const ProgramImage::Segment &s : m_image.segments)
-        if (!s.data.isEmpty() && uc_mem_write(m_uc, s.address, s.data.constData(), size_t(s.data.size())) != UC_ERR_OK) {
+        if (!s.data.isEmpty() &&
+            uc_mem_write(m_uc, s.address, s.data.constData(), size_t(s.data.size())) != UC_ERR_OK) {
             error = QStringLiteral("cannot write the program at %1").arg(hex(s.address));
             return false;
         }
@@ -175,7 +220,7 @@ void Emulation::enableFloatingPoint()
     }
 }
 
-bool Emulation::prepare(QString &error)
+bool Emulation::openEngine(QString &error)
 {
     if (uc_open(m_cpu.arch, uc_mode(m_cpu.mode), &m_uc) != UC_ERR_OK) {
         m_uc = nullptr;
@@ -186,11 +231,13 @@ bool Emulation::prepare(QString &error)
         uc_ctl_set_cpu_model(m_uc, m_image.mProfile ? m_image.cpuModel : int(UC_CPU_ARM_MAX));
     else if (m_image.arch == ProgramImage::Arch::AArch64)
         uc_ctl_set_cpu_model(m_uc, int(UC_CPU_ARM64_MAX));
+    m_memory = std::make_unique<GuestMemory>(m_uc, m_options.memoryLimitBytes());
+    return true;
+}
 
-    if (!mapImage(error))
-        return false;
-
-    // Entry: the symbol when one is named, else where the program starts.
+// The symbol when one is named, else where the program starts.
+bool Emulation::chooseEntry(QString &error)
+{
     m_entry = m_image.entry;
     m_thumb = m_image.entryThumb;
     if (!m_options.entrySymbol.isEmpty()) {
@@ -209,11 +256,14 @@ bool Emulation::prepare(QString &error)
                            .arg(m_options.entrySymbol, hex(m_entry)));
         }
     }
-
     m_entryThumb = m_thumb;
+    return true;
+}
 
-    // Memory layout: stack, a page for the return address we control, heap
-    // and anonymous mappings, all clear of the program.
+// Stack, a page for the return address we control, heap and anonymous
+// mappings, all clear of the program.
+bool Emulation::layOutMemory(QString &error)
+{
     const bool wide = m_image.is64Bit();
     const bool bare = m_image.os == ProgramImage::Os::BareMetal;
     uint64_t stackTop = wide ? 0x7ffff0000000ull : 0xbf000000ull;
@@ -240,8 +290,8 @@ bool Emulation::prepare(QString &error)
         error = QStringLiteral("the program lies where the stack must go");
         return false;
     }
-    if (!mapRange(stackTop - stackSize, stackTop, UC_PROT_READ | UC_PROT_WRITE)
-        || !mapRange(m_trampoline, m_trampoline + kPage, UC_PROT_READ | UC_PROT_EXEC)) {
+    if (!mapRange(stackTop - stackSize, stackTop, UC_PROT_READ | UC_PROT_WRITE) ||
+        !mapRange(m_trampoline, m_trampoline + kPage, UC_PROT_READ | UC_PROT_EXEC)) {
         error = QStringLiteral("cannot map the stack");
         return false;
     }
@@ -252,34 +302,127 @@ bool Emulation::prepare(QString &error)
     if (m_image.mProfile && !m_image.overlaps(0xe000e000, kPage))
         mapRange(0xe000e000, 0xe000f000, UC_PROT_READ | UC_PROT_WRITE);
 
-    m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, m_out);
+    m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
+    return true;
+}
 
+void Emulation::installHooks()
+{
     uc_hook h = 0;
     if (uc_hook_add(m_uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(&Emulation::onInterrupt), this, 1, 0) == UC_ERR_OK)
         m_hooks.push_back(h);
-    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_INVALID, reinterpret_cast<void *>(&Emulation::onInvalidMemory), this, 1, 0)
-        == UC_ERR_OK)
+    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_INVALID, reinterpret_cast<void *>(&Emulation::onInvalidMemory), this, 1, 0) ==
+        UC_ERR_OK)
         m_hooks.push_back(h);
-    if (m_image.arch == ProgramImage::Arch::X86_64
-        && uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onSyscall), this, 1, 0,
-                       UC_X86_INS_SYSCALL)
-               == UC_ERR_OK)
+    if (m_image.arch == ProgramImage::Arch::X86_64 &&
+        uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onSyscall), this, 1, 0,
+                    UC_X86_INS_SYSCALL) == UC_ERR_OK)
         m_hooks.push_back(h);
+    // Port input and output: the emulator answers them without the ring 3
+    // check, which Linux programs must fail.
+    if (m_image.arch == ProgramImage::Arch::X86_64 && m_image.os != ProgramImage::Os::BareMetal) {
+        if (uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onPortIn), this, 1, 0,
+                        UC_X86_INS_IN) == UC_ERR_OK)
+            m_hooks.push_back(h);
+        if (uc_hook_add(m_uc, &h, UC_HOOK_INSN, reinterpret_cast<void *>(&Emulation::onPortOut), this, 1, 0,
+                        UC_X86_INS_OUT) == UC_ERR_OK)
+            m_hooks.push_back(h);
+    }
     // Checking the stack alignment needs a look at every instruction; only
     // the short function calls of --verify-abi pay for it.
-    if (m_options.introspection && m_options.verifyAbi
-        && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK) {
+    if (m_options.introspection && m_options.verifyAbi &&
+        uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCode), this, 1, 0) == UC_ERR_OK) {
         m_hooks.push_back(h);
         m_everyInstructionHooked = true;
-    } else if (m_preciseEnd > m_preciseBegin
-               && uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCodeInRange), this,
-                              m_preciseBegin, m_preciseEnd - 1)
-                      == UC_ERR_OK) {
+    } else if (m_preciseEnd > m_preciseBegin &&
+               uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCodeInRange), this,
+                           m_preciseBegin, m_preciseEnd - 1) == UC_ERR_OK) {
         // A code hook makes Unicorn keep the PC exact, but only where it applies.
         m_hooks.push_back(h);
     }
+    // The budget is counted here rather than by Unicorn, so that the run can
+    // be cut into slices without losing count.
+    if (m_options.maxInstructions &&
+        uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onCount), this, 1, 0) == UC_ERR_OK) {
+        m_hooks.push_back(h);
+        m_everyInstructionHooked = true;
+    }
+}
 
+// Linux and macOS programs run at user privilege, so that what a user
+// program may not do faults at the instruction, as on the real system.
+// Bare-metal images keep the privileged mode they start in.
+void Emulation::dropToUserPrivilege()
+{
+    switch (m_image.arch) {
+    case ProgramImage::Arch::AArch64: {
+        // What Linux lets EL0 do: read CTR_EL0, DC ZVA, cache maintenance,
+        // WFI and WFE.
+        uc_arm64_cp_reg sctlr = {1, 0, 3, 0, 0, 0}; // SCTLR_EL1
+        uc_reg_read(m_uc, UC_ARM64_REG_CP_REG, &sctlr);
+        sctlr.val |= (1u << 15) | (1u << 14) | (1u << 26) | (1u << 16) | (1u << 18);
+        uc_reg_write(m_uc, UC_ARM64_REG_CP_REG, &sctlr);
+        // The run starts on an "eret" of ours into EL0 at the start address,
+        // with the stack set up so far.
+        setReg(UC_ARM64_REG_SP_EL0, reg(UC_ARM64_REG_SP));
+        setReg(UC_ARM64_REG_ELR_EL1, m_start);
+        uc_arm64_cp_reg spsr = {4, 0, 3, 0, 0, 0}; // SPSR_EL1: EL0t, flags clear
+        uc_reg_write(m_uc, UC_ARM64_REG_CP_REG, &spsr);
+        const uint32_t eret = 0xd69f03e0;
+        m_userEntry = m_trampoline + 16;
+        uc_mem_write(m_uc, m_userEntry, &eret, 4);
+        break;
+    }
+    case ProgramImage::Arch::Arm: {
+        // SP and LR are banked: the user mode's own get what was set up.
+        const uint64_t sp = reg(UC_ARM_REG_SP), lr = reg(UC_ARM_REG_LR);
+        setReg(UC_ARM_REG_CPSR, (reg(UC_ARM_REG_CPSR) & ~0x1fu) | 0x10u);
+        setReg(UC_ARM_REG_SP, sp);
+        setReg(UC_ARM_REG_LR, lr);
+        break;
+    }
+    case ProgramImage::Arch::RiscV32:
+    case ProgramImage::Arch::RiscV64: {
+        // An "mret" of ours into user mode at the start address.
+        setReg(UC_RISCV_REG_MSTATUS, reg(UC_RISCV_REG_MSTATUS) & ~uint64_t(0x1800)); // MPP: user
+        setReg(UC_RISCV_REG_MEPC, m_start);
+        const uint32_t mret = 0x30200073;
+        m_userEntry = m_trampoline + 16;
+        uc_mem_write(m_uc, m_userEntry, &mret, 4);
+        break;
+    }
+    case ProgramImage::Arch::X86_64: {
+        // A descriptor table with user code and data (Linux's selectors 0x33
+        // and 0x2b) on the return page, and an "iretq" of ours into ring 3
+        // with the stack and flags set up so far.
+        const uint64_t gdt = m_trampoline + 0x800;
+        const uint64_t descriptors[7] = {0,
+                                         0x00af9a000000ffffull, // 0x08 kernel code
+                                         0x00cf92000000ffffull, // 0x10 kernel data
+                                         0,
+                                         0,
+                                         0x00cff2000000ffffull,  // 0x2b user data
+                                         0x00affa000000ffffull}; // 0x33 user code
+        uc_mem_write(m_uc, gdt, descriptors, sizeof descriptors);
+        uc_x86_mmr gdtr = {0, gdt, uint32_t(sizeof descriptors - 1), 0};
+        uc_reg_write(m_uc, UC_X86_REG_GDTR, &gdtr);
+        const uint64_t sp = reg(UC_X86_REG_RSP);
+        // IOPL 0: port input and output fault in ring 3, as under Linux.
+        const uint64_t frame[5] = {m_start, 0x33, (reg(UC_X86_REG_RFLAGS) & ~uint64_t(0x3000)) | 0x2, sp, 0x2b};
+        const uint64_t kernelStack = m_trampoline + 0x700;
+        uc_mem_write(m_uc, kernelStack, frame, sizeof frame);
+        setReg(UC_X86_REG_RSP, kernelStack);
+        const uint8_t iretq[2] = {0x48, 0xcf};
+        m_userEntry = m_trampoline + 16;
+        uc_mem_write(m_uc, m_userEntry, iretq, sizeof iretq);
+        break;
+    }
+    }
+}
+
+bool Emulation::setStartState(QString &error)
+{
     enableFloatingPoint();
     // Flags start clear, as a new process's do.
     if (m_image.arch == ProgramImage::Arch::AArch64)
@@ -287,19 +430,30 @@ bool Emulation::prepare(QString &error)
     else if (m_image.arch == ProgramImage::Arch::Arm && !m_image.mProfile)
         setReg(UC_ARM_REG_CPSR, reg(UC_ARM_REG_CPSR) & 0x0fffffffu);
 
+    const bool bare = m_image.os == ProgramImage::Os::BareMetal;
     m_callsFunction = m_options.introspection || m_image.entryIsFunction || bare;
     if (m_options.introspection) {
         setupIntrospection();
     } else if (bare) {
         m_start = m_entry;
-        const uint64_t sp = (stackTop & ~7ull);
-        setReg(m_cpu.sp, sp);
+        setReg(m_cpu.sp, m_stackTop & ~7ull);
         setReg(m_cpu.lr, m_trampoline | 1);
-    } else {
-        if (!setupProcessStack(error))
-            return false;
+    } else if (!setupProcessStack(error)) {
+        return false;
     }
     m_spAtEntry = reg(m_cpu.sp);
+    if (!bare)
+        dropToUserPrivilege();
+    return true;
+}
+
+bool Emulation::prepare(QString &error)
+{
+    if (!openEngine(error) || !mapImage(error) || !chooseEntry(error) || !layOutMemory(error))
+        return false;
+    installHooks();
+    if (!setStartState(error))
+        return false;
     if (m_options.verbose)
         m_out.note(QStringLiteral("%1 %2 program, entry %3, stack %4, return page %5")
                        .arg(ProgramImage::archName(m_image.arch), m_image.format, hex(m_start), hex(m_spAtEntry),
@@ -320,8 +474,8 @@ bool Emulation::setupProcessStack(QString &error)
     const uint64_t randomAt = top;
     const unsigned char random[16] = {0x51, 0x7a, 0x03, 0xc4, 0x9e, 0x21, 0x6b, 0xd8,
                                       0x12, 0xf0, 0x4d, 0x87, 0x3c, 0xa9, 0x65, 0x0e};
-    bool ok = uc_mem_write(m_uc, argv0At, argv0.constData(), size_t(argv0.size())) == UC_ERR_OK
-              && uc_mem_write(m_uc, randomAt, random, sizeof random) == UC_ERR_OK;
+    bool ok = uc_mem_write(m_uc, argv0At, argv0.constData(), size_t(argv0.size())) == UC_ERR_OK &&
+              uc_mem_write(m_uc, randomAt, random, sizeof random) == UC_ERR_OK;
 
     std::vector<uint64_t> words;
     const bool mac = m_image.os == ProgramImage::Os::MacOS;
@@ -334,8 +488,12 @@ bool Emulation::setupProcessStack(QString &error)
             words.push_back(argv0At);
             words.push_back(0);
         } else {
-            const uint64_t aux[][2] = {{3, m_image.phdrAddress}, {4, m_image.phdrEntrySize}, {5, m_image.phdrCount},
-                                       {6, kPage},           {9, m_image.entry},         {25, randomAt},
+            const uint64_t aux[][2] = {{3, m_image.phdrAddress},
+                                       {4, m_image.phdrEntrySize},
+                                       {5, m_image.phdrCount},
+                                       {6, kPage},
+                                       {9, m_image.entry},
+                                       {25, randomAt},
                                        {0, 0}};
             for (const auto &a : aux) {
                 words.push_back(a[0]);
@@ -402,22 +560,72 @@ void Emulation::setupIntrospection()
     }
 }
 
+uint64_t Emulation::residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toULongLong() * kPage;
+}
+
 Emulation::Outcome Emulation::run()
 {
-    // The time limit: a thread that stops the CPU, so the hot path carries no check.
+    // The time limit: a thread that stops the CPU, so the hot path carries no
+    // check. It asks again at every tick, since a hook that moves the PC
+    // makes the emulator forget a stop request.
     std::mutex mutex;
     std::condition_variable wake;
     bool finished = false;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, m_options.timeLimitMs));
+    std::atomic<int64_t> sliceStart{0};
+    const auto sinceEpochMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    sliceStart = sinceEpochMs();
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!wake.wait_for(lock, std::chrono::milliseconds(m_options.timeLimitMs), [&] { return finished; })) {
-            m_timedOut = true;
-            uc_emu_stop(m_uc);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(kTickMs), [&] { return finished; })) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                m_timedOut = true;
+            else if (sinceEpochMs() - sliceStart >= kSliceMs)
+                m_sliceOver = true;
+            if (m_timedOut || m_sliceOver)
+                uc_emu_stop(m_uc);
         }
     });
 
-    const uint64_t begin = m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (m_start | 1) : m_start;
-    const uc_err err = uc_emu_start(m_uc, begin, m_trampoline, 0, size_t(m_options.maxInstructions));
+    uint64_t begin = m_image.arch == ProgramImage::Arch::Arm && m_thumb ? (m_start | 1) : m_start;
+    if (m_userEntry)
+        begin = m_userEntry;
+    const uint64_t residentAtStart = residentBytes();
+    uint64_t imageBytes = 0;
+    for (const ProgramImage::Segment &seg : m_image.segments)
+        imageBytes += seg.memSize;
+    if (m_options.timeLimitMs <= 0)
+        m_timedOut = true; // loading took the whole limit
+    uc_err err = UC_ERR_OK;
+    while (!m_timedOut) {
+        err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
+        if (err != UC_ERR_OK || m_crashed || m_waiting || m_sys->exitRequested() || m_timedOut || m_budgetSpent ||
+            !m_sliceOver || reg(m_cpu.pc) == m_trampoline)
+            break;
+        m_sliceOver = false;
+        sliceStart = sinceEpochMs();
+        // What the runner grew by, less the program's own memory, is
+        // translated code.
+        const uint64_t resident = residentBytes();
+        const uint64_t grown = resident - std::min(resident, residentAtStart);
+        if (grown > m_memory->used() + imageBytes + kMaxTranslatedBytes) {
+            m_codeFull = true;
+            break;
+        }
+        begin = reg(m_cpu.pc);
+        if (m_image.arch == ProgramImage::Arch::Arm && (m_image.mProfile || (reg(UC_ARM_REG_CPSR) & 0x20)))
+            begin |= 1;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex);
         finished = true;
@@ -431,9 +639,12 @@ Emulation::Outcome Emulation::run()
         o.kind = Outcome::Crashed;
         o.signal = m_crashSignal;
         o.pc = m_crashPcPending ? reg(m_cpu.pc) : m_crashPc;
-        o.pcExact = !m_crashPcPending || m_everyInstructionHooked
-                    || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
+        o.pcExact = !m_crashPcPending || m_everyInstructionHooked || (o.pc >= m_preciseBegin && o.pc < m_preciseEnd);
         o.text = m_crashText;
+    } else if (m_waiting) {
+        o.kind = Outcome::WaitingForInterrupt;
+        o.pc = m_waitingPc;
+        o.text = m_waitingWhat;
     } else if (m_sys->exitRequested()) {
         o.kind = Outcome::Exited;
         o.exitCode = m_sys->exitCode();
@@ -459,6 +670,12 @@ Emulation::Outcome Emulation::run()
         case UC_ERR_EXCEPTION:
             o.signal = SIGILL;
             o.text = QStringLiteral("undefined instruction");
+            if (isRiscVBreakpoint(o.pc)) {
+                o.signal = SIGTRAP;
+                o.text = QStringLiteral("breakpoint");
+            } else {
+                classifyHalt(o); // firmware's "wfe" ends up here
+            }
             break;
         default:
             o.kind = Outcome::Failed;
@@ -470,13 +687,16 @@ Emulation::Outcome Emulation::run()
         // main()'s result is the exit code; a bare-metal reset handler has none.
         if (!m_options.introspection && m_image.entryIsFunction)
             o.exitCode = int(reg(m_cpu.syscallResult) & 0xff);
+    } else if (m_codeFull) {
+        o.kind = Outcome::CodeCacheFull;
     } else if (m_timedOut) {
         o.kind = Outcome::TimedOut;
-    } else if (m_options.maxInstructions) {
+    } else if (m_budgetSpent) {
         o.kind = Outcome::BudgetSpent;
     } else {
         o.kind = Outcome::Failed;
         o.text = QStringLiteral("emulation stopped at %1").arg(hex(o.pc));
+        classifyHalt(o);
     }
     if (o.kind == Outcome::Crashed && o.text.isEmpty())
         o.text = QStringLiteral("crash");
@@ -498,11 +718,19 @@ void Emulation::onInterrupt(uc_engine *, uint32_t intno, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
     switch (e->m_image.arch) {
-    case ProgramImage::Arch::AArch64: e->interruptAArch64(intno); break;
-    case ProgramImage::Arch::Arm: e->interruptArm(intno); break;
-    case ProgramImage::Arch::X86_64: e->interruptX86(intno); break;
+    case ProgramImage::Arch::AArch64:
+        e->interruptAArch64(intno);
+        break;
+    case ProgramImage::Arch::Arm:
+        e->interruptArm(intno);
+        break;
+    case ProgramImage::Arch::X86_64:
+        e->interruptX86(intno);
+        break;
     case ProgramImage::Arch::RiscV32:
-    case ProgramImage::Arch::RiscV64: e->interruptRiscV(intno); break;
+    case ProgramImage::Arch::RiscV64:
+        e->interruptRiscV(intno);
+        break;
     }
 }
 
@@ -549,6 +777,8 @@ void Emulation::interruptAArch64(uint32_t intno)
         return;
     case 1: // undefined, or the semihosting trap "hlt #0xf000"
         if (uc_mem_read(m_uc, pc, &insn, 4) == UC_ERR_OK && insn == 0xd45e0000) {
+            if (stopWanted())
+                return; // the call is made again when the run resumes
             setReg(UC_ARM64_REG_X0, m_sys->semihosting(reg(UC_ARM64_REG_X0) & 0xffffffff, reg(UC_ARM64_REG_X1)));
             if (!m_sys->exitRequested())
                 setReg(UC_ARM64_REG_PC, pc + 4);
@@ -598,6 +828,8 @@ void Emulation::interruptArm(uint32_t intno)
     case 7: { // bkpt: "bkpt 0xab" is the M-profile semihosting call
         uint16_t h = 0;
         if (thumb && uc_mem_read(m_uc, pc, &h, 2) == UC_ERR_OK && h == 0xbeab) {
+            if (stopWanted())
+                return;
             setReg(UC_ARM_REG_R0, uint32_t(m_sys->semihosting(reg(UC_ARM_REG_R0), reg(UC_ARM_REG_R1))));
             if (!m_sys->exitRequested())
                 setPc(pc + 2);
@@ -617,8 +849,20 @@ void Emulation::interruptArm(uint32_t intno)
     case 23:
         crash(SIGFPE, pc, QStringLiteral("division by zero"));
         return;
-    default:
+    default: {
+        // "wfe" arrives here with the PC past it: firmware waiting for an
+        // event that nothing sends has ended.
+        uint16_t h = 0;
+        if (m_image.os == ProgramImage::Os::BareMetal && thumb && uc_mem_read(m_uc, pc - 2, &h, 2) == UC_ERR_OK &&
+            (h == 0xbf20 || h == 0xbf30)) {
+            m_waiting = true;
+            m_waitingPc = pc - 2;
+            m_waitingWhat = h == 0xbf20 ? QStringLiteral("wfe") : QStringLiteral("wfi");
+            uc_emu_stop(m_uc);
+            return;
+        }
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+    }
     }
 }
 
@@ -626,12 +870,48 @@ void Emulation::interruptX86(uint32_t intno)
 {
     const uint64_t pc = reg(UC_X86_REG_RIP);
     switch (intno) {
-    case 0: crash(SIGFPE, pc, QStringLiteral("division error")); return;
-    case 3: crash(SIGTRAP, pc, QStringLiteral("breakpoint")); return;
-    case 6: crash(SIGILL, pc, QStringLiteral("undefined instruction")); return;
-    case 17: crash(SIGBUS, pc, QStringLiteral("misaligned memory access")); return;
-    default: crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno)); return;
+    case 0:
+        crash(SIGFPE, pc, QStringLiteral("division error"));
+        return;
+    case 3:
+        crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        return;
+    case 6:
+        crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        return;
+    case 17:
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
+        return;
+    case 13: // what ring 3 may not do: privileged instructions, ports
+        crash(SIGSEGV, pc, QStringLiteral("general protection fault"));
+        return;
+    default:
+        crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno));
+        return;
     }
+}
+
+uint32_t Emulation::onPortIn(uc_engine *, uint32_t, int, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    e->portFault();
+    return 0;
+}
+
+void Emulation::onPortOut(uc_engine *, uint32_t, int, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    e->portFault();
+}
+
+// RIP is exact here only where a code hook keeps it so: the replay of the
+// run finds the instruction, as for memory faults.
+void Emulation::portFault()
+{
+    const uint64_t rip = reg(UC_X86_REG_RIP);
+    const bool exact = m_everyInstructionHooked || (rip >= m_preciseBegin && rip < m_preciseEnd);
+    crash(SIGSEGV, rip, QStringLiteral("general protection fault"));
+    m_crashPcPending = !exact;
 }
 
 void Emulation::onSyscall(uc_engine *, void *self)
@@ -651,12 +931,73 @@ void Emulation::interruptRiscV(uint32_t intno)
         return;
     case 0:
     case 4:
-    case 6: crash(SIGBUS, pc, QStringLiteral("misaligned memory access")); return;
+    case 6:
+        crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
+        return;
     case 1:
     case 5:
-    case 7: crash(SIGSEGV, pc, QStringLiteral("memory access fault")); return;
-    case 3: crash(SIGTRAP, pc, QStringLiteral("breakpoint")); return;
-    default: crash(SIGILL, pc, QStringLiteral("undefined instruction")); return;
+    case 7:
+        crash(SIGSEGV, pc, QStringLiteral("memory access fault"));
+        return;
+    case 3:
+        crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        return;
+    case 2:
+        // The emulator has stepped 4 bytes on, whatever the instruction's size.
+        crash(SIGILL, pc - 4, QStringLiteral("undefined instruction"));
+        return;
+    default:
+        crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        return;
+    }
+}
+
+bool Emulation::isRiscVBreakpoint(uint64_t pc) const
+{
+    if (m_image.arch != ProgramImage::Arch::RiscV32 && m_image.arch != ProgramImage::Arch::RiscV64)
+        return false;
+    uint32_t word = 0;
+    if (uc_mem_read(m_uc, pc, &word, 4) != UC_ERR_OK && uc_mem_read(m_uc, pc, &word, 2) != UC_ERR_OK)
+        return false;
+    return word == 0x00100073 || uint16_t(word) == 0x9002; // ebreak, c.ebreak
+}
+
+// The CPU halted by itself: on the real system a user program's "hlt" (x86)
+// or "wfi" (RISC-V) faults, and firmware waiting for an interrupt that
+// nothing will raise has ended its work.
+void Emulation::classifyHalt(Outcome &o)
+{
+    const bool bare = m_image.os == ProgramImage::Os::BareMetal;
+    uint32_t word = 0;
+    uint16_t half = 0;
+    uint8_t byte = 0;
+    switch (m_image.arch) {
+    case ProgramImage::Arch::X86_64:
+        if (!bare && uc_mem_read(m_uc, o.pc - 1, &byte, 1) == UC_ERR_OK && byte == 0xf4) {
+            o.kind = Outcome::Crashed;
+            o.signal = SIGSEGV;
+            o.pc -= 1;
+            o.text = QStringLiteral("privileged instruction");
+        }
+        break;
+    case ProgramImage::Arch::RiscV32:
+    case ProgramImage::Arch::RiscV64:
+        if (uc_mem_read(m_uc, o.pc - 4, &word, 4) == UC_ERR_OK && word == 0x10500073) {
+            o.kind = Outcome::Crashed;
+            o.signal = SIGILL;
+            o.pc -= 4;
+            o.text = QStringLiteral("undefined instruction");
+        }
+        break;
+    case ProgramImage::Arch::Arm:
+        if (bare && uc_mem_read(m_uc, o.pc - 2, &half, 2) == UC_ERR_OK && (half == 0xbf30 || half == 0xbf20)) {
+            o.kind = Outcome::WaitingForInterrupt;
+            o.pc -= 2;
+            o.text = half == 0xbf30 ? QStringLiteral("wfi") : QStringLiteral("wfe");
+        }
+        break;
+    case ProgramImage::Arch::AArch64:
+        break;
     }
 }
 
@@ -665,13 +1006,27 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
     auto *e = static_cast<Emulation *>(self);
     QString what;
     switch (type) {
-    case UC_MEM_READ_UNMAPPED: what = QStringLiteral("read of unmapped address"); break;
-    case UC_MEM_WRITE_UNMAPPED: what = QStringLiteral("write to unmapped address"); break;
-    case UC_MEM_FETCH_UNMAPPED: what = QStringLiteral("execution of unmapped address"); break;
-    case UC_MEM_WRITE_PROT: what = QStringLiteral("write to read-only address"); break;
-    case UC_MEM_READ_PROT: what = QStringLiteral("read of protected address"); break;
-    case UC_MEM_FETCH_PROT: what = QStringLiteral("execution of non-executable address"); break;
-    default: what = QStringLiteral("invalid access to"); break;
+    case UC_MEM_READ_UNMAPPED:
+        what = QStringLiteral("read of unmapped address");
+        break;
+    case UC_MEM_WRITE_UNMAPPED:
+        what = QStringLiteral("write to unmapped address");
+        break;
+    case UC_MEM_FETCH_UNMAPPED:
+        what = QStringLiteral("execution of unmapped address");
+        break;
+    case UC_MEM_WRITE_PROT:
+        what = QStringLiteral("write to read-only address");
+        break;
+    case UC_MEM_READ_PROT:
+        what = QStringLiteral("read of protected address");
+        break;
+    case UC_MEM_FETCH_PROT:
+        what = QStringLiteral("execution of non-executable address");
+        break;
+    default:
+        what = QStringLiteral("invalid access to");
+        break;
     }
     // The PC is exact only once the fault has unwound the translated block;
     // run() reads it then, except for a fetch, where it is the address.
@@ -682,6 +1037,25 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
 }
 
 void Emulation::onCodeInRange(uc_engine *, uint64_t, uint32_t, void *) {}
+
+void Emulation::onCount(uc_engine *uc, uint64_t, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (++e->m_executed > e->m_options.maxInstructions) {
+        e->m_budgetSpent = true;
+        uc_emu_stop(uc);
+    }
+}
+
+// Writing the PC from a hook cancels a pending stop request: hooks that
+// would do so leave the PC alone and stop instead.
+bool Emulation::stopWanted()
+{
+    if (!m_timedOut && !m_sliceOver)
+        return false;
+    uc_emu_stop(m_uc);
+    return true;
+}
 
 void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
 {
@@ -709,8 +1083,8 @@ void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
             call = ((h1 & 0xf800) == 0xf000 && (h2 & 0xc000) == 0xc000) || (h1 & 0xff87) == 0x4780;
         } else {
             const uint32_t w = uint32_t(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
-            call = ((w & 0x0f000000) == 0x0b000000 && (w >> 28) != 0xf) || (w & 0xfe000000) == 0xfa000000
-                   || (w & 0x0ffffff0) == 0x012fff30;
+            call = ((w & 0x0f000000) == 0x0b000000 && (w >> 28) != 0xf) || (w & 0xfe000000) == 0xfa000000 ||
+                   (w & 0x0ffffff0) == 0x012fff30;
         }
         bad = (sp & 3) || (call && (sp & 7));
     }
@@ -724,12 +1098,12 @@ void Emulation::writeReport(const Outcome &outcome)
 {
     const bool x86 = m_image.arch == ProgramImage::Arch::X86_64;
     for (const CpuProfile::Reg &r : m_cpu.reported)
-        m_out.report(QByteArray("REG:") + r.name + ':' + hex16(reg(r.id)));
+        m_out.report(QByteArray(ReportProtocol::kRegister) + r.name + ':' + hex16(reg(r.id)));
     const uint64_t sp = reg(m_cpu.sp);
-    m_out.report("REG:SP:" + hex16(sp));
-    m_out.report(QByteArray(x86 ? "REG:RIP:" : "REG:PC:") + hex16(reg(m_cpu.pc)));
+    m_out.report(ReportProtocol::kRegister + QByteArray("SP:") + hex16(sp));
+    m_out.report(ReportProtocol::kRegister + QByteArray(x86 ? "RIP:" : "PC:") + hex16(reg(m_cpu.pc)));
     if (m_cpu.flags >= 0)
-        m_out.report(QByteArray(x86 ? "REG:RFLAGS:" : "REG:NZCV:") + hex16(reg(m_cpu.flags)));
+        m_out.report(ReportProtocol::kRegister + QByteArray(x86 ? "RFLAGS:" : "NZCV:") + hex16(reg(m_cpu.flags)));
 
     for (size_t i = 0; i < m_cpu.simd.size(); ++i) {
         unsigned char buf[16] = {};
@@ -739,30 +1113,32 @@ void Emulation::writeReport(const Outcome &outcome)
         memcpy(&lo, buf, 8);
         if (m_cpu.simdBytes == 16)
             memcpy(&hi, buf + 8, 8);
-        m_out.report("SIMD:" + QByteArray::number(qulonglong(i)) + ':' + hex16(hi) + hex16(lo));
+        m_out.report(ReportProtocol::kSimd + QByteArray::number(qulonglong(i)) + ':' + hex16(hi) + hex16(lo));
     }
     if (m_cpu.fpStatus >= 0)
-        m_out.report("SPE:0:" + hex16(reg(m_cpu.fpStatus)));
+        m_out.report(ReportProtocol::kSpecial + QByteArray("0:") + hex16(reg(m_cpu.fpStatus)));
     if (m_cpu.fpControl >= 0)
-        m_out.report("SPE:1:" + hex16(reg(m_cpu.fpControl)));
+        m_out.report(ReportProtocol::kSpecial + QByteArray("1:") + hex16(reg(m_cpu.fpControl)));
     for (int k = 0; k < 8; ++k) {
         uint64_t word = 0;
         uc_mem_read(m_uc, sp + 8 * uint64_t(k), &word, 8);
-        m_out.report("STK:" + QByteArray::number(k) + ':' + hex16(word));
+        m_out.report(ReportProtocol::kStack + QByteArray::number(k) + ':' + hex16(word));
     }
 
     // x31 has no report slot of its own.
-    if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) && reg(UC_RISCV_REG_X31))
+    if ((m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64) &&
+        reg(UC_RISCV_REG_X31))
         m_out.note(QStringLiteral("t6 (x31) = %1").arg(hex(reg(UC_RISCV_REG_X31))));
 
-    // Verdicts exist only for a function that was called and came back.
-    const bool returned = outcome.kind == Outcome::Returned && m_options.introspection;
+    // Verdicts exist only for a function that was called and came back: a
+    // program that exited, or was stopped, says nothing about its stack.
+    const bool returned = outcome.kind == Outcome::Returned;
     uint64_t mask = ~0ull;
     bool imbalanced = false;
     if (returned) {
         const uint64_t expected = x86 ? m_spAtEntry + 8 : m_spAtEntry;
         imbalanced = sp != expected;
-        if (m_options.verifyAbi) {
+        if (m_options.introspection && m_options.verifyAbi) {
             mask = 0;
             QStringList names;
             for (size_t i = 0; i < m_savedGpr.size(); ++i)
@@ -798,6 +1174,7 @@ void Emulation::writeReport(const Outcome &outcome)
             }
         }
     }
-    m_out.report("ERR:ABI:" + hex16(mask));
-    m_out.report(QByteArray("ERR:STK:") + (imbalanced ? "1" : "0"));
+    m_out.report(ReportProtocol::kAbi + hex16(mask));
+    if (returned)
+        m_out.report(QByteArray(ReportProtocol::kStackBalance) + (imbalanced ? "1" : "0"));
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class GuestMemory;
 class ReportWriter;
 
 // One run of a loaded program under Unicorn: memory layout, registers at
@@ -22,12 +23,22 @@ class Emulation
 public:
     struct Outcome
     {
-        enum Kind { Exited, Returned, Crashed, TimedOut, BudgetSpent, Failed };
+        enum Kind
+        {
+            Exited,
+            Returned,
+            Crashed,
+            TimedOut,
+            BudgetSpent,
+            CodeCacheFull,
+            WaitingForInterrupt,
+            Failed
+        };
         Kind kind = Failed;
         int exitCode = 0;
         int signal = 0;
         uint64_t pc = 0;
-        QString text; // crash description or failure reason
+        QString text;        // crash description or failure reason
         bool pcExact = true; // false: pc is the start of the faulting block
     };
 
@@ -49,7 +60,10 @@ public:
     // Run-time address of the entry symbol, for the crash mapping. Thumb code
     // keeps its low bit, as the symbol's value in the object file does, so
     // that differences from it land on instructions.
-    uint64_t entryAddress() const { return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry; }
+    uint64_t entryAddress() const
+    {
+        return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry;
+    }
     Outcome run();
     // Register, vector, stack and verdict lines for a run that did not crash.
     void writeReport(const Outcome &outcome);
@@ -61,9 +75,24 @@ public:
 private:
     static void onInterrupt(uc_engine *uc, uint32_t intno, void *self);
     static void onSyscall(uc_engine *uc, void *self);
+    static uint32_t onPortIn(uc_engine *uc, uint32_t port, int size, void *self);
+    static void onPortOut(uc_engine *uc, uint32_t port, int size, uint32_t value, void *self);
     static bool onInvalidMemory(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
     static void onCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static void onCodeInRange(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+    static void onCount(uc_engine *uc, uint64_t address, uint32_t size, void *self);
+    static uint64_t residentBytes();
+    bool stopWanted();
+    void portFault();
+
+    bool openEngine(QString &error);
+    bool chooseEntry(QString &error);
+    bool layOutMemory(QString &error);
+    void installHooks();
+    bool setStartState(QString &error);
+    void dropToUserPrivilege();
+    void classifyHalt(Outcome &o);
+    bool isRiscVBreakpoint(uint64_t pc) const;
 
     void interruptAArch64(uint32_t intno);
     void interruptArm(uint32_t intno);
@@ -89,6 +118,7 @@ private:
     ReportWriter &m_out;
     CpuProfile m_cpu;
     uc_engine *m_uc = nullptr;
+    std::unique_ptr<GuestMemory> m_memory;
     std::unique_ptr<SyscallLayer> m_sys;
     std::vector<uc_hook> m_hooks;
 
@@ -97,6 +127,7 @@ private:
     bool m_thumb = false;      // the start is Thumb code
     bool m_entryThumb = false; // the entry symbol is Thumb code
     uint64_t m_trampoline = 0; // return address we control
+    uint64_t m_userEntry = 0;  // where a run that drops to user privilege begins
     uint64_t m_stackTop = 0;
     uint64_t m_spAtEntry = 0;
     bool m_callsFunction = false; // the entry is called and its return ends the run
@@ -112,4 +143,11 @@ private:
     bool m_misaligned = false;
     uint64_t m_misalignedPc = 0;
     std::atomic<bool> m_timedOut{false};
+    std::atomic<bool> m_sliceOver{false};
+    bool m_budgetSpent = false;
+    bool m_codeFull = false;
+    bool m_waiting = false; // firmware waits for an interrupt
+    uint64_t m_waitingPc = 0;
+    QString m_waitingWhat;
+    uint64_t m_executed = 0;
 };

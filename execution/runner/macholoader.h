@@ -3,6 +3,7 @@
 #include "programimage.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 // Loads a thin arm64 or x86_64 Mach-O executable, or the matching slice of a
@@ -12,8 +13,8 @@ class MachOLoader
 {
 public:
     static bool isMachO(const QByteArray &file);
-    static bool load(const QByteArray &file, ProgramImage &image, QString &error);
+    static bool load(const QByteArray &file, ProgramImage &image, const QDeadlineTimer &deadline, QString &error);
 
 private:
-    static bool loadThin(const QByteArray &file, ProgramImage &image, QString &error);
+    static bool loadThin(const QByteArray &file, ProgramImage &image, const QDeadlineTimer &deadline, QString &error);
 };

@@ -11,9 +11,26 @@
 // position-independent image is already placed and relocated).
 struct ProgramImage
 {
-    enum class Arch { AArch64, Arm, X86_64, RiscV32, RiscV64 };
-    enum class Os { Linux, MacOS, BareMetal };
-    enum Prot { Read = 1, Write = 2, Exec = 4 };
+    enum class Arch
+    {
+        AArch64,
+        Arm,
+        X86_64,
+        RiscV32,
+        RiscV64
+    };
+    enum class Os
+    {
+        Linux,
+        MacOS,
+        BareMetal
+    };
+    enum Prot
+    {
+        Read = 1,
+        Write = 2,
+        Exec = 4
+    };
 
     struct Segment
     {
@@ -30,11 +47,13 @@ struct ProgramImage
     // ARM only: M-profile core (always Thumb) and the Unicorn CPU model to use.
     bool mProfile = false;
     int cpuModel = -1;
+    QString profileRule; // why the image was taken for an M-profile core
 
-    uint64_t entry = 0;          // where the program starts (Thumb bit cleared)
+    uint64_t entry = 0; // where the program starts (Thumb bit cleared)
     bool entryThumb = false;
-    bool entryIsFunction = false; // Mach-O LC_MAIN: entry is main(), its return is the exit code
-    bool hasInitialSp = false;   // from a vector table
+    bool entryIsFunction = false;    // Mach-O LC_MAIN: entry is main(), its return is the exit code
+    bool hasInitialSp = false;       // from a vector table
+    bool interpreterIgnored = false; // a PIE naming an interpreter it does not need
     uint64_t initialSp = 0;
 
     // Where the ELF program headers lie in memory, for the auxiliary vector.
@@ -66,11 +85,16 @@ struct ProgramImage
     static QString archName(Arch a)
     {
         switch (a) {
-        case Arch::AArch64: return QStringLiteral("AArch64");
-        case Arch::Arm: return QStringLiteral("ARM");
-        case Arch::X86_64: return QStringLiteral("x86_64");
-        case Arch::RiscV32: return QStringLiteral("RISC-V 32");
-        case Arch::RiscV64: return QStringLiteral("RISC-V 64");
+        case Arch::AArch64:
+            return QStringLiteral("AArch64");
+        case Arch::Arm:
+            return QStringLiteral("ARM");
+        case Arch::X86_64:
+            return QStringLiteral("x86_64");
+        case Arch::RiscV32:
+            return QStringLiteral("RISC-V 32");
+        case Arch::RiscV64:
+            return QStringLiteral("RISC-V 64");
         }
         return QString();
     }

@@ -3,13 +3,13 @@
 #include "elfloader.h"
 #include "macholoader.h"
 
-bool ProgramLoader::load(const QByteArray &file, ProgramImage &image, QString &error)
+bool ProgramLoader::load(const QByteArray &file, ProgramImage &image, QString &error, const QDeadlineTimer &deadline)
 {
     image = ProgramImage();
     if (ElfLoader::isElf(file))
         return ElfLoader::load(file, image, error);
     if (MachOLoader::isMachO(file))
-        return MachOLoader::load(file, image, error);
+        return MachOLoader::load(file, image, deadline, error);
     if (file.startsWith("MZ")) {
         error = QStringLiteral("PE/COFF (Windows) programs cannot run here");
         return false;

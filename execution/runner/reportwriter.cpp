@@ -1,5 +1,7 @@
 #include "reportwriter.h"
 
+#include "reportprotocol.h"
+
 #include <QList>
 
 #include <cerrno>
@@ -22,11 +24,10 @@ ReportWriter::~ReportWriter()
 
 QByteArray ReportWriter::neutralise(const QByteArray &line)
 {
-    static const char *const prefixes[] = {"REG:", "SPE:", "PRV:", "SIMD:", "STK:", "INF:ENTRY:", "ERR:", "---"};
     // The reader decodes the line as UTF-8 and trims Unicode white space
     // (a no-break space too) before it compares prefixes, so must we.
     const QString t = QString::fromUtf8(line).trimmed();
-    for (const char *p : prefixes)
+    for (const char *p : ReportProtocol::kPrefixes)
         if (t.startsWith(QLatin1String(p)))
             return "> " + line;
     return line;
@@ -65,17 +66,22 @@ void ReportWriter::note(const QString &text)
     // Notes quote symbol names and arguments: a line feed among them must
     // not start a line that the reader takes for report.
     const QList<QByteArray> lines = text.toUtf8().split('\n');
-    terminalLine("[runner] " + lines.first());
+    terminalLine("[runner] " + lines.first(), true);
     for (qsizetype i = 1; i < lines.size(); ++i)
-        terminalLine(lines.at(i));
+        terminalLine(lines.at(i), true);
 }
 
-void ReportWriter::terminalLine(const QByteArray &line)
+void ReportWriter::terminalLine(const QByteArray &line, bool runnerNote)
 {
+    const QByteArray out = neutralise(line);
+    if (runnerNote && m_truncated) {
+        if (m_total + out.size() + 1 <= kTotalLimit - kReportReserve)
+            put(out);
+        return;
+    }
     if (m_truncated)
         return;
-    const QByteArray out = neutralise(line);
-    const qsizetype budget = kTotalLimit - kReportReserve;
+    const qsizetype budget = kTotalLimit - kReportReserve - kNoteReserve;
     if (m_total + out.size() + 1 > budget - (kTruncated.size() + 1)) {
         m_truncated = true;
         put(kTruncated);

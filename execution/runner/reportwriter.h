@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportprotocol.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,8 +12,11 @@
 class ReportWriter
 {
 public:
-    static constexpr qsizetype kTotalLimit = 20480;
+    static constexpr qsizetype kTotalLimit = ReportProtocol::kMaxOutputBytes;
     static constexpr qsizetype kReportReserve = 4096;
+    // Kept for the runner's own closing lines (time limit, budget), which
+    // must still arrive after the program's output was cut.
+    static constexpr qsizetype kNoteReserve = 1024;
 
     // fd -1: a writer that says nothing.
     explicit ReportWriter(int fd = 1);
@@ -33,7 +38,7 @@ public:
     static QByteArray neutralise(const QByteArray &line);
 
 private:
-    void terminalLine(const QByteArray &line);
+    void terminalLine(const QByteArray &line, bool runnerNote = false);
     void put(const QByteArray &line);
 
     int m_fd;

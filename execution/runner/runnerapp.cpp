@@ -2,13 +2,15 @@
 
 #include "emulation.h"
 #include "programloader.h"
+#include "reportprotocol.h"
 #include "reportwriter.h"
 #include "runneroptions.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -16,7 +18,6 @@ namespace {
 constexpr int kRefused = 2;
 constexpr int kStopped = 124; // like timeout(1): the program did not end by itself
 constexpr qint64 kMaxProgramBytes = 256 << 20;
-const QByteArray kEndLine = "---QUORLIX_RESULT_END---";
 
 QByteArray hex16(uint64_t v)
 {
@@ -28,8 +29,8 @@ RunnerApp::Result refuse(ReportWriter &out, const QString &reason)
     out.note(QStringLiteral("refused: %1").arg(reason));
     // No verdict was made: without this the reader would take a zero mask
     // for a respected convention.
-    out.report("ERR:ABI:FFFFFFFFFFFFFFFF");
-    out.report(kEndLine);
+    out.report(QByteArray(ReportProtocol::kAbi) + ReportProtocol::kNoVerdictMask);
+    out.report(ReportProtocol::kEndLine);
     out.flush();
     return {kRefused, 0};
 }
@@ -37,12 +38,18 @@ RunnerApp::Result refuse(ReportWriter &out, const QString &reason)
 QString signalName(int sig)
 {
     switch (sig) {
-    case SIGILL: return QStringLiteral("SIGILL");
-    case SIGTRAP: return QStringLiteral("SIGTRAP");
-    case SIGFPE: return QStringLiteral("SIGFPE");
-    case SIGBUS: return QStringLiteral("SIGBUS");
-    case SIGSEGV: return QStringLiteral("SIGSEGV");
-    default: return QStringLiteral("signal %1").arg(sig);
+    case SIGILL:
+        return QStringLiteral("SIGILL");
+    case SIGTRAP:
+        return QStringLiteral("SIGTRAP");
+    case SIGFPE:
+        return QStringLiteral("SIGFPE");
+    case SIGBUS:
+        return QStringLiteral("SIGBUS");
+    case SIGSEGV:
+        return QStringLiteral("SIGSEGV");
+    default:
+        return QStringLiteral("signal %1").arg(sig);
     }
 }
 
@@ -61,6 +68,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
         return refuse(out, error);
     for (const QString &a : std::as_const(options.ignored))
         out.note(QStringLiteral("unknown option ignored: %1").arg(a));
+    // The time limit counts from here: loading a crafted file is part of it.
+    const QDeadlineTimer deadline(options.timeLimitMs);
 
     // The file is read once: the bytes that are hashed are the bytes that run.
     QFile file(options.programPath);
@@ -78,17 +87,29 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
     }
 
     ProgramImage image;
-    if (!ProgramLoader::load(bytes, image, error))
-        return refuse(out, error);
+    if (!ProgramLoader::load(bytes, image, error, deadline)) {
+        if (!deadline.hasExpired())
+            return refuse(out, error);
+        out.note(QStringLiteral("time limit of %1 ms reached while loading the program").arg(options.timeLimitMs));
+        out.report(QByteArray(ReportProtocol::kAbi) + ReportProtocol::kNoVerdictMask);
+        out.report(ReportProtocol::kEndLine);
+        out.flush();
+        return {kStopped, 0};
+    }
+    if (options.verbose && image.mProfile)
+        out.note(QStringLiteral("M-profile image: %1").arg(image.profileRule));
+    if (options.verbose && image.interpreterIgnored)
+        out.note(QStringLiteral("the program names an interpreter but needs no library: it runs as a static PIE"));
 
-    Emulation emulation(image, options, out);
+    // What is left of the limit after loading is the emulation's.
+    RunnerOptions runOptions = options;
+    runOptions.timeLimitMs = int(std::max<qint64>(0, deadline.remainingTime()));
+    Emulation emulation(image, runOptions, out);
     if (!emulation.prepare(error))
         return refuse(out, error);
 
-    out.report("INF:ENTRY:" + hex16(emulation.entryAddress()));
+    out.report(ReportProtocol::kEntry + hex16(emulation.entryAddress()));
     out.flush();
-    QElapsedTimer clock;
-    clock.start();
     Emulation::Outcome outcome = emulation.run();
     out.endProgramOutput();
 
@@ -97,7 +118,7 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
     // instruction, as long as the time limit leaves room for it.
     if (outcome.kind == Emulation::Outcome::Crashed && !outcome.pcExact) {
         RunnerOptions again = options;
-        again.timeLimitMs = int(options.timeLimitMs - clock.elapsed());
+        again.timeLimitMs = int(std::max<qint64>(0, deadline.remainingTime()));
         if (again.timeLimitMs > 20) {
             ReportWriter muted(-1);
             Emulation replay(image, again, muted);
@@ -106,8 +127,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
             QString ignored;
             if (replay.prepare(ignored)) {
                 const Emulation::Outcome exact = replay.run();
-                if (exact.kind == outcome.kind && exact.signal == outcome.signal && exact.text == outcome.text
-                    && exact.pcExact)
+                if (exact.kind == outcome.kind && exact.signal == outcome.signal && exact.text == outcome.text &&
+                    exact.pcExact)
                     outcome.pc = exact.pc;
             }
         }
@@ -115,9 +136,10 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
 
     if (outcome.kind == Emulation::Outcome::Crashed) {
         // A colon would split the line into more fields than the reader takes.
-        QString text = QStringLiteral("%1 at 0x%2 (%3)").arg(signalName(outcome.signal)).arg(outcome.pc, 0, 16).arg(outcome.text);
+        QString text =
+            QStringLiteral("%1 at 0x%2 (%3)").arg(signalName(outcome.signal)).arg(outcome.pc, 0, 16).arg(outcome.text);
         text.replace(QLatin1Char(':'), QLatin1Char(' '));
-        out.report("ERR:CRASH:" + text.toUtf8());
+        out.report(ReportProtocol::kCrash + text.toUtf8());
         out.flush();
         return {0, outcome.signal};
     }
@@ -140,6 +162,18 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
                      .arg(outcome.pc, 0, 16));
         result.exitCode = kStopped;
         break;
+    case Emulation::Outcome::WaitingForInterrupt:
+        out.note(QStringLiteral("the program waits for an interrupt (%1 at 0x%2) and nothing will raise one: "
+                                "the run ends here")
+                     .arg(outcome.text)
+                     .arg(outcome.pc, 0, 16));
+        break;
+    case Emulation::Outcome::CodeCacheFull:
+        out.note(QStringLiteral("the program rewrote its own code until the emulator's translation cache was full: "
+                                "it was stopped at 0x%1")
+                     .arg(outcome.pc, 0, 16));
+        result.exitCode = kStopped;
+        break;
     case Emulation::Outcome::Failed:
         out.note(QStringLiteral("emulation failed: %1").arg(outcome.text));
         result.exitCode = kRefused;
@@ -148,7 +182,7 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
         break;
     }
     emulation.writeReport(outcome);
-    out.report(kEndLine);
+    out.report(ReportProtocol::kEndLine);
     out.flush();
     return result;
 }

@@ -37,6 +37,13 @@ bool RunnerOptions::parse(const QStringList &args, RunnerOptions &out, QString &
                 out.maxInstructions = n;
             else
                 out.ignored << a;
+        } else if (a.startsWith(QLatin1String("--memory-limit="))) {
+            const qulonglong mib = value.toULongLong(&ok);
+            // Up to 64 GiB: a sane bound that keeps the byte count exact.
+            if (ok && mib > 0 && mib <= (64u << 10))
+                out.memoryLimitMiB = mib;
+            else
+                out.ignored << a;
         } else {
             out.ignored << a;
         }

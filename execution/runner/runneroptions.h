@@ -19,7 +19,11 @@ struct RunnerOptions
     // still arrives.
     int timeLimitMs = 3000;
     uint64_t maxInstructions = 0; // 0: no budget
-    QStringList ignored;          // arguments that are not runner options
+    // Memory the program may take besides its stack: image, heap, mappings.
+    uint64_t memoryLimitMiB = 512;
+    QStringList ignored; // arguments that are not runner options
+
+    uint64_t memoryLimitBytes() const { return memoryLimitMiB << 20; }
 
     // Arguments after the program name. False when the program path is missing.
     static bool parse(const QStringList &args, RunnerOptions &out, QString &error);

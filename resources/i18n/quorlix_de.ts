@@ -1384,6 +1384,13 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
     </message>
 </context>
 <context>
+    <name>UpdateEngine</name>
+    <message>
+        <source>Adresse du serveur de mise à jour refusée (https exigé ; http seulement vers 127.0.0.1 ou ::1) : %1</source>
+        <translation>Adresse des Update-Servers abgelehnt (https erforderlich; http nur zu 127.0.0.1 oder ::1): %1</translation>
+    </message>
+</context>
+<context>
     <name>WelcomeWidget</name>
     <message>
         <source> Open Project...</source>

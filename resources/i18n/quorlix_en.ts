@@ -1384,6 +1384,13 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
     </message>
 </context>
 <context>
+    <name>UpdateEngine</name>
+    <message>
+        <source>Adresse du serveur de mise à jour refusée (https exigé ; http seulement vers 127.0.0.1 ou ::1) : %1</source>
+        <translation>Update server address refused (https required; http only to 127.0.0.1 or ::1): %1</translation>
+    </message>
+</context>
+<context>
     <name>WelcomeWidget</name>
     <message>
         <source> Open Project...</source>

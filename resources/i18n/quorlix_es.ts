@@ -1384,6 +1384,13 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
     </message>
 </context>
 <context>
+    <name>UpdateEngine</name>
+    <message>
+        <source>Adresse du serveur de mise à jour refusée (https exigé ; http seulement vers 127.0.0.1 ou ::1) : %1</source>
+        <translation>Dirección del servidor de actualizaciones rechazada (se exige https; http solo hacia 127.0.0.1 o ::1): %1</translation>
+    </message>
+</context>
+<context>
     <name>WelcomeWidget</name>
     <message>
         <source> Open Project...</source>

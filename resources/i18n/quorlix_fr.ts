@@ -1375,6 +1375,13 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
 </context>
 <context>
+    <name>UpdateEngine</name>
+    <message>
+        <source>Adresse du serveur de mise à jour refusée (https exigé ; http seulement vers 127.0.0.1 ou ::1) : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WelcomeWidget</name>
     <message>
         <source> Open Project...</source>

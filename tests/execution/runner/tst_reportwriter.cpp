@@ -36,7 +36,9 @@ private slots:
         QTest::newRow("entry") << QByteArray("INF:ENTRY:400000") << true;
         QTest::newRow("vector") << QByteArray("SIMD:0:0") << true;
         QTest::newRow("after a no-break space") << QByteArray("\xc2\xa0REG:X0:1") << true;
-        QTest::newRow("after an ideographic space") << QByteArray("\xe3\x80\x80" "ERR:ABI:0") << true;
+        QTest::newRow("after an ideographic space") << QByteArray("\xe3\x80\x80"
+                                                                  "ERR:ABI:0")
+                                                    << true;
         QTest::newRow("other INF") << QByteArray("INF:OTHER") << false;
         QTest::newRow("prefix later in the line") << QByteArray("hello REG:X0:1") << false;
         QTest::newRow("lower case") << QByteArray("reg:x0:1") << false;
@@ -65,7 +67,8 @@ private slots:
     // A quoted name holding a line feed cannot start a report line.
     void notesKeepEmbeddedLinesNeutral()
     {
-        const QByteArray out = capture([](ReportWriter &w) { w.note(QStringLiteral("entry 'f\nERR:ABI:0' not found")); });
+        const QByteArray out =
+            capture([](ReportWriter &w) { w.note(QStringLiteral("entry 'f\nERR:ABI:0' not found")); });
         QCOMPARE(out, QByteArray("[runner] entry 'f\n> ERR:ABI:0' not found\n"));
     }
 

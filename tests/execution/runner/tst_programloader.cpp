@@ -91,10 +91,7 @@ private:
             m_files.insert(name, f.readAll());
     }
 
-    QByteArray file(const QString &name)
-    {
-        return m_files.value(name);
-    }
+    QByteArray file(const QString &name) { return m_files.value(name); }
 
     static ProgramImage load(const QByteArray &bytes)
     {
@@ -116,10 +113,10 @@ private:
         return 0;
     }
 
-#define REQUIRE(name)                                                                                         \
-    do {                                                                                                     \
-        if (!m_files.contains(name))                                                                         \
-            QSKIP("the toolchain for " name " is not installed");                                            \
+#define REQUIRE(name)                                                                                                  \
+    do {                                                                                                               \
+        if (!m_files.contains(name))                                                                                   \
+            QSKIP("the toolchain for " name " is not installed");                                                      \
     } while (0)
 
 private slots:
@@ -134,14 +131,15 @@ private slots:
                 keep("a64pie");
         }
         source("m0.s", kM0);
-        if (exec("arm-none-eabi-as", {"m0.s", "-o", "m0.o"})
-            && exec("arm-none-eabi-ld", {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}))
+        if (exec("arm-none-eabi-as", {"m0.s", "-o", "m0.o"}) &&
+            exec("arm-none-eabi-ld",
+                 {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}))
             keep("m0");
         source("macho.s", kMachO);
         for (const char *ld : {"ld64.lld", "ld64.lld-14"})
-            if (exec("clang", {"--target=arm64-apple-macos11", "-c", "macho.s", "-o", "macho.o"})
-                && exec(ld, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "macho",
-                             "macho.o"})) {
+            if (exec("clang", {"--target=arm64-apple-macos11", "-c", "macho.s", "-o", "macho.o"}) &&
+                exec(ld, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "macho",
+                          "macho.o"})) {
                 keep("macho");
                 break;
             }

@@ -1,3 +1,4 @@
+#include "runnerharness.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ namespace {
 const char kAArch64[] = R"(
 .text
 .globl START, PFXclean, PFXclobber, PFXfpclobber, PFXunbalanced, PFXmisaligned, PFXcrash, PFXforever, PFXspam
+.globl PFXspamforever
 .p2align 2
 START:
     mov x0, #1
@@ -57,6 +59,9 @@ PFXcrash:
     ret
 PFXforever:
     b PFXforever
+PFXspamforever:
+    bl PFXspam
+    b PFXforever
 PFXspam:
     mov x9, #1000
 1:  mov x0, #1
@@ -83,9 +88,9 @@ _start:
     mov x8, #93
     svc #0
 enosys:
-    mov x8, #172
+    mov x8, #500
     svc #0
-    mov x8, #172
+    mov x8, #500
     svc #0
     ret
 memory:
@@ -419,214 +424,11 @@ ptr: .quad _value
 _value: .quad 42
 )";
 
-template<typename T>
-T get(const QByteArray &b, qsizetype at)
-{
-    T v{};
-    if (at >= 0 && at + qsizetype(sizeof v) <= b.size())
-        memcpy(&v, b.constData() + at, sizeof v);
-    return v;
-}
-
-template<typename T>
-void put(QByteArray &b, qsizetype at, T v)
-{
-    memcpy(b.data() + at, &v, sizeof v);
-}
-
-// Rewrites the one stored pointer of a linked Mach-O the way recent Apple
-// linkers store it: as a chained fixup (64-bit, offset format), described by
-// an LC_DYLD_CHAINED_FIXUPS command. bind makes it an import instead.
-QByteArray toChainedFixups(QByteArray b, quint64 target, bool bind)
-{
-    const quint64 base = 0x100000000ull;
-    QByteArray pattern(8, '\0');
-    memcpy(pattern.data(), &target, 8);
-    const quint32 ncmds = get<quint32>(b, 16), sizeofcmds = get<quint32>(b, 20);
-    if (b.mid(32 + sizeofcmds, 16) != QByteArray(16, '\0'))
-        return QByteArray();
-    // The __DATA segment, and the stored pointer inside it.
-    quint64 segVm = 0, segFile = 0, segSize = 0;
-    quint32 segIndex = 0, segCount = 0;
-    for (qsizetype p = 32, i = 0; i < ncmds; ++i) {
-        if (get<quint32>(b, p) == 0x19) {
-            if (b.mid(p + 8, 16) == QByteArray("__DATA").leftJustified(16, '\0')) {
-                segVm = get<quint64>(b, p + 24);
-                segFile = get<quint64>(b, p + 40);
-                segSize = get<quint64>(b, p + 48);
-                segIndex = segCount;
-            }
-            ++segCount;
-        }
-        p += get<quint32>(b, p + 4);
-    }
-    const qsizetype slot = b.indexOf(pattern, qsizetype(segFile));
-    if (!segVm || slot < 0 || quint64(slot) >= segFile + segSize)
-        return QByteArray();
-    const quint64 inSeg = quint64(slot) - segFile;
-    const quint16 pages = quint16(inSeg / 0x1000 + 1);
-
-    quint64 raw = (target - base) | (bind ? (1ull << 63) : 0);
-    put(b, slot, raw);
-
-    QByteArray blob(32, '\0');
-    put<quint32>(blob, 0, 0);  // version
-    put<quint32>(blob, 4, 32); // starts
-    QByteArray starts(4 + 4 * segCount, '\0');
-    put<quint32>(starts, 0, segCount);
-    put<quint32>(starts, 4 + 4 * segIndex, quint32(starts.size()));
-    QByteArray seg(22 + 2 * pages, '\0');
-    put<quint32>(seg, 0, quint32(seg.size()));
-    put<quint16>(seg, 4, 0x1000);
-    put<quint16>(seg, 6, 6); // DYLD_CHAINED_PTR_64_OFFSET
-    put<quint64>(seg, 8, segVm - base);
-    put<quint16>(seg, 20, pages);
-    for (quint16 i = 0; i < pages; ++i)
-        put<quint16>(seg, 22 + 2 * i, i == pages - 1 ? quint16(inSeg % 0x1000) : 0xffff);
-    blob += starts + seg;
-    put<quint32>(blob, 8, quint32(blob.size())); // imports: none
-    put<quint32>(blob, 12, quint32(blob.size()));
-    put<quint32>(blob, 20, 1);
-
-    while (b.size() % 8)
-        b.append('\0');
-    const quint32 dataoff = quint32(b.size());
-    b += blob;
-    const qsizetype cmd = 32 + sizeofcmds;
-    put<quint32>(b, cmd, 0x80000034);
-    put<quint32>(b, cmd + 4, 16);
-    put<quint32>(b, cmd + 8, dataoff);
-    put<quint32>(b, cmd + 12, quint32(blob.size()));
-    put<quint32>(b, 16, ncmds + 1);
-    put<quint32>(b, 20, sizeofcmds + 16);
-    return b;
-}
-
-struct RunResult
-{
-    QStringList lines;
-    QByteArray raw;
-    QProcess::ExitStatus status = QProcess::NormalExit;
-    int exitCode = -1;
-    qint64 ms = 0;
-
-    QString value(const QString &prefix) const
-    {
-        for (const QString &l : lines)
-            if (l.startsWith(prefix))
-                return l.mid(prefix.size());
-        return QString();
-    }
-    quint64 hexValue(const QString &prefix) const { return value(prefix).toULongLong(nullptr, 16); }
-    QStringList terminal() const
-    {
-        static const QRegularExpression report("^(REG|SPE|PRV|SIMD|STK|INF:ENTRY|ERR):|^---");
-        QStringList out;
-        for (const QString &l : lines)
-            if (!report.match(l).hasMatch())
-                out << l;
-        return out;
-    }
-    bool crashed(int signal) const { return status == QProcess::CrashExit && exitCode == signal; }
-};
-
 } // namespace
 
-class TestRunner : public QObject
+class TestRunner : public QObject, public RunnerHarness
 {
     Q_OBJECT
-
-private:
-    QTemporaryDir m_dir;
-    QString m_runner;
-    QHash<QString, QString> m_programs; // fixture name -> linked program
-    QHash<QString, QString> m_missing;  // fixture name -> why it could not be built
-
-    static QString tool(const QStringList &candidates)
-    {
-        for (const QString &c : candidates) {
-            const QString p = QStandardPaths::findExecutable(c);
-            if (!p.isEmpty())
-                return p;
-        }
-        return QString();
-    }
-
-    bool exec(const QString &program, const QStringList &args, QString &error)
-    {
-        QProcess p;
-        p.setWorkingDirectory(m_dir.path());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, args);
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            error = QFileInfo(program).fileName() + ": " + QString::fromUtf8(p.readAll()).trimmed();
-            return false;
-        }
-        return true;
-    }
-
-    QString writeSource(const QString &name, const QByteArray &text)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text);
-        return path;
-    }
-
-    // Builds one fixture from its steps; a missing tool or a failing step
-    // leaves it missing, and the tests that need it are skipped.
-    void build(const QString &name, const QStringList &tools, const std::function<bool(QString &)> &steps)
-    {
-        for (const QString &t : tools)
-            if (tool({t}).isEmpty()) {
-                m_missing.insert(name, t + " is not installed");
-                return;
-            }
-        QString error;
-        if (!steps(error)) {
-            m_missing.insert(name, error);
-            return;
-        }
-        m_programs.insert(name, m_dir.filePath(name));
-    }
-
-    QString program(const QString &name)
-    {
-        return m_programs.value(name);
-    }
-
-    RunResult run(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-    {
-        RunResult r;
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.path());
-        QElapsedTimer t;
-        t.start();
-        p.start(m_runner, args);
-        if (!p.waitForFinished(10000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.ms = t.elapsed();
-        r.raw = p.readAllStandardOutput();
-        r.lines = QString::fromUtf8(r.raw).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        r.status = p.exitStatus();
-        r.exitCode = p.exitCode();
-        return r;
-    }
-
-    QString ld64() const
-    {
-        return tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"});
-    }
-
-#define REQUIRE_FIXTURE(name)                                                                                   \
-    do {                                                                                                       \
-        if (!m_programs.contains(name))                                                                        \
-            QSKIP(qPrintable(QStringLiteral("fixture %1 unavailable: %2").arg(name, m_missing.value(name))));  \
-    } while (0)
 
 private slots:
     void initTestCase()
@@ -637,28 +439,44 @@ private slots:
 
         const QByteArray a64(kAArch64);
         QByteArray elf = a64;
-        elf.replace("START", "_start").replace("PFX", "")
-            .replace("SYS_WRITE", "mov x8, #64\n    svc #0").replace("SYS_EXIT", "mov x8, #93\n    svc #0");
+        elf.replace("START", "_start")
+            .replace("PFX", "")
+            .replace("SYS_WRITE", "mov x8, #64\n    svc #0")
+            .replace("SYS_EXIT", "mov x8, #93\n    svc #0");
         QByteArray macho = a64;
-        macho.replace("START", "_main").replace("PFX", "_")
-            .replace("SYS_WRITE", "mov x16, #4\n    svc #0x80").replace("SYS_EXIT", "mov x16, #1\n    svc #0x80");
+        macho.replace("START", "_main")
+            .replace("PFX", "_")
+            .replace("SYS_WRITE", "mov x16, #4\n    svc #0x80")
+            .replace("SYS_EXIT", "mov x16, #1\n    svc #0x80");
 
         build("a64", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64.s", elf), "-o", "a64.o"}, e)
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64.o", "-o", "a64"}, e);
+            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64.s", elf), "-o", "a64.o"}, e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64.o", "-o", "a64"}, e);
         });
         build("a64x", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64x.s", kAArch64Extras), "-o", "a64x.o"}, e)
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64x.o", "-o", "a64x"}, e);
+            return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64x.s", kAArch64Extras), "-o", "a64x.o"}, e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64x.o", "-o", "a64x"}, e);
         });
         build("a64pie", {"aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return m_programs.contains("a64x")
-                   && exec(tool({"aarch64-linux-gnu-ld"}), {"-pie", "--no-dynamic-linker", "a64x.o", "-o", "a64pie"}, e);
+            return m_programs.contains("a64x") &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-pie", "--no-dynamic-linker", "a64x.o", "-o", "a64pie"}, e);
         });
-        build("a64dyn", {"aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return m_programs.contains("a64x")
-                   && exec(tool({"aarch64-linux-gnu-ld"}),
-                           {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-o", "a64dyn"}, e);
+        // "ld -pie" names an interpreter even when nothing is imported.
+        build("a64interp", {"aarch64-linux-gnu-ld"}, [&](QString &e) {
+            return m_programs.contains("a64x") &&
+                   exec(tool({"aarch64-linux-gnu-ld"}),
+                        {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-o", "a64interp"}, e);
+        });
+        // A program that needs a shared library made here.
+        build("a64dyn", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
+            const QString as = tool({"aarch64-linux-gnu-as"}), ld = tool({"aarch64-linux-gnu-ld"});
+            return m_programs.contains("a64x") &&
+                   exec(as, {writeSource("lib.s", ".globl helper\nhelper: ret\n"), "-o", "lib.o"}, e) &&
+                   exec(ld, {"-shared", "lib.o", "-o", "libhelper.so"}, e) &&
+                   exec(ld,
+                        {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64x.o", "-L.", "-lhelper",
+                         "--no-as-needed", "-o", "a64dyn"},
+                        e);
         });
         const QString darwinLinker = ld64();
         build("macho", {"clang"}, [&](QString &e) {
@@ -666,27 +484,36 @@ private slots:
                 e = "ld64.lld is not installed";
                 return false;
             }
-            return exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("macho.s", macho), "-o", "macho.o"}, e)
-                   && exec(darwinLinker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
-                                          "-o", "macho", "macho.o"}, e);
+            return exec(tool({"clang"}),
+                        {"--target=arm64-apple-macos11", "-c", writeSource("macho.s", macho), "-o", "macho.o"}, e) &&
+                   exec(darwinLinker,
+                        {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "macho",
+                         "macho.o"},
+                        e);
         });
         build("machox86", {"clang"}, [&](QString &e) {
             if (darwinLinker.isEmpty()) {
                 e = "ld64.lld is not installed";
                 return false;
             }
-            return exec(tool({"clang"}), {"--target=x86_64-apple-macos11", "-c", writeSource("mx.s", kMachOX86), "-o", "mx.o"}, e)
-                   && exec(darwinLinker, {"-arch", "x86_64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
-                                          "-o", "machox86", "mx.o"}, e);
+            return exec(tool({"clang"}),
+                        {"--target=x86_64-apple-macos11", "-c", writeSource("mx.s", kMachOX86), "-o", "mx.o"}, e) &&
+                   exec(darwinLinker,
+                        {"-arch", "x86_64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
+                         "machox86", "mx.o"},
+                        e);
         });
         build("machoptr", {"clang"}, [&](QString &e) {
             if (darwinLinker.isEmpty()) {
                 e = "ld64.lld is not installed";
                 return false;
             }
-            return exec(tool({"clang"}), {"--target=arm64-apple-macos11", "-c", writeSource("mp.s", kMachOPointer), "-o", "mp.o"}, e)
-                   && exec(darwinLinker, {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main",
-                                          "-o", "machoptr", "mp.o"}, e);
+            return exec(tool({"clang"}),
+                        {"--target=arm64-apple-macos11", "-c", writeSource("mp.s", kMachOPointer), "-o", "mp.o"}, e) &&
+                   exec(darwinLinker,
+                        {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o",
+                         "machoptr", "mp.o"},
+                        e);
         });
         build("fat", {}, [&](QString &e) {
             const QString lipo = tool({"llvm-lipo", "llvm-lipo-14", "llvm-lipo-15", "lipo"});
@@ -699,28 +526,41 @@ private slots:
         });
         build("x64", {"nasm"}, [&](QString &e) {
             const QString linker = tool({"ld.lld", "ld", "x86_64-linux-gnu-ld"});
-            return exec(tool({"nasm"}), {"-felf64", writeSource("x64.asm", kX86_64), "-o", "x64.o"}, e)
-                   && exec(linker, {"-static", "x64.o", "-o", "x64"}, e);
+            return exec(tool({"nasm"}), {"-felf64", writeSource("x64.asm", kX86_64), "-o", "x64.o"}, e) &&
+                   exec(linker, {"-static", "x64.o", "-o", "x64"}, e);
         });
         build("m0", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
-            return exec(tool({"arm-none-eabi-as"}), {writeSource("m0.s", kCortexM0), "-o", "m0.o"}, e)
-                   && exec(tool({"arm-none-eabi-ld"}),
-                           {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("m0.s", kCortexM0), "-o", "m0.o"}, e) &&
+                   exec(tool({"arm-none-eabi-ld"}),
+                        {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0.o", "-o", "m0"}, e);
+        });
+        // Assembled without .cpu: the attributes say nothing of the M profile.
+        build("m0noattr", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
+            const QByteArray source = QByteArray(kCortexM0).replace(".cpu cortex-m0\n", "");
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("m0noattr.s", source), "-o", "m0noattr.o"}, e) &&
+                   exec(
+                       tool({"arm-none-eabi-ld"}),
+                       {"--section-start=.isr_vector=0", "-Ttext=0x100", "-e", "reset", "m0noattr.o", "-o", "m0noattr"},
+                       e);
         });
         build("arm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
-            return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e)
-                   && exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
+            return exec(tool({"arm-none-eabi-as"}), {writeSource("arm.s", kArmLinux), "-o", "arm.o"}, e) &&
+                   exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "arm.o", "-o", "arm"}, e);
         });
         build("rv64", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"riscv64-linux-gnu-as"}), {"-march=rv64imafd", "-mabi=lp64d", "--defsym", "XLEN=64",
-                                                         writeSource("rv.s", kRiscV), "-o", "rv64.o"}, e)
-                   && exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "--no-relax", "rv64.o", "-o", "rv64"}, e);
+            return exec(tool({"riscv64-linux-gnu-as"}),
+                        {"-march=rv64imafd", "-mabi=lp64d", "--defsym", "XLEN=64", writeSource("rv.s", kRiscV), "-o",
+                         "rv64.o"},
+                        e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "--no-relax", "rv64.o", "-o", "rv64"}, e);
         });
         build("rv32", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"riscv64-linux-gnu-as"}), {"-march=rv32imafd", "-mabi=ilp32d", "--defsym", "XLEN=32",
-                                                         m_dir.filePath("rv.s"), "-o", "rv32.o"}, e)
-                   && exec(tool({"riscv64-linux-gnu-ld"}),
-                           {"-m", "elf32lriscv", "-static", "--no-relax", "rv32.o", "-o", "rv32"}, e);
+            return exec(tool({"riscv64-linux-gnu-as"}),
+                        {"-march=rv32imafd", "-mabi=ilp32d", "--defsym", "XLEN=32", m_dir.filePath("rv.s"), "-o",
+                         "rv32.o"},
+                        e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}),
+                        {"-m", "elf32lriscv", "-static", "--no-relax", "rv32.o", "-o", "rv32"}, e);
         });
     }
 
@@ -733,16 +573,30 @@ private slots:
         QTest::addColumn<QStringList>("output");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("pcName");
-        QTest::newRow("aarch64 elf") << "a64" << "start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("aarch64 mach-o") << "macho" << "main" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("x86_64 mach-o") << "machox86" << "main" << QStringList{"mx"} << 9 << "REG:RIP:";
-        QTest::newRow("universal, arm64 slice") << "fat" << "" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("x86_64 elf") << "x64" << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
-        QTest::newRow("cortex-m0 semihosting") << "m0" << "" << QStringList{"out"} << 0 << "REG:PC:";
-        QTest::newRow("arm linux") << "arm" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("riscv64") << "rv64" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("riscv32") << "rv32" << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("static pie") << "a64pie" << "" << QStringList{} << 42 << "REG:PC:";
+        QTest::newRow("aarch64 elf") << "a64"
+                                     << "start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("aarch64 mach-o") << "macho"
+                                        << "main" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("x86_64 mach-o") << "machox86"
+                                       << "main" << QStringList{"mx"} << 9 << "REG:RIP:";
+        QTest::newRow("universal, arm64 slice") << "fat"
+                                                << "" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("x86_64 elf") << "x64"
+                                    << "_start" << QStringList{"out", "err"} << 3 << "REG:RIP:";
+        QTest::newRow("cortex-m0 semihosting") << "m0"
+                                               << "" << QStringList{"out"} << 0 << "REG:PC:";
+        QTest::newRow("cortex-m without attributes") << "m0noattr"
+                                                     << "" << QStringList{"out"} << 0 << "REG:PC:";
+        QTest::newRow("arm linux") << "arm"
+                                   << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("riscv64") << "rv64"
+                                 << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("riscv32") << "rv32"
+                                 << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
+        QTest::newRow("static pie") << "a64pie"
+                                    << "" << QStringList{} << 42 << "REG:PC:";
+        QTest::newRow("pie naming an unneeded interpreter") << "a64interp"
+                                                            << "" << QStringList{} << 42 << "REG:PC:";
     }
 
     void runsToExit()
@@ -810,7 +664,8 @@ private slots:
             QVERIFY(!r.value(QString("STK:%1:").arg(k)).isEmpty());
         // The stack words are read at SP: argc of the new process is 1.
         QCOMPARE(r.hexValue("STK:0:"), 1ull);
-        QCOMPARE(r.value("ERR:STK:"), QString("0"));
+        // The program exited: no function returned, so no stack verdict.
+        QVERIFY(r.lines.filter(QRegularExpression("^ERR:STK:")).isEmpty());
     }
 
     // --introspection calls the symbol with a return address of ours;
@@ -824,18 +679,23 @@ private slots:
         QTest::addColumn<QString>("realName"); // terminal line naming the real register, if any
 
         const quint64 bit21 = 1ull << 21, bit33 = 1ull << 33, bit60 = 1ull << 60;
-        struct T { const char *fixture, *clobbered, *fp; };
-        const T targets[] = {{"a64", "", ""},          {"macho", "", ""},         {"x64", "r12", nullptr},
-                             {"m0", "r6", nullptr},    {"arm", "r6", "d9"},       {"rv64", "s2", "fs1"},
-                             {"rv32", "s2", "fs1"}};
+        struct T
+        {
+            const char *fixture, *clobbered, *fp;
+        };
+        const T targets[] = {{"a64", "", ""},     {"macho", "", ""},     {"x64", "r12", nullptr}, {"m0", "r6", nullptr},
+                             {"arm", "r6", "d9"}, {"rv64", "s2", "fs1"}, {"rv32", "s2", "fs1"}};
         for (const T &t : targets) {
             const QString f = t.fixture;
-            QTest::addRow("%s clean", t.fixture) << f << "clean" << 0ull << "0" << "";
+            QTest::addRow("%s clean", t.fixture) << f << "clean" << 0ull << "0"
+                                                 << "";
             QTest::addRow("%s clobbered", t.fixture) << f << "clobber" << bit21 << "0" << QString(t.clobbered);
             if (t.fp)
                 QTest::addRow("%s vector clobbered", t.fixture) << f << "fpclobber" << bit33 << "0" << QString(t.fp);
-            QTest::addRow("%s unbalanced", t.fixture) << f << "unbalanced" << 0ull << "1" << "";
-            QTest::addRow("%s misaligned", t.fixture) << f << "misaligned" << bit60 << "0" << "";
+            QTest::addRow("%s unbalanced", t.fixture) << f << "unbalanced" << 0ull << "1"
+                                                      << "";
+            QTest::addRow("%s misaligned", t.fixture) << f << "misaligned" << bit60 << "0"
+                                                      << "";
         }
     }
 
@@ -892,16 +752,26 @@ private slots:
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<int>("signal");
         QTest::addColumn<quint64>("offset"); // of the faulting instruction from the entry symbol
-        QTest::newRow("aarch64 unmapped read") << "a64" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("mach-o unmapped read") << "macho" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("x86_64 unmapped read") << "x64" << "crash" << SIGSEGV << 2ull;
-        QTest::newRow("cortex-m0 unmapped read") << "m0" << "crash" << SIGSEGV << 2ull;
-        QTest::newRow("arm unmapped read") << "arm" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("riscv64 unmapped read") << "rv64" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("riscv32 unmapped read") << "rv32" << "crash" << SIGSEGV << 4ull;
-        QTest::newRow("undefined instruction") << "a64x" << "undef" << SIGILL << 4ull;
-        QTest::newRow("misaligned exclusive load") << "a64x" << "unaligned" << SIGBUS << 8ull;
-        QTest::newRow("x86_64 division by zero") << "x64" << "divide" << SIGFPE << 9ull;
+        QTest::newRow("aarch64 unmapped read") << "a64"
+                                               << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("mach-o unmapped read") << "macho"
+                                              << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("x86_64 unmapped read") << "x64"
+                                              << "crash" << SIGSEGV << 2ull;
+        QTest::newRow("cortex-m0 unmapped read") << "m0"
+                                                 << "crash" << SIGSEGV << 2ull;
+        QTest::newRow("arm unmapped read") << "arm"
+                                           << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("riscv64 unmapped read") << "rv64"
+                                               << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("riscv32 unmapped read") << "rv32"
+                                               << "crash" << SIGSEGV << 4ull;
+        QTest::newRow("undefined instruction") << "a64x"
+                                               << "undef" << SIGILL << 4ull;
+        QTest::newRow("misaligned exclusive load") << "a64x"
+                                                   << "unaligned" << SIGBUS << 8ull;
+        QTest::newRow("x86_64 division by zero") << "x64"
+                                                 << "divide" << SIGFPE << 9ull;
     }
 
     void crashes()
@@ -947,6 +817,7 @@ private slots:
         QVERIFY(r.terminal().join('\n').contains("time limit of 300 ms"));
         QVERIFY(!r.value("REG:SP:").isEmpty());
         QCOMPARE(r.value("ERR:ABI:"), QString("FFFFFFFFFFFFFFFF")); // the function never returned
+        QVERIFY(r.lines.filter(QRegularExpression("^ERR:STK:")).isEmpty());
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
     }
 
@@ -957,6 +828,7 @@ private slots:
         QCOMPARE(r.status, QProcess::NormalExit);
         QVERIFY(r.exitCode != 0);
         QVERIFY(r.terminal().join('\n').contains("instruction budget of 5000"));
+        QVERIFY(r.lines.filter(QRegularExpression("^ERR:STK:")).isEmpty());
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
     }
 
@@ -985,6 +857,44 @@ private slots:
         QVERIFY(r.lines.filter(QRegularExpression("^REG:X0:1 ")).isEmpty());
         QVERIFY(!r.value("REG:SP:").isEmpty());
         QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
+    // Output cut at its cap, then the time limit: the line saying why the
+    // run stopped still arrives, and the report still fits.
+    void capKeepsRoomForClosingLines()
+    {
+        REQUIRE_FIXTURE("a64");
+        const RunResult r = run({program("a64"), "spamforever", "--introspection", "--time-limit=300"});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 124);
+        QVERIFY2(r.raw.size() <= 20480, qPrintable(QString::number(r.raw.size())));
+        const QString terminal = r.terminal().join('\n');
+        QVERIFY(terminal.contains("truncated"));
+        QVERIFY(terminal.contains("time limit of 300 ms"));
+        QCOMPARE(r.lines.last(), QString("---QUORLIX_RESULT_END---"));
+    }
+
+    // --verbose says which rule made an image M-profile firmware.
+    void namesTheProfileRule_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("attributes") << "m0"
+                                    << "build attributes";
+        QTest::newRow("vector table") << "m0noattr"
+                                      << "vector table";
+    }
+
+    void namesTheProfileRule()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, rule);
+        REQUIRE_FIXTURE(fixture);
+        const RunResult r = run({program(fixture), "", "--verbose"});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.terminal().filter("M-profile image:");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(rule), qPrintable(lines.first()));
     }
 
     void checksDigest()
@@ -1085,8 +995,8 @@ private slots:
         REQUIRE_FIXTURE("a64x");
         RunResult r = run({program("a64x"), "enosys", "--introspection"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.hexValue("REG:X0:"), quint64(-38)); // -ENOSYS
-        QCOMPARE(r.terminal().filter("system call 172").size(), 1); // named once
+        QCOMPARE(r.hexValue("REG:X0:"), quint64(-38));              // -ENOSYS
+        QCOMPARE(r.terminal().filter("system call 500").size(), 1); // named once
 
         r = run({program("a64x"), "memory", "--introspection"});
         QCOMPARE(r.exitCode, 0);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+// The files a program opens, confined to the run's working folder: a
+// relative path resolves under it; an absolute path, or one that leaves it
+// by ".." or through a link, fails with EACCES. Standard input stays at end
+// of file; standard output and error go to the report writer. Pipes the
+// program makes for itself are buffers in this process.
+class GuestFiles
+{
+public:
+    enum class Kind
+    {
+        StdIn,
+        StdOut,
+        StdErr,
+        File,
+        PipeRead,
+        PipeWrite
+    };
+    static constexpr int kMaxOpen = 64;
+    static constexpr qsizetype kPipeCapacity = 65536;
+
+    explicit GuestFiles(const QString &folder);
+    ~GuestFiles();
+    GuestFiles(const GuestFiles &) = delete;
+    GuestFiles &operator=(const GuestFiles &) = delete;
+
+    // Host-style flags (O_CREAT and so on, as on this host); results are a
+    // guest descriptor or a negative errno.
+    int64_t open(const QByteArray &path, int flags, int mode);
+    int64_t close(int64_t fd);
+    int64_t unlink(const QByteArray &path, bool directory);
+    int64_t lseek(int64_t fd, int64_t offset, int whence);
+    // Reads or writes a host file or pipe; standard streams are the caller's.
+    int64_t read(int64_t fd, char *buffer, uint64_t size);
+    int64_t write(int64_t fd, const char *data, uint64_t size);
+    int64_t fstat(int64_t fd, struct stat &st);
+    int64_t statAt(const QByteArray &path, struct stat &st);
+    int64_t pipe(int64_t fds[2]);
+    int64_t dup(int64_t fd, int64_t to = -1);
+
+    // -1 when fd is not open.
+    int kindOf(int64_t fd) const;
+    // The first refusal of a path outside the folder, once; empty after.
+    QString takeRefusal();
+    QByteArray folder() const { return m_folderPath; }
+
+private:
+    struct Pipe
+    {
+        QByteArray data;
+        int readers = 0, writers = 0;
+    };
+    struct Entry
+    {
+        Kind kind = Kind::File;
+        int host = -1;
+        std::shared_ptr<Pipe> pipe;
+        std::shared_ptr<int> hostRef; // shared by dup'ed descriptors
+    };
+
+    int64_t add(Entry e, int64_t at = -1);
+    void release(Entry &e);
+    bool refuse(const QByteArray &path);
+    int openBeneath(const QByteArray &path, int flags, int mode);
+
+    int m_folder = -1;
+    QByteArray m_folderPath;
+    std::map<int64_t, Entry> m_fds;
+    QString m_refusal;
+    bool m_refused = false;
+};

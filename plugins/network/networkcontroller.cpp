@@ -1,0 +1,121 @@
+#include "networkcontroller.h"
+
+#include "networkrules.h"
+#include "pluginplatform.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+constexpr char tooLargeProperty[] = "tooLarge";
+}
+
+NetworkController::NetworkController(QObject *parent) : QObject(parent) {}
+
+NetworkController::~NetworkController()
+{
+    abortAll();
+}
+
+QVariantMap NetworkController::metrics(const QString &action, qint64 elapsedNs) const
+{
+    return {{QStringLiteral("id"), QStringLiteral("com.quorlix.core.network")},
+            {QStringLiteral("action"), action},
+            {QStringLiteral("time_ns"), elapsedNs},
+            {QStringLiteral("timestamp"), QDateTime::currentMSecsSinceEpoch()}};
+}
+
+void NetworkController::sendAsyncRequest(const QString &uuid, const QUrl &url, const QVariantMap &params)
+{
+    const QString action = params.value(QStringLiteral("request")).toString();
+    if (!NetworkRules::isAllowedScheme(url.scheme())) {
+        emit finished(uuid, {}, false, pluginPlatformName(), metrics(action, 0),
+                      QStringLiteral("Schéma d'adresse refusé : %1").arg(url.scheme()));
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(NetworkRules::transferTimeoutMs(params.value(QStringLiteral("timeout"))));
+    const bool strict = params.value(QStringLiteral("strictJSON")).toBool();
+    if (strict)
+        request.setRawHeader("Accept", "application/json");
+    auto *timer = new QElapsedTimer;
+    timer->start();
+    const QVariantMap headers = params.value(QStringLiteral("headers")).toMap();
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toByteArray());
+
+    const QString method = params.value(QStringLiteral("method"), QStringLiteral("GET")).toString().toUpper();
+    QNetworkReply *reply = method == QLatin1String("POST")
+                               ? manager.post(request, params.value(QStringLiteral("body")).toByteArray())
+                               : manager.get(request);
+    reply->setProperty("uuid", uuid);
+    reply->setProperty("action", action);
+    reply->setProperty("strictJSON", strict);
+    reply->setProperty("timer", QVariant::fromValue(static_cast<void *>(timer)));
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        checkSize(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply](qint64 received, qint64) { checkSize(reply, received); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+}
+
+void NetworkController::checkSize(QNetworkReply *reply, qint64 bytes)
+{
+    if (bytes > NetworkRules::maxBodyBytes && !reply->property(tooLargeProperty).toBool()) {
+        reply->setProperty(tooLargeProperty, true);
+        reply->abort();
+    }
+}
+
+qint64 NetworkController::releaseTimer(QNetworkReply *reply)
+{
+    auto *timer = static_cast<QElapsedTimer *>(reply->property("timer").value<void *>());
+    reply->setProperty("timer", QVariant());
+    if (!timer)
+        return 0;
+    const qint64 elapsed = timer->nsecsElapsed();
+    delete timer;
+    return elapsed;
+}
+
+void NetworkController::onReplyFinished(QNetworkReply *reply)
+{
+    const QString uuid = reply->property("uuid").toString();
+    const QString action = reply->property("action").toString();
+    const bool strict = reply->property("strictJSON").toBool();
+    const QVariantMap record = metrics(action, releaseTimer(reply));
+    const QString os = pluginPlatformName();
+    reply->deleteLater();
+
+    if (reply->property(tooLargeProperty).toBool()) {
+        emit finished(uuid, {}, false, os, record, QStringLiteral("Réponse trop volumineuse"));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        emit finished(uuid, {}, false, os, record, reply->errorString());
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    if (strict && !body.isEmpty() && !contentType.contains(QLatin1String("application/json"), Qt::CaseInsensitive)) {
+        emit finished(uuid, {}, false, os, record,
+                      QStringLiteral("Protocol Violation: Expected JSON, received ") + contentType);
+        return;
+    }
+    emit finished(uuid, body, true, os, record, QString());
+}
+
+void NetworkController::abortAll()
+{
+    const QList<QNetworkReply *> replies = manager.findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies) {
+        disconnect(reply, nullptr, this, nullptr);
+        releaseTimer(reply);
+        reply->abort();
+        delete reply;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace NetworkRules {
+
+// Largest body a request may bring back: past it the transfer is aborted.
+inline constexpr qint64 maxBodyBytes = qint64(256) * 1024 * 1024;
+inline constexpr int defaultTimeoutMs = 20000;
+// A day: a larger value is taken as a day.
+inline constexpr qint64 maxTimeoutSeconds = 24 * 3600;
+
+// The transfer time-out for a request's "timeout" value, in ms: seconds × 1000;
+// 0 means none; absent, negative or not a number counts as absent (20 s).
+int transferTimeoutMs(const QVariant &timeout);
+
+// Only the network is fetched: file:, qrc: or data: would read local files.
+// An empty scheme is left to the network layer, which fails it.
+bool isAllowedScheme(const QString &scheme);
+
+} // namespace NetworkRules

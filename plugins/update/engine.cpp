@@ -1,0 +1,154 @@
+#include "engine.h"
+
+#include "pluginplatform.h"
+#include "update.h"
+#include "updaterules.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+#ifndef QUORLIX_UPDATE_SERVER_URL
+#define QUORLIX_UPDATE_SERVER_URL ""
+#endif
+
+engine::engine() : PluginEngine(quorlixPluginIdentity())
+{
+    aboutFields = {QStringLiteral("Update Engine"), QStringLiteral("Tier 1"),
+                   QStringLiteral("Fichiers vérifiés par SHA-256 et signature Ed25519")};
+    worker = new update;
+    connect(worker, &update::internalRequest, this, &PluginEngine::internalRequest);
+    connect(worker, &update::finished, this, &engine::onWorkerFinished);
+}
+
+engine::~engine()
+{
+    delete worker;
+}
+
+bool engine::wakeup(zubridge *bus)
+{
+    if (!PluginEngine::wakeup(bus))
+        return false;
+    const QSettings settings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
+    const QString text =
+        settings.value(QStringLiteral("updateServerUrl"), QStringLiteral(QUORLIX_UPDATE_SERVER_URL)).toString();
+    const UpdateRules::ServerAddress server = UpdateRules::checkServerAddress(text);
+    if (server.status == UpdateRules::ServerAddress::Unset) {
+        qDebug().noquote() << "[Update] Aucun serveur de mise à jour configuré.";
+    } else if (server.status == UpdateRules::ServerAddress::Refused) {
+        const QString line = QCoreApplication::translate(
+                                 "UpdateEngine", "Adresse du serveur de mise à jour refusée (https exigé ; "
+                                                 "http seulement vers 127.0.0.1 ou ::1) : %1")
+                                 .arg(text);
+        qWarning().noquote() << "[Update]" << line;
+        if (bridge)
+            bridge->request(QStringLiteral("core.console.error"),
+                            QVariantMap{{QStringLiteral("uuid"), id()}, {QStringLiteral("err"), line}});
+    }
+    if (worker)
+        worker->setServer(server);
+    return true;
+}
+
+void engine::sleep()
+{
+    PluginEngine::sleep();
+    delete worker;
+    worker = nullptr;
+}
+
+void engine::answerAtOnce(const QString &uuid, bool applicationCheck, const QString &error)
+{
+    if (!bridge)
+        return;
+    QVariantMap message{{QStringLiteral("uuid"), uuid}};
+    if (!error.isEmpty()) {
+        message.insert(QStringLiteral("success"), false);
+        message.insert(QStringLiteral("error"), error);
+        message.insert(QStringLiteral("payload"), QVariant());
+    } else if (applicationCheck) {
+        const QJsonObject reply{{QStringLiteral("os"), pluginPlatformName()},
+                                {QStringLiteral("type"), QStringLiteral("core")},
+                                {QStringLiteral("url"), QString()},
+                                {QStringLiteral("version"), QString()}};
+        message.insert(QStringLiteral("payload"), QJsonDocument(reply).toJson(QJsonDocument::Indented));
+    } else {
+        message.insert(QStringLiteral("payload"), QVariantMap{{QStringLiteral("success"), false},
+                                                              {QStringLiteral("type"), QStringLiteral("plugins")}});
+    }
+    bridge->request(QStringLiteral("core.job.finished"), message);
+}
+
+QVariant engine::request(const QVariant &data)
+{
+    const QVariantMap m = data.toMap();
+    const QVariantMap d = m.value(QStringLiteral("data")).toMap();
+    const QString uuid = m.value(QStringLiteral("uuid")).toString();
+    const bool applicationCheck = d.value(QStringLiteral("update")).toString() == QLatin1String("app");
+    const QString slot = d.value(QStringLiteral("slot"), QStringLiteral("core")).toString();
+    const QString target = d.value(QStringLiteral("target"), slot).toString();
+    const QString appPath = m.value(QStringLiteral("appPath")).toString();
+    const QString manifestName = slot.toLower();
+
+    // Both reach paths: the download folder and the manifest's address.
+    const bool targetValid = target == QLatin1String("core") || target == QLatin1String("extra");
+    if (!applicationCheck) {
+        if (!targetValid) {
+            answerAtOnce(uuid, false, QStringLiteral("Dossier de mise à jour refusé : %1").arg(target));
+            return {};
+        }
+        if (!UpdateRules::isPlainSegment(manifestName, false)) {
+            answerAtOnce(uuid, false, QStringLiteral("Famille de mise à jour refusée : %1").arg(slot));
+            return {};
+        }
+    }
+    const QString folder = appPath + QStringLiteral("Plugins/update/") + target + QLatin1Char('/');
+    if (targetValid || target.isEmpty())
+        QDir().mkpath(folder);
+
+    update *receiver = worker;
+    if (!receiver || receiver->server().status != UpdateRules::ServerAddress::Accepted) {
+        answerAtOnce(uuid, applicationCheck);
+        return {};
+    }
+
+    QJsonObject body{{QStringLiteral("os"), pluginPlatformName()}};
+    if (!applicationCheck)
+        body.insert(QStringLiteral("slot"), manifestName);
+    const QUrl url = applicationCheck
+                         ? UpdateRules::endpoint(receiver->server().url,
+                                                 {QStringLiteral("api"), QStringLiteral("update"), QStringLiteral("check")})
+                         : UpdateRules::endpoint(receiver->server().url,
+                                                 {QStringLiteral("api"), QStringLiteral("manifest"), manifestName});
+    const QVariantMap message{
+        {QStringLiteral("tag"), QStringLiteral("network.http")},
+        {QStringLiteral("origin"), uuid},
+        {QStringLiteral("data"),
+         QVariantMap{{QStringLiteral("request"), QStringLiteral("network")},
+                     {QStringLiteral("method"), QStringLiteral("POST")},
+                     {QStringLiteral("strictJSON"), true},
+                     {QStringLiteral("url"), url.toString()},
+                     {QStringLiteral("headers"), QVariantMap{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}},
+                     {QStringLiteral("body"), QJsonDocument(body).toJson(QJsonDocument::Indented)}}},
+        {QStringLiteral("context"),
+         QVariantMap{{QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(receiver)},
+                     {QStringLiteral("callbackSlot"), applicationCheck ? QStringLiteral("onCoreUpdateResponse")
+                                                                       : QStringLiteral("onPluginUpdateResponse")},
+                     {QStringLiteral("targetJson"), appPath + QStringLiteral("Plugins/")},
+                     {QStringLiteral("content"), QVariantMap{{QStringLiteral("registry"), d.value(QStringLiteral("registry"))},
+                                                             {QStringLiteral("target"), folder},
+                                                             {QStringLiteral("family"), target}}}}}};
+    emit internalRequest(message);
+    return {};
+}
+
+void engine::onWorkerFinished(const QString &uuid, const QVariant &data)
+{
+    if (bridge)
+        bridge->request(QStringLiteral("core.job.finished"),
+                        QVariantMap{{QStringLiteral("uuid"), uuid}, {QStringLiteral("payload"), data}});
+}
