@@ -19,8 +19,8 @@
 #include "zuhost.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -46,8 +46,7 @@
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
 {
     singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
-    if (!singleInstance->create(1, QSharedMemory::ReadWrite) &&
-        singleInstance->error() == QSharedMemory::AlreadyExists)
+    if (!singleInstance->create(1, QSharedMemory::ReadWrite) && singleInstance->error() == QSharedMemory::AlreadyExists)
         singleInstance->attach(QSharedMemory::ReadWrite);
 
     if (!host)
@@ -63,8 +62,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     ui->editorTabs->installEventFilter(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
 
-    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol,
-                                        ui->actionAllemand};
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages) {
         language->setCheckable(true);
         connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
@@ -151,8 +149,8 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     projectController = new ProjectController(settingsController, host, this);
     executionController = new ExecutionController(projectController, buildController, settingsController, this);
     editorController = new EditorController(ui->editorTabs, projectController, settingsController, host, this);
-    treeController = new TreeController(ui->projectTreeView, projectController, editorController,
-                                        executionController, this);
+    treeController =
+        new TreeController(ui->projectTreeView, projectController, editorController, executionController, this);
     sessionController =
         new SessionController(projectController, editorController, treeController, this, layoutController);
 
@@ -203,8 +201,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     connect(tree, &QTreeView::doubleClicked, treeController, &TreeController::onItemActivated);
     connect(tree, &QWidget::customContextMenuRequested, treeController, &TreeController::onContextMenu);
     connect(editorController, &EditorController::requestToggleFolder, this, &MainWindow::onFolderToggle);
-    connect(tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
-    connect(tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+    connect(
+        tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+    connect(
+        tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
     connect(ui->actionFileQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui->actionFileNewProject, &QAction::triggered, this, &MainWindow::nouveauProjet);
     connect(ui->actionFileOpenProject, &QAction::triggered, this, &MainWindow::ouvrirProjet);
@@ -216,8 +216,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
             [this] { layoutController->switchToPage(UiConstants::HelpPage); });
     connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
     connect(ui->editorTabs, &QTabWidget::tabCloseRequested, editorController, &EditorController::fermerOnglet);
-    connect(executionController, &ExecutionController::symbolAnalysisFinished, this,
-            &MainWindow::onAnalysisFinished);
+    connect(executionController, &ExecutionController::symbolAnalysisFinished, this, &MainWindow::onAnalysisFinished);
     connect(projectController, &ProjectController::requestSwitchConsoleTab, this, &MainWindow::switchToConsoleTab);
     connect(ui->analysTabSearch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
         if (item)
@@ -254,8 +253,8 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     layoutController->switchToPage(UiConstants::WelcomePage);
     refreshRecentProjects();
 
-    for (QToolBar *bar : {findChild<QToolBar *>(UiConstants::logToolBarName),
-                          findChild<QToolBar *>(UiConstants::mainToolBarName)}) {
+    for (QToolBar *bar :
+         {findChild<QToolBar *>(UiConstants::logToolBarName), findChild<QToolBar *>(UiConstants::mainToolBarName)}) {
         StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
         for (QToolButton *button : bar->findChildren<QToolButton *>())
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
@@ -296,11 +295,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 QString MainWindow::agreementText() const
 {
     const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-    const QString language =
-        store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
-    QFile file(language.startsWith(QLatin1String("fr"))
-                   ? QStringLiteral(":/licenses/licenses/license_fr.txt")
-                   : QStringLiteral(":/licenses/licenses/license_en.txt"));
+    const QString language = store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
+    QFile file(language.startsWith(QLatin1String("fr")) ? QStringLiteral(":/licenses/licenses/license_fr.txt")
+                                                        : QStringLiteral(":/licenses/licenses/license_en.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("Error: License file not found in resources.");
     return QString::fromUtf8(file.readAll());
@@ -350,8 +347,7 @@ bool MainWindow::showEndUserAgreement()
     connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
 
     StyleManager::applyFontRecursive(&dialog, StyleManager::UiFamily, 11);
-    StyleManager::applyFont(heading, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal,
-                            true);
+    StyleManager::applyFont(heading, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal, true);
     StyleManager::applyFont(text, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(accept, StyleManager::UiFamily, 12, StyleManager::Bold);
 

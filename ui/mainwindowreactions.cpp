@@ -33,8 +33,7 @@
 
 void MainWindow::onLanguageChosen(QAction *chosen)
 {
-    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol,
-                                        ui->actionAllemand};
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
     // The switch itself (store and relaunch) comes with the window's lifecycle commands.
@@ -330,9 +329,7 @@ void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)
 
 void MainWindow::resetUiState()
 {
-    const auto persistent = [](QWidget *widget) {
-        return widget->property(UiConstants::persistentProperty).toBool();
-    };
+    const auto persistent = [](QWidget *widget) { return widget->property(UiConstants::persistentProperty).toBool(); };
     for (QTableWidget *table : findChildren<QTableWidget *>())
         if (!persistent(table))
             table->setRowCount(0);

@@ -54,8 +54,8 @@ void emptyPage(QWidget *page)
 
 SessionController::SessionController(ProjectController *project, EditorController *editor, TreeController *tree,
                                      MainWindow *window, UILayoutController *layout, QObject *parent)
-    : QObject(parent), projectController(project), editorController(editor), treeController(tree),
-      mainWindow(window), layoutController(layout)
+    : QObject(parent), projectController(project), editorController(editor), treeController(tree), mainWindow(window),
+      layoutController(layout)
 {
 }
 
@@ -104,9 +104,8 @@ void SessionController::restoreSession()
         tree->setUpdatesEnabled(false);
 
     if (session.contains(QLatin1String(consoleHeightKey)))
-        splitter->setSizes({2000, 32,
-                            JsonBounds::clampedInt(session.value(QLatin1String(consoleHeightKey)), 0,
-                                                   maxConsoleHeight)});
+        splitter->setSizes(
+            {2000, 32, JsonBounds::clampedInt(session.value(QLatin1String(consoleHeightKey)), 0, maxConsoleHeight)});
     else
         splitter->setSizes({800, 32, 200});
     splitter->setStretchFactor(0, 1);
@@ -148,8 +147,8 @@ void SessionController::restoreSession()
     const QJsonValue screen = session.value(QLatin1String(screenKey));
     if (layoutController && screen.isString()) {
         // Text that is not Base64 leaves the docks as they are.
-        const auto decoded = QByteArray::fromBase64Encoding(screen.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(screen.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             layoutController->restoreLayout(*decoded);
     }

@@ -15,8 +15,8 @@ class SessionController : public QObject
     Q_OBJECT
 
 public:
-    SessionController(ProjectController *project, EditorController *editor, TreeController *tree,
-                      MainWindow *window, UILayoutController *layout, QObject *parent = nullptr);
+    SessionController(ProjectController *project, EditorController *editor, TreeController *tree, MainWindow *window,
+                      UILayoutController *layout, QObject *parent = nullptr);
 
     void saveSession();
     void restoreSession();

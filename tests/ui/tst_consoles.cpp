@@ -27,8 +27,8 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("visible");
-        const QStringList all = {"[OK] Assemblage terminé", "[ERR] main.s:3: bad", "[WRN] unused label",
-                                 "abc", "a.c (x)"};
+        const QStringList all = {"[OK] Assemblage terminé", "[ERR] main.s:3: bad", "[WRN] unused label", "abc",
+                                 "a.c (x)"};
         QTest::newRow("empty shows all") << "" << all;
         QTest::newRow("case aside") << "ERR" << QStringList({"[ERR] main.s:3: bad"});
         QTest::newRow("lower needle, upper text") << "assemblage" << QStringList({"[OK] Assemblage terminé"});
@@ -112,8 +112,7 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("nothing counts as one") << "[INF] as main.s\n[RUN] ld" << 1;
         QTest::newRow("empty console") << "" << 1;
-        QTest::newRow("two warnings, three errors")
-            << "[WRN] a\n[ERR] b\n[WRN] c\n[ERR] d\n[ERR] e" << 5;
+        QTest::newRow("two warnings, three errors") << "[WRN] a\n[ERR] b\n[WRN] c\n[ERR] d\n[ERR] e" << 5;
         QTest::newRow("lower case counts") << "[wrn] a\n[Err] b" << 2;
         QTest::newRow("two on one line") << "[ERR] x [ERR] y" << 2;
         QTest::newRow("not a tag") << "ERR WRN [ER R]" << 1;

@@ -180,8 +180,8 @@ private slots:
 
         for (auto *handle : handles)
             QVERIFY(!handle->isHidden());
-        QCOMPARE(handles[0]->geometry(), QRect(0, 12, 6, 56)); // left
-        QCOMPARE(handles[3]->geometry(), QRect(12, 74, 76, 6)); // bottom
+        QCOMPARE(handles[0]->geometry(), QRect(0, 12, 6, 56));   // left
+        QCOMPARE(handles[3]->geometry(), QRect(12, 74, 76, 6));  // bottom
         QCOMPARE(handles[7]->geometry(), QRect(88, 68, 12, 12)); // bottom-right
         QCOMPARE(handles[0]->cursor().shape(), Qt::SizeHorCursor);
         QCOMPARE(handles[2]->cursor().shape(), Qt::SizeVerCursor);
@@ -265,8 +265,7 @@ private slots:
         QStringList order;
         for (int i = 0; i < layout->count(); ++i)
             order << (layout->itemAt(i)->widget() ? layout->itemAt(i)->widget()->objectName() : "spacing");
-        QCOMPARE(order, QStringList({"DockAbiCircle", "DockAbiLabel", "spacing", "DockStackCircle",
-                                     "DockStackLabel"}));
+        QCOMPARE(order, QStringList({"DockAbiCircle", "DockAbiLabel", "spacing", "DockStackCircle", "DockStackLabel"}));
         QCOMPARE(indicator->findChild<QLabel *>("DockAbiLabel")->text(), QString("ABI"));
         QCOMPARE(indicator->findChild<QLabel *>("DockStackLabel")->text(), QString("STACK"));
         QCOMPARE(indicator->findChild<QLabel *>("DockAbiCircle")->size(), QSize(10, 10));

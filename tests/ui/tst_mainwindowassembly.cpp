@@ -57,11 +57,7 @@ class TestMainWindowAssembly : public QObject
                 window->close();
         }
         ProjectController *project() const { return window->findChild<ProjectController *>(); }
-        template<typename T>
-        T *named(const char *name) const
-        {
-            return window->findChild<T *>(name);
-        }
+        template <typename T> T *named(const char *name) const { return window->findChild<T *>(name); }
         QAction *action(const char *name) const { return named<QAction>(name); }
         QList<QAction *> navActions() const { return named<QToolBar>("mainToolBar")->actions(); }
         QAction *nav(const QString &text) const
@@ -85,10 +81,7 @@ class TestMainWindowAssembly : public QObject
     };
 
 private slots:
-    void initTestCase()
-    {
-        previousHandler = qInstallMessageHandler(catchAmbiguous);
-    }
+    void initTestCase() { previousHandler = qInstallMessageHandler(catchAmbiguous); }
 
     void stateAfterConstruction()
     {
@@ -239,11 +232,14 @@ private slots:
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("focus");
-        const QList<QPair<QKeySequence, QString>> keys = {
-            {QKeySequence("Ctrl+N"), "actionFileNewProject"}, {QKeySequence("Ctrl+O"), "actionFileOpenProject"},
-            {QKeySequence("Ctrl+S"), "actionFileSave"},       {QKeySequence("Ctrl+Shift+S"), "actionFileSaveAll"},
-            {QKeySequence("Ctrl+Q"), "actionFileQuit"},       {QKeySequence("Ctrl+B"), "actionBuildAssembleProject"},
-            {QKeySequence("Ctrl+R"), "actionRun"},            {QKeySequence("Ctrl+W"), "actionFileCloseProject"}};
+        const QList<QPair<QKeySequence, QString>> keys = {{QKeySequence("Ctrl+N"), "actionFileNewProject"},
+                                                          {QKeySequence("Ctrl+O"), "actionFileOpenProject"},
+                                                          {QKeySequence("Ctrl+S"), "actionFileSave"},
+                                                          {QKeySequence("Ctrl+Shift+S"), "actionFileSaveAll"},
+                                                          {QKeySequence("Ctrl+Q"), "actionFileQuit"},
+                                                          {QKeySequence("Ctrl+B"), "actionBuildAssembleProject"},
+                                                          {QKeySequence("Ctrl+R"), "actionRun"},
+                                                          {QKeySequence("Ctrl+W"), "actionFileCloseProject"}};
         for (const auto &[key, action] : keys)
             for (const char *focus : {"asmEditor", "projectTreeView", "filterEdit"})
                 QTest::addRow("%s in %s", qPrintable(key.toString()), focus) << key << action << QString(focus);

@@ -81,20 +81,14 @@ class TestSessionController : public QObject
         }
         QPlainTextEdit *pane(const char *name) const { return window->findChild<QPlainTextEdit *>(name); }
         ProjectModel *model() const { return project->getModel(); }
-        QModelIndex src() const
-        {
-            return model()->indexFromNode(model()->findChild("src", NodeType::Folder, nullptr));
-        }
+        QModelIndex src() const { return model()->indexFromNode(model()->findChild("src", NodeType::Folder, nullptr)); }
         ProjectNode *addFile(const QString &name, const QString &content, const QModelIndex &folder = {})
         {
             ProjectNode *node = model()->nodeFromIndex(model()->addFile(folder.isValid() ? folder : src(), name));
             project->getStore()->createFile(node->storeId, content);
             return node;
         }
-        ProjectNode *addFolder(const QString &name)
-        {
-            return model()->nodeFromIndex(model()->addFolder(src(), name));
-        }
+        ProjectNode *addFolder(const QString &name) { return model()->nodeFromIndex(model()->addFolder(src(), name)); }
         AsmCodeEditor *editorAt(int i) const
         {
             return qobject_cast<AsmCodeEditor *>(qobject_cast<QSplitter *>(tabs->widget(i))->widget(0));
@@ -321,10 +315,9 @@ private slots:
         // %FILE% and %FOLDER% stand for the fixture's ids.
         QTest::newRow("not json") << QByteArray("{\"editors\": [") << 0 << -1;
         QTest::newRow("not an object") << QByteArray("[1, 2]") << 0 << -1;
-        QTest::newRow("editors not an array") << QByteArray(R"({"editors": "x", "expandedFolders": 3})") << 0
-                                              << -1;
-        QTest::newRow("a folder id") << QByteArray(R"({"editors": [{"storeId": "%FOLDER%", "isActive": true}]})")
-                                     << 0 << -1;
+        QTest::newRow("editors not an array") << QByteArray(R"({"editors": "x", "expandedFolders": 3})") << 0 << -1;
+        QTest::newRow("a folder id") << QByteArray(R"({"editors": [{"storeId": "%FOLDER%", "isActive": true}]})") << 0
+                                     << -1;
         QTest::newRow("the root id") << QByteArray(R"({"editors": [{"storeId": "root"}]})") << 0 << -1;
         QTest::newRow("entries naming nothing")
             << QByteArray(R"({"editors": [1, null, {}, {"storeId": 5}, {"storeId": ""}, "%FILE%"],)"
@@ -335,11 +328,9 @@ private slots:
                           R"( "isActive": 1}]})")
             << 1 << 0;
         QTest::newRow("huge cursor is clamped")
-            << QByteArray(R"({"editors": [{"storeId": "%FILE%", "cursorPos": 1e300, "vScroll": 1e300}]})") << 1
-            << 8;
+            << QByteArray(R"({"editors": [{"storeId": "%FILE%", "cursorPos": 1e300, "vScroll": 1e300}]})") << 1 << 8;
         QTest::newRow("negative cursor is clamped")
-            << QByteArray(R"({"editors": [{"storeId": "%FILE%", "cursorPos": -7, "vScroll": -9e99}]})") << 1
-            << 0;
+            << QByteArray(R"({"editors": [{"storeId": "%FILE%", "cursorPos": -7, "vScroll": -9e99}]})") << 1 << 0;
         QTest::newRow("garbage screen") << QByteArray(R"({"screen": "%%%not base64%%%"})") << 0 << -1;
         QTest::newRow("screen of the wrong kind") << QByteArray(R"({"screen": 12})") << 0 << -1;
         QTest::newRow("refused screen") << QByteArray(R"({"screen": "AAAAAAAAAAAA"})") << 0 << -1;

@@ -47,14 +47,12 @@ void MainWindow::buildViewMenu()
 void MainWindow::buildDockHeaders()
 {
     const QColor tint(220, 220, 220, 180);
-    setupDockHeader(ui->dockInspection, tint,
-                    {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
+    setupDockHeader(ui->dockInspection, tint, {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
     setupDockHeader(ui->dockMemory, tint, {});
-    setupDockHeader(ui->dockSymbole, tint,
-                    {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
-    setupDockHeader(ui->dockRegs, tint,
-                    {{QStringLiteral(":/icons/ic_collapse.svg"), tr("Tout replier"),
-                      [this] { ui->treeWidget->collapseAll(); }}});
+    setupDockHeader(ui->dockSymbole, tint, {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
+    setupDockHeader(ui->dockRegs, tint, {{QStringLiteral(":/icons/ic_collapse.svg"), tr("Tout replier"), [this] {
+                                              ui->treeWidget->collapseAll();
+                                          }}});
     setupDockHeader(ui->dockStore, tint,
                     {{QStringLiteral(":/icons/ic_new_file.svg"), tr("Nouveau Fichier"),
                       [this] { treeController->nouveauFichier(); }},
@@ -143,11 +141,11 @@ void MainWindow::buildConsoleFilter()
     ui->consoleTab->setCornerWidget(container, Qt::BottomLeftCorner);
     ui->consoleTab->setTabPosition(QTabWidget::North);
 
-    connect(ui->analysTabSymbols, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem *item) {
-        onSymbolDoubleClicked(item && item->tableWidget() ? item->row() : -1);
-    });
+    connect(ui->analysTabSymbols, &QTableWidget::itemDoubleClicked, this,
+            [this](QTableWidgetItem *item) { onSymbolDoubleClicked(item && item->tableWidget() ? item->row() : -1); });
     connect(filter, &QLineEdit::textChanged, this, &MainWindow::onConsoleFilter);
-    connect(filter, &QLineEdit::textChanged, this, [close](const QString &text) { close->setVisible(!text.isEmpty()); });
+    connect(filter, &QLineEdit::textChanged, this,
+            [close](const QString &text) { close->setVisible(!text.isEmpty()); });
     connect(ui->consoleTab, &QTabWidget::currentChanged, this, &MainWindow::onConsoleFilter);
     for (QPlainTextEdit *pane :
          {ui->issuesOutput, ui->appOutput, ui->terminalOutput, ui->compileOutput, ui->generalOutput})
