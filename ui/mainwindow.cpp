@@ -1,12 +1,15 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "agreementdialog.h"
 #include "applicationstartup.h"
+#include "buildcontroller.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "logmanager.h"
 #include "plugindispatcher.h"
 #include "projectmodel.h"
+#include "registercontroller.h"
 #include "resizeabledockwidget.h"
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
@@ -147,10 +150,12 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     ui->mainWelcome->setHost(host, updateNotice);
     connect(updateNotice, &updateInfo::restartRequested, this, &MainWindow::restart);
     projectController = new ProjectController(settingsController, host, this);
+    buildController = new BuildController(projectController, settingsController, this);
     executionController = new ExecutionController(projectController, buildController, settingsController, this);
     editorController = new EditorController(ui->editorTabs, projectController, settingsController, host, this);
     treeController =
         new TreeController(ui->projectTreeView, projectController, editorController, executionController, this);
+    registerController = new RegisterController(ui->treeWidget, this);
     sessionController =
         new SessionController(projectController, editorController, treeController, this, layoutController);
 
@@ -159,12 +164,17 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     buildDockChrome();
 
     connect(projectController, &ProjectController::vfsStatsChanged, this, &MainWindow::onVfsStatsChanged);
-    connect(treeController, &TreeController::requestAssembly, this,
+    connect(treeController, &TreeController::requestAssembly, buildController,
             [this](QList<ProjectNode *> nodes, NodeType) { onSelectionBuild(nodes); });
+    connect(registerController, &RegisterController::abiStatusChanged, this, &MainWindow::onAbiStatusChanged);
+    connect(registerController, &RegisterController::stackStatusChanged, this, &MainWindow::onStackStatusChanged);
     connect(ui->tabAsm->verticalScrollBar(), &QScrollBar::valueChanged, ui->tableMemory->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(ui->tableMemory->verticalScrollBar(), &QScrollBar::valueChanged, ui->tabAsm->verticalScrollBar(),
             &QScrollBar::setValue);
+    connect(executionController, &ExecutionController::terminalOutputReady, this, &MainWindow::onTerminalOutput);
+    connect(executionController, &ExecutionController::executionStarted, this, &MainWindow::onRunStarted);
+    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::onRunFinished);
 
     buildLogToolBar();
     buildConsoleFilter();
@@ -211,11 +221,13 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     connect(ui->actionFileCloseProject, &QAction::triggered, this, &MainWindow::fermerProjet);
     connect(ui->actionFileSave, &QAction::triggered, editorController, &EditorController::sauvegarderFichierCourant);
     connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
+    connect(ui->actionBuildClean, &QAction::triggered, buildController, &BuildController::cleanBuildDirectory);
     connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
     connect(ui->actionHelp, &QAction::triggered, this,
             [this] { layoutController->switchToPage(UiConstants::HelpPage); });
     connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
     connect(ui->editorTabs, &QTabWidget::tabCloseRequested, editorController, &EditorController::fermerOnglet);
+    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::populateDebugTree);
     connect(executionController, &ExecutionController::symbolAnalysisFinished, this, &MainWindow::onAnalysisFinished);
     connect(projectController, &ProjectController::requestSwitchConsoleTab, this, &MainWindow::switchToConsoleTab);
     connect(ui->analysTabSearch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
@@ -223,6 +235,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
             onSearchResultOpened(item->data(0, Qt::UserRole), item->data(0, Qt::UserRole + 1).toString(),
                                  item->data(0, Qt::UserRole + 2).toInt());
     });
+    connect(buildController, &BuildController::buildFinished, this, &MainWindow::onBuildFinished);
+    // The index is a 32-bit address: widened without its sign, so 0x80001234 stays itself.
+    connect(executionController, &ExecutionController::requestHighlightLine, this,
+            [this](int index) { onHighlightLine(quint64(quint32(index))); });
     connect(projectController, &ProjectController::configChanged, this, &MainWindow::onConfigChanged);
 
     buildSideToolBar();
@@ -309,51 +325,7 @@ bool MainWindow::showEndUserAgreement()
     if (store.value(QStringLiteral("license_v3_accepted"), false).toBool())
         return true;
 
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("endUserAgreement"));
-    dialog.setWindowTitle(tr("Contrat de Licence QUORLIX"));
-    dialog.setFixedSize(500, 600);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(23, 23, 23, 23);
-    layout->setSpacing(15);
-
-    auto *logo = new QLabel(&dialog);
-    const QPixmap pixmap(QStringLiteral(":/icons/logo.png"));
-    if (!pixmap.isNull())
-        logo->setPixmap(pixmap.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-    layout->addWidget(logo);
-
-    auto *heading = new QLabel(tr("LICENCE D’UTILISATION"), &dialog);
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-
-    auto *text = new QPlainTextEdit(&dialog);
-    text->setObjectName(QStringLiteral("agreementText"));
-    text->setReadOnly(true);
-    text->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    text->setPlainText(agreementText());
-    layout->addWidget(text);
-
-    auto *row = new QHBoxLayout;
-    auto *accept = new QPushButton(tr("J'accepte les conditions et je lance QUORLIX"), &dialog);
-    accept->setObjectName(QStringLiteral("acceptAgreement"));
-    accept->setCursor(Qt::PointingHandCursor);
-    accept->setMinimumHeight(50);
-    row->addStretch();
-    row->addWidget(accept);
-    row->addStretch();
-    layout->addLayout(row);
-    connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
-
-    StyleManager::applyFontRecursive(&dialog, StyleManager::UiFamily, 11);
-    StyleManager::applyFont(heading, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal, true);
-    StyleManager::applyFont(text, StyleManager::UiFamily, 12, StyleManager::Regular);
-    StyleManager::applyFont(accept, StyleManager::UiFamily, 12, StyleManager::Bold);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->geometry().center() - dialog.rect().center());
-
+    AgreementDialog dialog(this, agreementText());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     store.setValue(QStringLiteral("license_v3_accepted"), true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "binaryfiledetails.h"
+#include "cpustate.h"
 #include "dockheaderaction.h"
 #include "projectcontroller.h"
 #include "projectnode.h"
@@ -66,6 +67,7 @@ public slots:
     void ouvrirProjet();
     void fermerProjet();
     void executerV1();
+    void populateDebugTree(const CpuState &state);
     void refreshRecentProjects();
     bool openRecentProject(const QString &path);
     void switchToConsoleTab(ProjectController::ConsoleTab tab);

@@ -3,14 +3,17 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "buildcontroller.h"
 #include "consolebadge.h"
 #include "consolefilter.h"
 #include "editorcontroller.h"
+#include "executioncontroller.h"
 #include "gitcontroller.h"
 #include "logmanager.h"
 #include "plugindispatcher.h"
 #include "projectmodel.h"
 #include "projectnode.h"
+#include "registercontroller.h"
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
 #include "treecontroller.h"
@@ -65,6 +68,8 @@ void MainWindow::onProjectOpened(const QString &path)
     layoutController->restoreLayout(QByteArray());
     QMetaObject::invokeMethod(this, &MainWindow::showProjectPageDeferred, Qt::QueuedConnection);
     const ProjectConfig cfg = projectController->getConfig();
+    if (registerController)
+        registerController->resetTree();
     ui->lblStatusArch->setText(cfg.arch.isEmpty() ? QStringLiteral("AArch64") : cfg.arch);
     applyCustomModeMarking(cfg);
 }
@@ -118,7 +123,7 @@ void MainWindow::onSelectionBuild(const QList<ProjectNode *> &nodes)
 {
     clearConsoles();
     ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::CompileLog));
-    Q_UNUSED(nodes) // handed to the build driver once it is part of the window
+    buildController->startBuild(nodes);
 }
 
 void MainWindow::onFolderToggle(const QModelIndex &index)
@@ -175,6 +180,7 @@ void MainWindow::onRunFinished()
 
 void MainWindow::onStop()
 {
+    executionController->stopExecution();
     onRunFinished();
     LogManager::instance()->log(LogChannel::Application, LogLevel::INF, QStringLiteral("Arrêt demandé."));
 }
@@ -183,6 +189,14 @@ void MainWindow::onFullBuild()
 {
     clearConsoles();
     ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::CompileLog));
+    buildController->buildAll();
+}
+
+void MainWindow::populateDebugTree(const CpuState &state)
+{
+    if (registerController)
+        registerController->updateRegisters(state);
+    ui->treeWidget->viewport()->repaint();
 }
 
 void MainWindow::onRunCurrentFile()

@@ -38,6 +38,8 @@ QList<ToolchainScanner::Candidate> ToolchainScanner::knownTools()
         {"FASM", "assembler", {"fasm"}, {}},
         {"GNU LD", "linker", {prefixed(mainTriple, "ld"), "ld"}, {}},
         {"LLVM LLD", "linker", versioned("ld.lld"), {}},
+        // ld.lld takes ELF options only; Mach-O links need the ld64 flavour.
+        {"LLVM LLD MACHO", "linker", versioned("ld64.lld"), {}},
         {"LLD LINK", "linker", versioned("lld-link"), {}},
         {"CLANG LINK", "linker", versioned("clang"), {}},
         {"GNU AR", "archiver", {prefixed(mainTriple, "ar"), "ar", "llvm-ar"}, {}},

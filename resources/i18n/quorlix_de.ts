@@ -24,6 +24,101 @@
     </message>
 </context>
 <context>
+    <name>BuildController</name>
+    <message>
+        <source>Aucun fichier ASM a assembler.</source>
+        <translation>Keine ASM-Datei zum Assemblieren.</translation>
+    </message>
+    <message>
+        <source>Lancement du build complet...</source>
+        <translation>Vollständiger Build wird gestartet...</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <translation>Ungültiges Dateiformat zum Assemblieren: %1</translation>
+    </message>
+    <message>
+        <source>Dossier de build refusé : %1</source>
+        <translation>Build-Ordner abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>En-tête ignoré, nom refusé : %1</source>
+        <translation>Header übersprungen, Name abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
+        <translation>Zwei Quellen erzeugen dasselbe Objekt %1: Nur das letzte wird gelinkt.</translation>
+    </message>
+    <message>
+        <source>Source refusée par le stockage : %1</source>
+        <translation>Quelle vom Speicher abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
+        <translation>Das Werkzeug '%1' wurde auf diesem System nicht gefunden. Stellen Sie sicher, dass es installiert ist und in Ihrer Umgebungsvariable PATH steht.</translation>
+    </message>
+    <message>
+        <source>Assemblage (%1) : %2</source>
+        <translation>Assemblieren (%1): %2</translation>
+    </message>
+    <message>
+        <source>Aucun fichier objet a linker.</source>
+        <translation>Keine Objektdatei zum Linken.</translation>
+    </message>
+    <message>
+        <source>Nom de projet refusé : %1</source>
+        <translation>Projektname abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>L'outil d'archivage est introuvable : %1</source>
+        <translation>Archivierer nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Archivage Statique : %1</source>
+        <translation>Statisches Archiv: %1</translation>
+    </message>
+    <message>
+        <source>[DEBUG LINK] %1 %2 </source>
+        <translation>[DEBUG LINK] %1 %2 </translation>
+    </message>
+    <message>
+        <source>Liaison (%1) : %2</source>
+        <translation>Linken (%1): %2</translation>
+    </message>
+    <message>
+        <source>Linker introuvable : %1</source>
+        <translation>Linker nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Bibliothèque introuvable : %1</source>
+        <translation>Bibliothek nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <translation>Keine C-Bibliothek für das Ziel %1 auf diesem System: Es wird ohne sie gelinkt (-nostdlib). Hilfsfunktionen wie __aeabi_uidiv fehlen dann, wie bei einer Bare-Metal-Firmware.</translation>
+    </message>
+    <message>
+        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <translation>Der aktuelle Schritt ist fehlgeschlagen. Build abgebrochen.</translation>
+    </message>
+    <message>
+        <source>L'outil s'est terminé sans produire %1.</source>
+        <translation>Das Werkzeug wurde beendet, ohne %1 zu erzeugen.</translation>
+    </message>
+    <message>
+        <source>Build termine : %1</source>
+        <translation>Build beendet: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
+        <translation>'%1' kann nicht gestartet werden. Prüfen Sie die Installation und den PATH.</translation>
+    </message>
+    <message>
+        <source>Build interrompu : le projet a été fermé.</source>
+        <translation>Build abgebrochen: Das Projekt wurde geschlossen.</translation>
+    </message>
+</context>
+<context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
@@ -36,6 +131,21 @@
     <message>
         <source>Annuler</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation>Dokumentation wird geladen...</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Dokumentation</translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation>v0.9</translation>
     </message>
 </context>
 <context>
@@ -138,6 +248,105 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
 </context>
 <context>
+    <name>ExecutionController</name>
+    <message>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n'est pas revenu à sa position initiale.</source>
+        <translation>⚠️ KRITISCH: Stack-Ungleichgewicht erkannt! Der SP ist nicht an seine Ausgangsposition zurückgekehrt.</translation>
+    </message>
+    <message>
+        <source>Pile : Équilibrée (SP correctement restauré).</source>
+        <translation>Stack: ausgeglichen (SP korrekt wiederhergestellt).</translation>
+    </message>
+    <message>
+        <source>ABI : Convention d'appel respectée (Registres préservés).</source>
+        <translation>ABI: Aufrufkonvention eingehalten (Register erhalten).</translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : Violation ABI sur %1 (non restaurés).</source>
+        <translation>⚠️ KRITISCH: ABI-Verletzung bei %1 (nicht wiederhergestellt).</translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : La pile (SP) n'est pas alignée sur 16 octets !</source>
+        <translation>⚠️ KRITISCH: Der Stack (SP) ist nicht auf 16 Bytes ausgerichtet!</translation>
+    </message>
+    <message>
+        <source>Execution annulee : echec de l'assemblage.</source>
+        <translation>Ausführung abgebrochen: Assemblieren fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide ou non supporté.</source>
+        <translation>Ungültiges oder nicht unterstütztes Dateiformat.</translation>
+    </message>
+    <message>
+        <source>Analyse du binaire : %1</source>
+        <translation>Analyse der Binärdatei: %1</translation>
+    </message>
+    <message>
+        <source>Aucun symbole valide pour l'exécution.</source>
+        <translation>Kein gültiges Symbol zur Ausführung.</translation>
+    </message>
+    <message>
+        <source>Mode Auto : symbole '%1' détecté (Score max).</source>
+        <translation>Automatikmodus: Symbol '%1' erkannt (höchste Punktzahl).</translation>
+    </message>
+    <message>
+        <source>Watchdog disabled</source>
+        <translation>Watchdog deaktiviert</translation>
+    </message>
+    <message>
+        <source>Watchdog enabled: %1ms limit.</source>
+        <translation>Watchdog aktiviert: Grenze %1 ms.</translation>
+    </message>
+    <message>
+        <source>Exécution isolée (Sandbox active).</source>
+        <translation>Isolierte Ausführung (Sandbox aktiv).</translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! %1</source>
+        <translation>FEHLER: Runner nicht gefunden! %1</translation>
+    </message>
+    <message>
+        <source>[Runner] Arguments : %1</source>
+        <translation>[Runner] Argumente: %1</translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1</source>
+        <translation>FEHLER: Runner nicht gefunden! Stellen Sie sicher, dass er hier liegt: %1</translation>
+    </message>
+    <message>
+        <source>Programme introuvable ou illisible : %1</source>
+        <translation>Programm nicht gefunden oder nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer le runner : %1</source>
+        <translation>Der Runner kann nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>Execution limit exceeded: Runner process terminated.</source>
+        <translation>Ausführungsgrenze überschritten: Runner-Prozess beendet.</translation>
+    </message>
+    <message>
+        <source>⚠️ Force Kill : Le processus met du temps à libérer les ressources.</source>
+        <translation>⚠️ Zwangsbeendigung: Der Prozess gibt seine Ressourcen nur langsam frei.</translation>
+    </message>
+    <message>
+        <source>⚠️ SÉCURITÉ : Spam détecté (&gt;20Ko). Exécution stoppée net.</source>
+        <translation>⚠️ SICHERHEIT: Ausgabeflut erkannt (&gt;20 KB). Ausführung gestoppt.</translation>
+    </message>
+    <message>
+        <source>Le programme s'est terminé avec le code : %1</source>
+        <translation>Das Programm endete mit dem Code: %1</translation>
+    </message>
+    <message>
+        <source>Exécution terminée avec succès.</source>
+        <translation>Ausführung erfolgreich beendet.</translation>
+    </message>
+    <message>
+        <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
+        <translation>ABSTURZ ERKANNT: %1 [Dylib-Adr.: 0x%2]</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -158,6 +367,14 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>J'accepte les conditions et je lance QUORLIX</source>
         <translation>Ich akzeptiere die Bedingungen und starte QUORLIX</translation>
+    </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation>Über QUORLIX</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <source>QUORLIX</source>
@@ -1032,6 +1249,96 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
  avant d'en lancer une nouvelle.</source>
         <translation>Bitte schließen Sie die andere Instanz, 
  bevor Sie eine neue starten.</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterController</name>
+    <message>
+        <source>GPR</source>
+        <translation>GPR</translation>
+    </message>
+    <message>
+        <source>NEON</source>
+        <translation>NEON</translation>
+    </message>
+    <message>
+        <source>STACK</source>
+        <translation>STACK</translation>
+    </message>
+    <message>
+        <source>FLAGS</source>
+        <translation>FLAGS</translation>
+    </message>
+    <message>
+        <source>&lt;SP ADR&gt;</source>
+        <translation>&lt;SP-ADR&gt;</translation>
+    </message>
+    <message>
+        <source>NZCV</source>
+        <translation>NZCV</translation>
+    </message>
+    <message>
+        <source>FPSR</source>
+        <translation>FPSR</translation>
+    </message>
+    <message>
+        <source>FPCR</source>
+        <translation>FPCR</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>GESETZT</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>GELÖSCHT</translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation>kein ELF-Programm</translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>programme d'une autre machine</source>
+        <translation>Programm für eine andere Maschine</translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation>kein ausführbares Programm</translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation>symbolischer Link</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation>nicht ausführbar</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>différent de celui de l'application</source>
+        <translation>weicht von dem der Anwendung ab</translation>
+    </message>
+    <message>
+        <source>Le programme d'exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <translation>Das Ausführungsprogramm %1 fehlt oder ist beschädigt (%2): Build &amp; Run kann nicht funktionieren.</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,101 @@
     </message>
 </context>
 <context>
+    <name>BuildController</name>
+    <message>
+        <source>Aucun fichier ASM a assembler.</source>
+        <translation>No ASM file to assemble.</translation>
+    </message>
+    <message>
+        <source>Lancement du build complet...</source>
+        <translation>Starting the full build...</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <translation>Invalid file format for assembly: %1</translation>
+    </message>
+    <message>
+        <source>Dossier de build refusé : %1</source>
+        <translation>Build folder refused: %1</translation>
+    </message>
+    <message>
+        <source>En-tête ignoré, nom refusé : %1</source>
+        <translation>Header skipped, name refused: %1</translation>
+    </message>
+    <message>
+        <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
+        <translation>Two sources produce the same object %1: only the last one will be linked.</translation>
+    </message>
+    <message>
+        <source>Source refusée par le stockage : %1</source>
+        <translation>Source refused by the store: %1</translation>
+    </message>
+    <message>
+        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
+        <translation>The tool '%1' cannot be found on this system. Make sure it is installed and in your PATH environment variable.</translation>
+    </message>
+    <message>
+        <source>Assemblage (%1) : %2</source>
+        <translation>Assembling (%1): %2</translation>
+    </message>
+    <message>
+        <source>Aucun fichier objet a linker.</source>
+        <translation>No object file to link.</translation>
+    </message>
+    <message>
+        <source>Nom de projet refusé : %1</source>
+        <translation>Project name refused: %1</translation>
+    </message>
+    <message>
+        <source>L'outil d'archivage est introuvable : %1</source>
+        <translation>Archiver not found: %1</translation>
+    </message>
+    <message>
+        <source>Archivage Statique : %1</source>
+        <translation>Static archive: %1</translation>
+    </message>
+    <message>
+        <source>[DEBUG LINK] %1 %2 </source>
+        <translation>[DEBUG LINK] %1 %2 </translation>
+    </message>
+    <message>
+        <source>Liaison (%1) : %2</source>
+        <translation>Linking (%1): %2</translation>
+    </message>
+    <message>
+        <source>Linker introuvable : %1</source>
+        <translation>Linker not found: %1</translation>
+    </message>
+    <message>
+        <source>Bibliothèque introuvable : %1</source>
+        <translation>Library not found: %1</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <translation>No C library for the target %1 on this system: linking without one (-nostdlib). Helpers such as __aeabi_uidiv are then missing, as for Bare Metal firmware.</translation>
+    </message>
+    <message>
+        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <translation>The current step failed. Build stopped.</translation>
+    </message>
+    <message>
+        <source>L'outil s'est terminé sans produire %1.</source>
+        <translation>The tool ended without producing %1.</translation>
+    </message>
+    <message>
+        <source>Build termine : %1</source>
+        <translation>Build finished: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
+        <translation>Cannot start '%1'. Check the installation and the PATH.</translation>
+    </message>
+    <message>
+        <source>Build interrompu : le projet a été fermé.</source>
+        <translation>Build stopped: the project was closed.</translation>
+    </message>
+</context>
+<context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
@@ -36,6 +131,21 @@
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation>Loading the documentation...</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentation</translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation>v0.9</translation>
     </message>
 </context>
 <context>
@@ -138,6 +248,105 @@ Do you want to save them before continuing?</translation>
     </message>
 </context>
 <context>
+    <name>ExecutionController</name>
+    <message>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n'est pas revenu à sa position initiale.</source>
+        <translation>⚠️ CRITICAL: stack imbalance detected! SP did not return to its initial position.</translation>
+    </message>
+    <message>
+        <source>Pile : Équilibrée (SP correctement restauré).</source>
+        <translation>Stack: balanced (SP correctly restored).</translation>
+    </message>
+    <message>
+        <source>ABI : Convention d'appel respectée (Registres préservés).</source>
+        <translation>ABI: calling convention respected (registers preserved).</translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : Violation ABI sur %1 (non restaurés).</source>
+        <translation>⚠️ CRITICAL: ABI violation on %1 (not restored).</translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : La pile (SP) n'est pas alignée sur 16 octets !</source>
+        <translation>⚠️ CRITICAL: the stack (SP) is not 16-byte aligned!</translation>
+    </message>
+    <message>
+        <source>Execution annulee : echec de l'assemblage.</source>
+        <translation>Execution cancelled: assembly failed.</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide ou non supporté.</source>
+        <translation>Invalid or unsupported file format.</translation>
+    </message>
+    <message>
+        <source>Analyse du binaire : %1</source>
+        <translation>Analysing binary: %1</translation>
+    </message>
+    <message>
+        <source>Aucun symbole valide pour l'exécution.</source>
+        <translation>No valid symbol to execute.</translation>
+    </message>
+    <message>
+        <source>Mode Auto : symbole '%1' détecté (Score max).</source>
+        <translation>Auto mode: symbol '%1' detected (highest score).</translation>
+    </message>
+    <message>
+        <source>Watchdog disabled</source>
+        <translation>Watchdog disabled</translation>
+    </message>
+    <message>
+        <source>Watchdog enabled: %1ms limit.</source>
+        <translation>Watchdog enabled: %1ms limit.</translation>
+    </message>
+    <message>
+        <source>Exécution isolée (Sandbox active).</source>
+        <translation>Isolated execution (sandbox active).</translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! %1</source>
+        <translation>ERROR: runner not found! %1</translation>
+    </message>
+    <message>
+        <source>[Runner] Arguments : %1</source>
+        <translation>[Runner] Arguments: %1</translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1</source>
+        <translation>ERROR: runner not found! Make sure it is in: %1</translation>
+    </message>
+    <message>
+        <source>Programme introuvable ou illisible : %1</source>
+        <translation>Program missing or unreadable: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer le runner : %1</source>
+        <translation>Cannot start the runner: %1</translation>
+    </message>
+    <message>
+        <source>Execution limit exceeded: Runner process terminated.</source>
+        <translation>Execution limit exceeded: Runner process terminated.</translation>
+    </message>
+    <message>
+        <source>⚠️ Force Kill : Le processus met du temps à libérer les ressources.</source>
+        <translation>⚠️ Force kill: the process is slow to release its resources.</translation>
+    </message>
+    <message>
+        <source>⚠️ SÉCURITÉ : Spam détecté (&gt;20Ko). Exécution stoppée net.</source>
+        <translation>⚠️ SECURITY: output flood detected (&gt;20 KB). Execution stopped.</translation>
+    </message>
+    <message>
+        <source>Le programme s'est terminé avec le code : %1</source>
+        <translation>The program ended with exit code: %1</translation>
+    </message>
+    <message>
+        <source>Exécution terminée avec succès.</source>
+        <translation>Execution finished successfully.</translation>
+    </message>
+    <message>
+        <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
+        <translation>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -158,6 +367,14 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>J'accepte les conditions et je lance QUORLIX</source>
         <translation>I accept the terms and start QUORLIX</translation>
+    </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation>About QUORLIX</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <source>QUORLIX</source>
@@ -1032,6 +1249,96 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
  avant d'en lancer une nouvelle.</source>
         <translation>Please close the other instance 
  before starting a new one.</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterController</name>
+    <message>
+        <source>GPR</source>
+        <translation>GPR</translation>
+    </message>
+    <message>
+        <source>NEON</source>
+        <translation>NEON</translation>
+    </message>
+    <message>
+        <source>STACK</source>
+        <translation>STACK</translation>
+    </message>
+    <message>
+        <source>FLAGS</source>
+        <translation>FLAGS</translation>
+    </message>
+    <message>
+        <source>&lt;SP ADR&gt;</source>
+        <translation>&lt;SP ADDR&gt;</translation>
+    </message>
+    <message>
+        <source>NZCV</source>
+        <translation>NZCV</translation>
+    </message>
+    <message>
+        <source>FPSR</source>
+        <translation>FPSR</translation>
+    </message>
+    <message>
+        <source>FPCR</source>
+        <translation>FPCR</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>CLEAR</translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation>not an ELF program</translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>programme d'une autre machine</source>
+        <translation>program for another machine</translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation>not an executable program</translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation>symbolic link</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>missing</translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation>not executable</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>différent de celui de l'application</source>
+        <translation>different from the application's</translation>
+    </message>
+    <message>
+        <source>Le programme d'exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <translation>The runner program %1 is missing or damaged (%2): Build &amp; Run cannot work.</translation>
     </message>
 </context>
 <context>

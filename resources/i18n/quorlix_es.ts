@@ -24,6 +24,101 @@
     </message>
 </context>
 <context>
+    <name>BuildController</name>
+    <message>
+        <source>Aucun fichier ASM a assembler.</source>
+        <translation>Ningún archivo ASM que ensamblar.</translation>
+    </message>
+    <message>
+        <source>Lancement du build complet...</source>
+        <translation>Iniciando la compilación completa...</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <translation>Formato de archivo no válido para el ensamblado: %1</translation>
+    </message>
+    <message>
+        <source>Dossier de build refusé : %1</source>
+        <translation>Carpeta de compilación rechazada: %1</translation>
+    </message>
+    <message>
+        <source>En-tête ignoré, nom refusé : %1</source>
+        <translation>Cabecera omitida, nombre rechazado: %1</translation>
+    </message>
+    <message>
+        <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
+        <translation>Dos fuentes producen el mismo objeto %1: solo se enlazará el último.</translation>
+    </message>
+    <message>
+        <source>Source refusée par le stockage : %1</source>
+        <translation>Fuente rechazada por el almacenamiento: %1</translation>
+    </message>
+    <message>
+        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
+        <translation>La herramienta '%1' no se encuentra en este sistema. Asegúrese de que está instalada y presente en su variable de entorno PATH.</translation>
+    </message>
+    <message>
+        <source>Assemblage (%1) : %2</source>
+        <translation>Ensamblado (%1): %2</translation>
+    </message>
+    <message>
+        <source>Aucun fichier objet a linker.</source>
+        <translation>Ningún archivo objeto que enlazar.</translation>
+    </message>
+    <message>
+        <source>Nom de projet refusé : %1</source>
+        <translation>Nombre de proyecto rechazado: %1</translation>
+    </message>
+    <message>
+        <source>L'outil d'archivage est introuvable : %1</source>
+        <translation>Archivador no encontrado: %1</translation>
+    </message>
+    <message>
+        <source>Archivage Statique : %1</source>
+        <translation>Archivo estático: %1</translation>
+    </message>
+    <message>
+        <source>[DEBUG LINK] %1 %2 </source>
+        <translation>[DEBUG LINK] %1 %2 </translation>
+    </message>
+    <message>
+        <source>Liaison (%1) : %2</source>
+        <translation>Enlazado (%1): %2</translation>
+    </message>
+    <message>
+        <source>Linker introuvable : %1</source>
+        <translation>Enlazador no encontrado: %1</translation>
+    </message>
+    <message>
+        <source>Bibliothèque introuvable : %1</source>
+        <translation>Biblioteca no encontrada: %1</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <translation>No hay biblioteca C para el destino %1 en este sistema: se enlaza sin ella (-nostdlib). Faltan entonces funciones auxiliares como __aeabi_uidiv, como en un firmware Bare Metal.</translation>
+    </message>
+    <message>
+        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <translation>Ha fallado el paso actual. Compilación interrumpida.</translation>
+    </message>
+    <message>
+        <source>L'outil s'est terminé sans produire %1.</source>
+        <translation>La herramienta terminó sin producir %1.</translation>
+    </message>
+    <message>
+        <source>Build termine : %1</source>
+        <translation>Compilación terminada: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
+        <translation>No se puede iniciar '%1'. Compruebe la instalación y el PATH.</translation>
+    </message>
+    <message>
+        <source>Build interrompu : le projet a été fermé.</source>
+        <translation>Compilación interrumpida: el proyecto se ha cerrado.</translation>
+    </message>
+</context>
+<context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
@@ -36,6 +131,21 @@
     <message>
         <source>Annuler</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation>Cargando la documentación...</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Documentación</translation>
+    </message>
+    <message>
+        <source>v0.9</source>
+        <translation>v0.9</translation>
     </message>
 </context>
 <context>
@@ -138,6 +248,105 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>ExecutionController</name>
+    <message>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n'est pas revenu à sa position initiale.</source>
+        <translation>⚠️ CRÍTICO: ¡desequilibrio de la pila detectado! El puntero SP no volvió a su posición inicial.</translation>
+    </message>
+    <message>
+        <source>Pile : Équilibrée (SP correctement restauré).</source>
+        <translation>Pila: equilibrada (SP restaurado correctamente).</translation>
+    </message>
+    <message>
+        <source>ABI : Convention d'appel respectée (Registres préservés).</source>
+        <translation>ABI: convención de llamada respetada (registros preservados).</translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : Violation ABI sur %1 (non restaurés).</source>
+        <translation>⚠️ CRÍTICO: violación de la ABI en %1 (no restaurados).</translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : La pile (SP) n'est pas alignée sur 16 octets !</source>
+        <translation>⚠️ CRÍTICO: ¡la pila (SP) no está alineada a 16 bytes!</translation>
+    </message>
+    <message>
+        <source>Execution annulee : echec de l'assemblage.</source>
+        <translation>Ejecución cancelada: falló el ensamblado.</translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide ou non supporté.</source>
+        <translation>Formato de archivo no válido o no admitido.</translation>
+    </message>
+    <message>
+        <source>Analyse du binaire : %1</source>
+        <translation>Análisis del binario: %1</translation>
+    </message>
+    <message>
+        <source>Aucun symbole valide pour l'exécution.</source>
+        <translation>Ningún símbolo válido para la ejecución.</translation>
+    </message>
+    <message>
+        <source>Mode Auto : symbole '%1' détecté (Score max).</source>
+        <translation>Modo automático: símbolo '%1' detectado (puntuación máxima).</translation>
+    </message>
+    <message>
+        <source>Watchdog disabled</source>
+        <translation>Watchdog desactivado</translation>
+    </message>
+    <message>
+        <source>Watchdog enabled: %1ms limit.</source>
+        <translation>Watchdog activado: límite de %1 ms.</translation>
+    </message>
+    <message>
+        <source>Exécution isolée (Sandbox active).</source>
+        <translation>Ejecución aislada (sandbox activo).</translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! %1</source>
+        <translation>ERROR: ¡runner no encontrado! %1</translation>
+    </message>
+    <message>
+        <source>[Runner] Arguments : %1</source>
+        <translation>[Runner] Argumentos: %1</translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1</source>
+        <translation>ERROR: ¡runner no encontrado! Asegúrese de que está en: %1</translation>
+    </message>
+    <message>
+        <source>Programme introuvable ou illisible : %1</source>
+        <translation>Programa no encontrado o ilegible: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer le runner : %1</source>
+        <translation>No se puede iniciar el runner: %1</translation>
+    </message>
+    <message>
+        <source>Execution limit exceeded: Runner process terminated.</source>
+        <translation>Límite de ejecución superado: proceso del runner terminado.</translation>
+    </message>
+    <message>
+        <source>⚠️ Force Kill : Le processus met du temps à libérer les ressources.</source>
+        <translation>⚠️ Terminación forzada: el proceso tarda en liberar sus recursos.</translation>
+    </message>
+    <message>
+        <source>⚠️ SÉCURITÉ : Spam détecté (&gt;20Ko). Exécution stoppée net.</source>
+        <translation>⚠️ SEGURIDAD: exceso de salida detectado (&gt;20 KB). Ejecución detenida.</translation>
+    </message>
+    <message>
+        <source>Le programme s'est terminé avec le code : %1</source>
+        <translation>El programa terminó con el código: %1</translation>
+    </message>
+    <message>
+        <source>Exécution terminée avec succès.</source>
+        <translation>Ejecución terminada con éxito.</translation>
+    </message>
+    <message>
+        <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
+        <translation>FALLO DETECTADO: %1 [Dir. Dylib: 0x%2]</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -158,6 +367,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>J'accepte les conditions et je lance QUORLIX</source>
         <translation>Acepto las condiciones e inicio QUORLIX</translation>
+    </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation>Acerca de QUORLIX</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>QUORLIX</source>
@@ -1032,6 +1249,96 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
  avant d'en lancer une nouvelle.</source>
         <translation>Cierre la otra instancia 
  antes de iniciar una nueva.</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterController</name>
+    <message>
+        <source>GPR</source>
+        <translation>GPR</translation>
+    </message>
+    <message>
+        <source>NEON</source>
+        <translation>NEON</translation>
+    </message>
+    <message>
+        <source>STACK</source>
+        <translation>PILA</translation>
+    </message>
+    <message>
+        <source>FLAGS</source>
+        <translation>BANDERAS</translation>
+    </message>
+    <message>
+        <source>&lt;SP ADR&gt;</source>
+        <translation>&lt;DIR SP&gt;</translation>
+    </message>
+    <message>
+        <source>NZCV</source>
+        <translation>NZCV</translation>
+    </message>
+    <message>
+        <source>FPSR</source>
+        <translation>FPSR</translation>
+    </message>
+    <message>
+        <source>FPCR</source>
+        <translation>FPCR</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>ACTIVO</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>INACTIVO</translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation>no es un programa ELF</translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation>incompleto</translation>
+    </message>
+    <message>
+        <source>programme d'une autre machine</source>
+        <translation>programa de otra máquina</translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation>no es un programa ejecutable</translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation>enlace simbólico</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation>no ejecutable</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>ilegible</translation>
+    </message>
+    <message>
+        <source>différent de celui de l'application</source>
+        <translation>distinto del de la aplicación</translation>
+    </message>
+    <message>
+        <source>Le programme d'exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <translation>El programa de ejecución %1 falta o está dañado (%2): Build &amp; Run no puede funcionar.</translation>
     </message>
 </context>
 <context>

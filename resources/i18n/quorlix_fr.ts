@@ -24,6 +24,101 @@
     </message>
 </context>
 <context>
+    <name>BuildController</name>
+    <message>
+        <source>Aucun fichier ASM a assembler.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lancement du build complet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier de build refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En-tête ignoré, nom refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deux sources produisent le même objet %1 : seul le dernier sera lié.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source refusée par le stockage : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assemblage (%1) : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun fichier objet a linker.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom de projet refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archivage Statique : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[DEBUG LINK] %1 %2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liaison (%1) : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linker introuvable : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bibliothèque introuvable : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build termine : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build interrompu : le projet a été fermé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogManager</name>
     <message>
         <source>Enregistrer</source>
@@ -35,6 +130,21 @@
     </message>
     <message>
         <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DocumentationWidget</name>
+    <message>
+        <source>Chargement de la documentation...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>v0.9</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -136,6 +246,105 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>ExecutionController</name>
+    <message>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n&apos;est pas revenu à sa position initiale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pile : Équilibrée (SP correctement restauré).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ABI : Convention d&apos;appel respectée (Registres préservés).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : Violation ABI sur %1 (non restaurés).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ CRITIQUE : La pile (SP) n&apos;est pas alignée sur 16 octets !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Execution annulee : echec de l&apos;assemblage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de fichier invalide ou non supporté.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyse du binaire : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun symbole valide pour l&apos;exécution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode Auto : symbole &apos;%1&apos; détecté (Score max).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watchdog disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watchdog enabled: %1ms limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécution isolée (Sandbox active).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Runner] Arguments : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu&apos;il est dans : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programme introuvable ou illisible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer le runner : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Execution limit exceeded: Runner process terminated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ Force Kill : Le processus met du temps à libérer les ressources.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠️ SÉCURITÉ : Spam détecté (&gt;20Ko). Exécution stoppée net.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le programme s&apos;est terminé avec le code : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécution terminée avec succès.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -155,6 +364,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>J&apos;accepte les conditions et je lance QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>À propos de QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1022,6 +1239,96 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <message>
         <source>Veuillez fermer l&apos;autre instance 
  avant d&apos;en lancer une nouvelle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RegisterController</name>
+    <message>
+        <source>GPR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NEON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STACK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLAGS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;SP ADR&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NZCV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FPSR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FPCR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunnerCheck</name>
+    <message>
+        <source>pas un programme ELF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>incomplet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>programme d&apos;une autre machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas un programme exécutable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lien symbolique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas un fichier ordinaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non exécutable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>différent de celui de l&apos;application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

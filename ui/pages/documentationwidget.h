@@ -2,11 +2,31 @@
 
 #include <QWidget>
 
-// The help page of the main window; its documentation browser is added in place.
+namespace Ui {
+class DocumentationWidget;
+}
+
+// The help page: the documentation carried in the resources for the
+// interface language, one document at a time, with a table of contents of
+// its level-2 headings.
 class DocumentationWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit DocumentationWidget(QWidget *parent = nullptr);
+    ~DocumentationWidget() override;
+
+    // Fills the document list and shows the first document.
+    void loadDocumentation();
+    // Shows one document and rebuilds the table of contents; a path that
+    // does not open changes nothing.
+    void loadMarkdown(const QString &path);
+    void applyStyle(QWidget *widget, const QString &theme, const QString &color, int fontSize);
+
+private slots:
+    void onSectionClicked();
+
+private:
+    Ui::DocumentationWidget *ui;
 };

@@ -69,8 +69,8 @@ private slots:
     {
         QTemporaryDir empty;
         const QList<toolInfo> list = ToolchainScanner::scan({empty.path()});
-        for (const char *name : {"GNU AS", "CLANG ASM", "NASM", "FASM", "GNU LD", "LLVM LLD", "CLANG LINK",
-                                 "GNU AR", "WIN SDK", "MINGW GCC"}) {
+        for (const char *name : {"GNU AS", "CLANG ASM", "NASM", "FASM", "GNU LD", "LLVM LLD", "LLVM LLD MACHO",
+                                 "CLANG LINK", "GNU AR", "WIN SDK", "MINGW GCC"}) {
             const toolInfo t = entry(list, name);
             QCOMPARE(t.name, QString(name));
             QVERIFY(!t.available);
@@ -90,6 +90,7 @@ private slots:
         QTest::newRow("FASM") << "FASM" << QStringList{"fasm"};
         QTest::newRow("GNU LD") << "GNU LD" << QStringList{"aarch64-linux-gnu-ld", "ld"};
         QTest::newRow("LLVM LLD") << "LLVM LLD" << QStringList{"ld.lld"};
+        QTest::newRow("LLVM LLD MACHO") << "LLVM LLD MACHO" << QStringList{"ld64.lld", "ld64.lld-14"};
         QTest::newRow("LLD LINK") << "LLD LINK" << QStringList{"lld-link"};
         QTest::newRow("CLANG LINK") << "CLANG LINK" << QStringList{"clang"};
         QTest::newRow("GNU AR") << "GNU AR" << QStringList{"aarch64-linux-gnu-ar", "ar"};

@@ -1,0 +1,33 @@
+#include "engine.h"
+
+#include "buschannels.h"
+#include "runnercheck.h"
+
+#include <QCoreApplication>
+
+engine::engine() : PluginEngine(quorlixPluginIdentity())
+{
+    aboutFields = {QStringLiteral("Sentinel"), QStringLiteral("Runner"),
+                   QStringLiteral("Vérifie et rétablit le programme d'exécution")};
+}
+
+bool engine::wakeup(zubridge *bus)
+{
+    bundlePlugins = QCoreApplication::applicationDirPath() + QStringLiteral("/../PlugIns");
+    return PluginEngine::wakeup(bus);
+}
+
+QVariant engine::request(const QVariant &data)
+{
+    const QVariantMap job = data.toMap();
+    const QVariantMap fields = job.value(QStringLiteral("data")).toMap();
+    const RunnerCheck check(job.value(QStringLiteral("appPath")).toString(), bundlePlugins);
+    const RunnerCheck::Result result =
+        check.check(fields.value(QStringLiteral("target")).toString(), fields.value(QStringLiteral("file")).toString());
+    if (result.accepted && !result.sound && bridge) {
+        bridge->request(QString(BusChannel::consoleError),
+                        QVariantMap{{QStringLiteral("uuid"), job.value(QStringLiteral("uuid"))},
+                                    {QStringLiteral("err"), RunnerCheck::consoleLine(result)}});
+    }
+    return RunnerCheck::reply(result);
+}

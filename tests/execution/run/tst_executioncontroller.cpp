@@ -1,0 +1,505 @@
+#include "buildfixture.h"
+#include "executioncontroller.h"
+#include "testenv.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+
+namespace TV = TargetVocabulary;
+
+// A parent the controller takes for the main window.
+class MainWindow : public QObject
+{
+    Q_OBJECT
+};
+
+namespace {
+
+toolInfo entry(const QString &name, const QString &program)
+{
+    const QFileInfo f(program);
+    return toolInfo{name, f.absolutePath(), f.fileName(), QString(), QString(), true, QString(), QString()};
+}
+
+ProjectConfig runConfig()
+{
+    ProjectConfig c;
+    c.arch = QStringLiteral("ARM64 / ARMv8-A (Standard)");
+    c.cpu = QStringLiteral("Cortex-A72 (RPi 4)");
+    c.format = TV::ELF_LINUX;
+    c.abi = TV::ABI_AAPCS_ARM64;
+    c.type = TV::PROJ_EXE;
+    c.syntax = TV::SYN_UAL;
+    c.assembler = TV::ASM_CLANG;
+    c.linkerEngine = TV::LINKER_LLVM_LLD;
+    c.trampoline = false;
+    c.strictABI = false;
+    c.runnerMode = 1;
+    return c;
+}
+
+// A project with one real source built by clang and ld.lld, a controller on
+// it, and the application console it writes to.
+struct RunFixture : BuildFixture
+{
+    QPlainTextEdit application;
+    QObject window;
+    std::unique_ptr<ExecutionController> execution;
+    std::unique_ptr<QSignalSpy> done;
+    std::unique_ptr<QSignalSpy> started;
+    std::unique_ptr<QSignalSpy> terminal;
+    ProjectNode *main = nullptr;
+
+    explicit RunFixture(ProjectConfig c = runConfig(), QObject *parent = nullptr) : BuildFixture(c)
+    {
+        LogManager::instance()->registerConsole(LogChannel::Application, &application);
+        setTools({entry("CLANG ASM", QStandardPaths::findExecutable("clang")),
+                  entry("LLVM LLD", QStandardPaths::findExecutable("ld.lld"))});
+        execution = std::make_unique<ExecutionController>(&project, build.get(), &settings, parent);
+        done = std::make_unique<QSignalSpy>(execution.get(), &ExecutionController::executionFinished);
+        started = std::make_unique<QSignalSpy>(execution.get(), &ExecutionController::executionStarted);
+        terminal = std::make_unique<QSignalSpy>(execution.get(), &ExecutionController::terminalOutputReady);
+        main = source("main.s", ".text\n.globl main\nmain:\n  ret\n");
+    }
+
+    // A fake runner: an sh script.
+    QString runner(const QByteArray &body, const QString &name = "runner.sh")
+    {
+        const QString path = dir.path() + "/" + name;
+        testenv::writeFile(path, "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    void useRunner(const QString &path)
+    {
+        configure([&](ProjectConfig &c) { c.customRunnerPath = path; });
+    }
+
+    QString program() const { return build->buildDirectory() + "/demo"; }
+
+    QStringList appLines() const
+    {
+        QStringList lines = application.toPlainText().split('\n', Qt::SkipEmptyParts);
+        for (QString &l : lines)
+            l = l.section(' ', 1).trimmed(); // drop the time
+        return lines;
+    }
+    bool appLogged(const QString &text) const { return application.toPlainText().contains(text); }
+
+    QStringList terminalLines() const
+    {
+        QStringList lines;
+        for (const QList<QVariant> &args : *terminal)
+            lines << args.first().toString();
+        return lines;
+    }
+
+    bool run(int timeoutMs = 20000)
+    {
+        if (!execution->execute(main, false, "main"))
+            return false;
+        return QTest::qWaitFor([&] { return done->count() > 0; }, timeoutMs);
+    }
+
+    CpuState state(int i = 0) const { return done->at(i).first().value<CpuState>(); }
+};
+
+} // namespace
+
+class TestExecutionController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refused();
+    void arguments_data();
+    void arguments();
+    void workFolderAndDigest_data();
+    void workFolderAndDigest();
+    void ends_data();
+    void ends();
+    void watchdog_data();
+    void watchdog();
+    void secondRunInsideFirstLimit();
+    void stopWithoutRun();
+    void missingRunner();
+    void runnerCannotStart();
+    void unreadableProgram();
+    void outputLimit();
+    void crashHighlight();
+    void pendingNodeDeleted();
+    void pendingRunDroppedOnClose();
+    void noChildLeftAfterStop();
+};
+
+void TestExecutionController::initTestCase()
+{
+    for (const char *tool : {"clang", "ld.lld", "sha256sum"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(QString(tool) + " is not installed"));
+}
+
+void TestExecutionController::refused()
+{
+    RunFixture f;
+    QVERIFY(!f.execution->execute(nullptr, true, {}));
+    QVERIFY(!f.execution->execute(f.folder("src"), true, {}));
+    ExecutionController noBuild(&f.project, nullptr, &f.settings);
+    QVERIFY(!noBuild.execute(f.main, true, {}));
+    QCOMPARE(f.finished->count(), 0);
+}
+
+void TestExecutionController::arguments_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("trampoline");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QString>("custom");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QStringList>("expected"); // after the program path
+
+    QTest::newRow("plain") << 1 << false << false << ""
+                           << "main" << QStringList{"main"};
+    QTest::newRow("both options") << 1 << true << true << ""
+                                  << "main" << QStringList{"main", "--introspection", "--verify-abi"};
+    QTest::newRow("verify only") << 1 << false << true << ""
+                                 << "main" << QStringList{"main", "--verify-abi"};
+    QTest::newRow("runs of spaces") << 1 << true << false << "   --time-limit=300    --verbose  "
+                                    << "main"
+                                    << QStringList{"main", "--introspection", "--time-limit=300", "--verbose"};
+    QTest::newRow("mode 0 keeps custom arguments") << 0 << false << false << "  a   b "
+                                                   << "main" << QStringList{"main", "a", "b"};
+    QTest::newRow("one underscore removed") << 1 << false << false << ""
+                                            << "_main" << QStringList{"main"};
+    QTest::newRow("two underscores keep one") << 1 << false << false << ""
+                                              << "__main" << QStringList{"_main"};
+    QTest::newRow("empty symbol kept") << 1 << false << false << ""
+                                       << "" << QStringList{""};
+}
+
+void TestExecutionController::arguments()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, trampoline);
+    QFETCH(bool, strict);
+    QFETCH(QString, custom);
+    QFETCH(QString, symbol);
+    QFETCH(QStringList, expected);
+
+    RunFixture f;
+    const QByteArray body = "for a in \"$@\"; do echo \"ARG:[$a]\"; done\n";
+    QString path = f.runner(body);
+    if (mode == 0) {
+        // The delivered runner's place in the data folder.
+        path = f.execution->defaultRunnerPath();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        testenv::writeFile(path, "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    f.configure([&](ProjectConfig &c) {
+        c.runnerMode = mode;
+        c.customRunnerPath = mode == 1 ? path : QString();
+        c.trampoline = trampoline;
+        c.strictABI = strict;
+        c.customRunnerArgs = custom;
+    });
+    QVERIFY(f.execution->execute(f.main, false, symbol));
+    QTRY_COMPARE_WITH_TIMEOUT(f.done->count(), 1, 20000);
+    QStringList args;
+    for (const QString &line : f.terminalLines())
+        args << line.mid(5, line.size() - 6);
+    QCOMPARE(args, QStringList{f.program()} + expected);
+    QVERIFY(f.appLogged("[Runner] Arguments : " + expected.join(' ')));
+    QVERIFY(f.appLogged("Analyse du binaire : demo"));
+    QCOMPARE(f.started->count(), 1);
+    if (mode == 0)
+        QFile::remove(path);
+}
+
+void TestExecutionController::workFolderAndDigest_data()
+{
+    QTest::addColumn<bool>("sandbox");
+    QTest::newRow("project folder") << false;
+    QTest::newRow("sandbox") << true;
+}
+
+void TestExecutionController::workFolderAndDigest()
+{
+    QFETCH(bool, sandbox);
+    RunFixture f;
+    f.useRunner(
+        f.runner("echo \"PWD:$(pwd)\"\necho \"DIGEST:$(tr '\\0' '\\n' < /proc/$$/environ | sed -n 's/^`ah=//p')\"\n"));
+    f.configure([&](ProjectConfig &c) { c.useSandbox = sandbox; });
+    QVERIFY(f.run());
+    const QString folder = sandbox ? f.path() + "/Work" : f.path();
+    QCOMPARE(f.terminalLines().value(0), "PWD:" + QDir(folder).canonicalPath());
+    QCOMPARE(f.appLogged("Exécution isolée (Sandbox active)."), sandbox);
+
+    QProcess sum;
+    sum.start("sha256sum", {f.program()});
+    QVERIFY(sum.waitForFinished(10000));
+    const QString expected = QString::fromLatin1(sum.readAllStandardOutput()).section(' ', 0, 0);
+    QCOMPARE(expected.size(), 64);
+    QCOMPARE(f.terminalLines().value(1), "DIGEST:" + expected);
+}
+
+void TestExecutionController::ends_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("emptyState");
+
+    QTest::newRow("exit 0") << QByteArray("echo REG:X0:3\nexit 0\n") << "[INF] Exécution terminée avec succès."
+                            << false;
+    // An emulator reads its input: it must see the end at once, not at the watchdog.
+    QTest::newRow("reads its input") << QByteArray("cat > /dev/null\necho REG:X0:3\n")
+                                     << "[INF] Exécution terminée avec succès." << false;
+    // Standard error is never read, nor kept.
+    QTest::newRow("writes to standard error")
+        << QByteArray("i=0; while [ $i -lt 3000 ]; do echo stderr-text >&2; i=$((i+1)); done\necho REG:X0:3\n")
+        << "[INF] Exécution terminée avec succès." << false;
+    QTest::newRow("exit 3") << QByteArray("echo REG:X0:3\nexit 3\n")
+                            << "[WRN] Le programme s'est terminé avec le code : 3" << false;
+    QTest::newRow("SIGSEGV") << QByteArray("echo REG:X0:3\nkill -s SEGV $$\n")
+                             << "[ERR] Crash du programme : Segmentation Fault (SIGSEGV : Accès mémoire invalide)"
+                             << true;
+    QTest::newRow("SIGBUS") << QByteArray("kill -s BUS $$\n")
+                            << "[ERR] Crash du programme : Bus Error (SIGBUS : Alignement mémoire incorrect)" << true;
+    QTest::newRow("SIGTRAP") << QByteArray("kill -s TRAP $$\n") << "[ERR] Crash du programme : Signal système 5"
+                             << true;
+    QTest::newRow("SIGUSR1 is no bus error")
+        << QByteArray("kill -s USR1 $$\n") << QString("[ERR] Crash du programme : Signal système %1").arg(SIGUSR1)
+        << true;
+}
+
+void TestExecutionController::ends()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, line);
+    QFETCH(bool, emptyState);
+    RunFixture f;
+    f.useRunner(f.runner(body));
+    QVERIFY(f.run());
+    QTest::qWait(50);
+    QCOMPARE(f.done->count(), 1);
+    QVERIFY2(f.appLines().contains(line), qPrintable(f.appLines().join('\n')));
+    QVERIFY(!f.terminalLines().join('\n').contains("stderr-text"));
+    QVERIFY(!f.application.toPlainText().contains("stderr-text"));
+    const CpuState state = f.state();
+    if (emptyState) {
+        QVERIFY(state.registers.isEmpty());
+    } else {
+        QCOMPARE(state.registers.size(), 34);
+        QCOMPARE(state.registers[0].value, 3u);
+        // No verdict line came: no verdict is claimed.
+        QCOMPARE(state.abiMask, CpuState::abiUndetermined);
+    }
+}
+
+void TestExecutionController::watchdog_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("0 disables") << 0 << false;
+    QTest::newRow("negative disables") << -20 << false;
+    QTest::newRow("200 ms") << 200 << true;
+}
+
+void TestExecutionController::watchdog()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, killed);
+    ProjectConfig c = runConfig();
+    c.watchdogMs = limit;
+    MainWindow window;
+    RunFixture f(c, &window);
+    QSignalSpy tabs(&f.project, &ProjectController::requestSwitchConsoleTab);
+    f.useRunner(f.runner("sleep 1\necho REG:X0:7\n"));
+    QElapsedTimer clock;
+    connect(f.execution.get(), &ExecutionController::executionStarted, this, [&] { clock.start(); });
+    QVERIFY(f.run());
+    QCOMPARE(f.done->count(), 1);
+    if (killed) {
+        QVERIFY(clock.elapsed() < 900);
+        QVERIFY(f.appLogged("Watchdog enabled: 200ms limit."));
+        QVERIFY(f.appLogged("Execution limit exceeded: Runner process terminated."));
+        QVERIFY(f.state().registers.isEmpty());
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(tabs.first().first().value<ProjectController::ConsoleTab>(),
+                 ProjectController::ConsoleTab::Application);
+    } else {
+        QVERIFY(f.appLines().contains("[WRN] Watchdog disabled"));
+        QVERIFY(!f.appLogged("Execution limit exceeded"));
+        QCOMPARE(f.state().registers.value(0).value, 7u);
+        QCOMPARE(tabs.count(), 0);
+    }
+}
+
+void TestExecutionController::secondRunInsideFirstLimit()
+{
+    ProjectConfig c = runConfig();
+    c.watchdogMs = 800;
+    RunFixture f(c);
+    f.useRunner(f.runner("sleep 0.4\necho REG:X0:9\n"));
+    QVERIFY(f.execution->execute(f.main, false, "main"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.started->count(), 1, 20000);
+    f.execution->stopExecution();
+    QCOMPARE(f.done->count(), 1);
+    // The second run takes longer than what is left of the first limit, and
+    // lives within its own.
+    QTest::qWait(300);
+    QVERIFY(f.execution->execute(f.main, false, "main"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.done->count(), 2, 20000);
+    QCOMPARE(f.state(1).registers.value(0).value, 9u);
+    QVERIFY(!f.appLogged("Execution limit exceeded"));
+}
+
+void TestExecutionController::stopWithoutRun()
+{
+    RunFixture f;
+    f.execution->stopExecution();
+    QCOMPARE(f.done->count(), 0);
+}
+
+void TestExecutionController::missingRunner()
+{
+    RunFixture f;
+    const QString missing = f.dir.path() + "/no-such-runner";
+    f.useRunner(missing);
+    QVERIFY(f.execution->execute(f.main, false, "main"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged("ERREUR : Runner introuvable ! " + missing), 20000);
+    QCOMPARE(f.started->count(), 0);
+    QCOMPARE(f.done->count(), 0);
+    // The idle runner object left by that launch: a stop ends it quietly.
+    f.execution->stopExecution();
+    QCOMPARE(f.done->count(), 1);
+    QVERIFY(f.state().registers.isEmpty());
+    f.execution->stopExecution();
+    QCOMPARE(f.done->count(), 1);
+}
+
+void TestExecutionController::runnerCannotStart()
+{
+    RunFixture f;
+    const QString noExec = f.runner("echo hi\n", "noexec.sh");
+    QFile::setPermissions(noExec, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString badInterpreter = f.runner("", "bad.sh");
+    testenv::writeFile(badInterpreter, "#!/no/such/interpreter\n");
+    for (const QString &path : {noExec, badInterpreter}) {
+        f.done->clear();
+        f.useRunner(path);
+        QVERIFY(f.execution->execute(f.main, false, "main"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.done->count(), 1, 20000);
+        QVERIFY(f.appLogged("Impossible de lancer le runner : " + path));
+        QVERIFY(f.state().registers.isEmpty());
+        // The main window stops before every project change: nothing more comes.
+        f.execution->stopExecution();
+        QTest::qWait(50);
+        QCOMPARE(f.done->count(), 1);
+    }
+}
+
+void TestExecutionController::unreadableProgram()
+{
+    RunFixture f;
+    f.useRunner(f.runner("echo ran\n"));
+    // The program goes away between the analysis and the launch.
+    connect(f.execution.get(), &ExecutionController::symbolAnalysisFinished, this, [&] { QFile::remove(f.program()); });
+    QVERIFY(f.execution->execute(f.main, false, "main"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged("Programme introuvable ou illisible : " + f.program()), 20000);
+    QTest::qWait(100);
+    QCOMPARE(f.started->count(), 0);
+    QVERIFY(f.terminalLines().isEmpty());
+}
+
+void TestExecutionController::outputLimit()
+{
+    RunFixture f;
+    QSignalSpy tabs(&f.project, &ProjectController::requestSwitchConsoleTab);
+    f.useRunner(f.runner("while true; do echo 0123456789012345678901234567890123456789; done\n"));
+    QVERIFY(f.run());
+    QVERIFY(f.appLogged("⚠️ SÉCURITÉ : Spam détecté (>20Ko). Exécution stoppée net."));
+    QVERIFY(f.appLogged("Crash du programme : Killed (SIGKILL"));
+    QVERIFY(f.state().registers.isEmpty());
+    QVERIFY(tabs.count() >= 1);
+    QCOMPARE(tabs.last().first().value<ProjectController::ConsoleTab>(), ProjectController::ConsoleTab::Terminal);
+    int shown = 0;
+    for (const QString &line : f.terminalLines())
+        shown += line.size() + 1;
+    QVERIFY(shown <= 20480);
+}
+
+void TestExecutionController::crashHighlight()
+{
+    RunFixture f;
+    QSignalSpy highlight(f.execution.get(), &ExecutionController::requestHighlightLine);
+    QSignalSpy analysed(f.execution.get(), &ExecutionController::symbolAnalysisFinished);
+    f.useRunner(f.runner("echo INF:ENTRY:400000\necho 'ERR:CRASH:SIGSEGV at 0x400000 (fault)'\nkill -s SEGV $$\n"));
+    QVERIFY(f.run());
+    QCOMPARE(analysed.count(), 1);
+    QVERIFY(analysed.first().first().value<BinaryFileDetails>().valid);
+    QCOMPARE(f.terminalLines(), QStringList{"CRASH DETECTED: SIGSEGV at 0x400000 (fault) [Dylib Addr: 0x0]"});
+    QCOMPARE(highlight.count(), 1);
+    QCOMPARE(highlight.first().first().toInt(), 0);
+}
+
+void TestExecutionController::pendingNodeDeleted()
+{
+    RunFixture f;
+    f.useRunner(f.runner("echo ran\n"));
+    // The build driver refuses this file without an answer: the run stays pending.
+    ProjectNode *notes = f.source("notes.txt", "text\n");
+    QVERIFY(f.execution->execute(notes, true, {}));
+    QCOMPARE(f.finished->count(), 0);
+    f.model()->removeNode(f.model()->indexFromNode(notes));
+    // An unrelated build ends the pending run; it reads only its own copy.
+    f.build->assembleFile(f.main);
+    QVERIFY(f.waitFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged("Format de fichier invalide ou non supporté."), 5000);
+    QCOMPARE(f.started->count(), 0);
+}
+
+void TestExecutionController::pendingRunDroppedOnClose()
+{
+    RunFixture f;
+    f.useRunner(f.runner("echo ran\n"));
+    QSignalSpy analysed(f.execution.get(), &ExecutionController::symbolAnalysisFinished);
+    ProjectNode *notes = f.source("notes.txt", "text\n");
+    QVERIFY(f.execution->execute(notes, true, {}));
+    const QString folder = f.path();
+    QVERIFY(f.project.closeProject());
+    QVERIFY(f.project.openProject(folder));
+    ProjectNode *main = f.model()->findChild("main.s", NodeType::File, f.folder("src"), false);
+    QVERIFY(main);
+    f.build->assembleFile(main);
+    QVERIFY(f.waitFinished());
+    QTest::qWait(100);
+    QCOMPARE(analysed.count(), 0);
+    QVERIFY(!f.appLogged("Analyse du binaire"));
+    QCOMPARE(f.started->count(), 0);
+}
+
+void TestExecutionController::noChildLeftAfterStop()
+{
+    RunFixture f;
+    f.useRunner(f.runner("sleep 30 &\necho CHILD:$!\nsleep 30\n"));
+    QVERIFY(f.execution->execute(f.main, false, "main"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.terminalLines().isEmpty(), 20000);
+    const QString child = f.terminalLines().first().mid(6);
+    QVERIFY(QFile::exists("/proc/" + child));
+    f.execution->stopExecution();
+    QCOMPARE(f.done->count(), 1);
+    // Gone, or a zombie waiting for its new parent.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists("/proc/" + child) ||
+                                 testenv::readFile("/proc/" + child + "/stat").split(' ').value(2) == "Z",
+                             3000);
+}
+
+QUORLIX_TEST_MAIN(TestExecutionController)
+#include "tst_executioncontroller.moc"
