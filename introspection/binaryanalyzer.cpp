@@ -88,56 +88,18 @@ ReadResult readWhole(QFile &file, QByteArray &out)
     }
 }
 
-// Removes template argument lists innermost and last first, stopping as
-// soon as the last remaining '<' has no '>' after it. Done right to left in
-// one pass: each '<' pairs with the nearest unpaired '>' after it.
-void stripTemplates(QByteArray &text)
-{
-    if (!text.contains('<'))
-        return;
-    std::vector<qsizetype> closes;
-    std::vector<std::pair<qsizetype, qsizetype>> cuts;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char c = text.at(i);
-        if (c == '>') {
-            closes.push_back(i);
-        } else if (c == '<') {
-            if (closes.empty())
-                break;
-            cuts.emplace_back(i, closes.back());
-            closes.pop_back();
-        }
-    }
-    if (cuts.empty())
-        return;
-    QByteArray out;
-    out.reserve(text.size());
-    qsizetype pos = 0;
-    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-        if (it->first >= pos)
-            out.append(text.constData() + pos, it->first - pos);
-        pos = std::max(pos, it->second + 1);
-    }
-    out.append(text.constData() + pos, text.size() - pos);
-    text = out;
-}
-
 bool demangle(QByteArray &text)
 {
-    int status = 0;
-    char *out = abi::__cxa_demangle(text.constData(), nullptr, nullptr, &status);
-    if (status != 0 || !out) {
-        std::free(out);
+    bool ok = false;
+    QByteArray result = BinaryAnalyzer::demangled(text, &ok);
+    if (!ok)
         return false;
-    }
-    QByteArray result(out);
-    std::free(out);
     result.replace("std::__1::", "std::");
     result.replace("std::__cxx11::", "std::");
     const qsizetype paren = result.indexOf('(');
     if (paren >= 0)
         result.truncate(paren);
-    stripTemplates(result);
+    BinaryAnalyzer::stripTemplates(result);
     text = result;
     return true;
 }
@@ -311,6 +273,68 @@ QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
     return QStringLiteral("%1 %2 | Arch: %3 | Align: %4 | EP: %5")
         .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format),
              QLatin1String(arch), align, ep);
+}
+
+// Removes template argument lists innermost and last first. Done right to
+// left in one pass: each '<' pairs with the nearest unpaired '>' after it.
+// The last remaining '<' without a '>' after it ends the work: the text is
+// cut there when cutUnclosed, kept otherwise.
+void BinaryAnalyzer::stripTemplates(QByteArray &text, bool cutUnclosed)
+{
+    if (!text.contains('<'))
+        return;
+    std::vector<qsizetype> closes;
+    std::vector<std::pair<qsizetype, qsizetype>> cuts;
+    qsizetype cutAt = -1;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char c = text.at(i);
+        if (c == '>') {
+            closes.push_back(i);
+        } else if (c == '<') {
+            if (closes.empty()) {
+                if (cutUnclosed)
+                    cutAt = i;
+                break;
+            }
+            cuts.emplace_back(i, closes.back());
+            closes.pop_back();
+        }
+    }
+    if (cutAt >= 0) {
+        text.truncate(cutAt);
+        return;
+    }
+    if (cuts.empty())
+        return;
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        if (it->first >= pos)
+            out.append(text.constData() + pos, it->first - pos);
+        pos = std::max(pos, it->second + 1);
+    }
+    out.append(text.constData() + pos, text.size() - pos);
+    text = out;
+}
+
+QByteArray BinaryAnalyzer::demangled(const QByteArray &mangled, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    if (mangled.size() > maxDemangleLength)
+        return {};
+    int status = 0;
+    char *out = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
+    if (status != 0 || !out) {
+        std::free(out);
+        return {};
+    }
+    QByteArray result(out);
+    std::free(out);
+    if (ok)
+        *ok = true;
+    return result;
 }
 
 QByteArray BinaryAnalyzer::displayName(const QByteArray &rawName, quint64 address)

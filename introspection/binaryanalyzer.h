@@ -40,6 +40,14 @@ QString summary(const BinaryFileDetails &details);
 // names demangled without parameters and template arguments).
 QByteArray displayName(const QByteArray &rawName, quint64 address);
 
+// The Itanium demangling of a mangled name, whole; ok false (and an empty
+// result) when it is not one or is longer than maxDemangleLength.
+QByteArray demangled(const QByteArray &mangled, bool *ok);
+// Removes template argument lists, innermost and last first; a '<' left
+// without a '>' after it stops the removal, and cuts the text there when
+// cutUnclosed.
+void stripTemplates(QByteArray &text, bool cutUnclosed = false);
+
 // Where the analysed slice of a multi-architecture Mach-O file starts and
 // how long it is; sets `arch` for an x86_64 or arm64 slice.
 struct Slice

@@ -3,6 +3,7 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
+#include "mappingsymbol.h"
 
 #include <optional>
 #include <vector>
@@ -29,20 +30,6 @@ quint32 archFromMachine(quint16 machine, quint32 current)
     default:
         return current;
     }
-}
-
-// Arm and AArch64 "$x", "$d", "$a", "$t" (optionally ".n"), and RISC-V's
-// "$x" followed by its ISA string.
-bool isMappingSymbol(const QByteArray &name)
-{
-    if (name.size() < 2 || name.at(0) != '$')
-        return false;
-    if (name.startsWith("$xrv"))
-        return true;
-    const char c = name.at(1);
-    if (c != 'x' && c != 'd' && c != 'a' && c != 't')
-        return false;
-    return name.size() == 2 || name.at(2) == '.';
 }
 
 bool isCodeSection(const QByteArray &section)

@@ -347,6 +347,17 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation>Seite ../..</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -1706,6 +1717,32 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
     <message>
         <source> Create Project...</source>
         <translation> Projekt erstellen...</translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation>QUORLIX-Disassemblierung exportieren</translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation>analyse_export.txt</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
     </message>
 </context>
 <context>

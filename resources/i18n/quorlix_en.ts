@@ -347,6 +347,17 @@ Do you want to save them before continuing?</translation>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation>Page ../..</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -1706,6 +1717,32 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
     <message>
         <source> Create Project...</source>
         <translation> Create Project...</translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation>Export QUORLIX disassembly</translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation>analysis_export.txt</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
     </message>
 </context>
 <context>

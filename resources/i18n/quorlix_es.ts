@@ -347,6 +347,17 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation>Página ../..</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -1706,6 +1717,32 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
     <message>
         <source> Create Project...</source>
         <translation> Crear proyecto...</translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation>Exportar el desensamblado de QUORLIX</translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation>analisis_export.txt</translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation>Archivos de texto (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
     </message>
 </context>
 <context>

@@ -345,6 +345,17 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
 </context>
 <context>
+    <name>InspectionFooter</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page ../..</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
@@ -1696,6 +1707,32 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source> Create Project...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>debugcontroller</name>
+    <message>
+        <source>Exporter le désassemblage QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>analyse_export.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers texte (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frameTelemetry</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>---</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
