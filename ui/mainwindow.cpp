@@ -4,8 +4,10 @@
 #include "agreementdialog.h"
 #include "applicationstartup.h"
 #include "buildcontroller.h"
+#include "debugcontroller.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
+#include "frametelemetry.h"
 #include "logmanager.h"
 #include "plugindispatcher.h"
 #include "projectmodel.h"
@@ -15,6 +17,7 @@
 #include "settingscontroller.h"
 #include "settingsstores.h"
 #include "stylemanager.h"
+#include "symbolcontroller.h"
 #include "treecontroller.h"
 #include "uiconstants.h"
 #include "uilayoutcontroller.h"
@@ -158,6 +161,14 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     registerController = new RegisterController(ui->treeWidget, this);
     sessionController =
         new SessionController(projectController, editorController, treeController, this, layoutController);
+    debugController = new debugcontroller(this, host);
+    symbolController = new SymbolController(this);
+    telemetry = new frameTelemetry(this, host);
+
+    telemetry->attachTo(ui->tabApp);
+    symbolController->attachPager(ui->analysTabSymbols, ui->dockWdtSymbole);
+    debugController->setWidgets(ui->tabAsm, ui->tableMemory, ui->cmbSegments, ui->cmbSyntax);
+    debugController->setupPager(ui->dockWdtInspection);
 
     StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
     buildDockHeaders();

@@ -6,8 +6,10 @@
 #include "buildcontroller.h"
 #include "consolebadge.h"
 #include "consolefilter.h"
+#include "debugcontroller.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
+#include "frametelemetry.h"
 #include "gitcontroller.h"
 #include "logmanager.h"
 #include "plugindispatcher.h"
@@ -16,6 +18,7 @@
 #include "registercontroller.h"
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
+#include "symbolcontroller.h"
 #include "treecontroller.h"
 #include "uiconstants.h"
 #include "uilayoutcontroller.h"
@@ -259,6 +262,9 @@ void MainWindow::onAnalysisFinished(const BinaryFileDetails &details)
         ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::General));
         return;
     }
+    debugController->loadSymbols(details);
+    debugController->setSections(details.sections);
+    debugController->loadBinary(details);
     LogManager::instance()->log(LogChannel::Application, LogLevel::DBG,
                                 tr("Debugger prêt : %1 segment(s) chargé(s) | %2 bits | page : %3 ")
                                     .arg(details.sections.size())
@@ -320,6 +326,8 @@ void MainWindow::clearConsoles()
     ui->analysTabSearch->clear();
     ui->lblSymbolsSearch->clear();
     ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+    if (telemetry)
+        telemetry->hide();
     for (int i = 0; i < ui->consoleTab->count(); ++i)
         ConsoleBadge::set(ui->consoleTab, i, 0);
     ui->tabAsm->scrollToTop();
@@ -334,10 +342,11 @@ void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)
     ui->lblSymbolsSearch->setText(QString());
     if (details.valid && !details.symbols.empty()) {
         ui->consoleAnalysSymbols->setCurrentIndex(0);
+        symbolController->setSymbols(details.symbols);
     } else {
         ui->cmbSegments->clear();
         ui->cmbSyntax->clear();
-        ui->analysTabSymbols->setRowCount(0);
+        symbolController->clear();
     }
 }
 
@@ -363,6 +372,8 @@ void MainWindow::resetUiState()
     ui->lblStatusArch->setText(QString());
     ui->lblSymbolsSearch->setText(QString());
     repolishStatusBar();
+    debugController->resetPager();
+    symbolController->clear();
     ui->cmbSegments->clear();
     ui->cmbSyntax->clear();
 }

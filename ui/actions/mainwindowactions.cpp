@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "debugcontroller.h"
 #include "editorcontroller.h"
 #include "resizeabledockwidget.h"
 #include "stylemanager.h"
@@ -47,7 +48,9 @@ void MainWindow::buildViewMenu()
 void MainWindow::buildDockHeaders()
 {
     const QColor tint(220, 220, 220, 180);
-    setupDockHeader(ui->dockInspection, tint, {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
+    setupDockHeader(ui->dockInspection, tint, {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [this] {
+                                                    debugController->exportDisassembly();
+                                                }}});
     setupDockHeader(ui->dockMemory, tint, {});
     setupDockHeader(ui->dockSymbole, tint, {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
     setupDockHeader(ui->dockRegs, tint, {{QStringLiteral(":/icons/ic_collapse.svg"), tr("Tout replier"), [this] {
