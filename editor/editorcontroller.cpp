@@ -52,11 +52,7 @@ QString questionIcon()
 
 EditorController::EditorController(QTabWidget *tabs, ProjectController *project, SettingsController *settings,
                                    zuhost *pluginHost, QObject *parent)
-    : QObject(parent)
-    , tabWidget(tabs)
-    , projectController(project)
-    , settingsController(settings)
-    , host(pluginHost)
+    : QObject(parent), tabWidget(tabs), projectController(project), settingsController(settings), host(pluginHost)
 {
     if (!projectController)
         return;
@@ -64,9 +60,8 @@ EditorController::EditorController(QTabWidget *tabs, ProjectController *project,
         ProjectModel *model = projectController->getModel();
         if (!model)
             return;
-        connect(model, &ProjectModel::itemsDropped, this, [this] {
-            projectController->saveStore(tr("Structure sauvegardée après déplacement multiple."));
-        });
+        connect(model, &ProjectModel::itemsDropped, this,
+                [this] { projectController->saveStore(tr("Structure sauvegardée après déplacement multiple.")); });
         connect(model, &ProjectModel::fileRenamed, this, &EditorController::onFileRenamed);
     });
 }
@@ -269,9 +264,9 @@ void EditorController::sauvegarderFichierCourant()
         if (projectController->getStore()->saveFile(storeId, editor->toPlainText()))
             editor->document()->setModified(false);
         else
-            LogManager::instance()->log(LogChannel::General, LogLevel::ERR,
-                                        tr("Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.")
-                                            .arg(name));
+            LogManager::instance()->log(
+                LogChannel::General, LogLevel::ERR,
+                tr("Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.").arg(name));
     }
     if (memo) {
         if (writeMemo(storeId, memo)) {
@@ -321,9 +316,9 @@ bool EditorController::demanderSauvegarde(int index)
     AsmCodeEditor *editor = tabWidget ? editorOf(tabWidget->widget(index)) : nullptr;
     if (!editor || !editor->document()->isModified())
         return true;
-    const int answer = showStyledSavePrompt(tabWidget, tr("Fichier non enregistré"),
-                                            tr("Ce fichier a été modifié.\nVoulez-vous enregistrer les modifications ?"),
-                                            QIcon(questionIcon()));
+    const int answer = showStyledSavePrompt(
+        tabWidget, tr("Fichier non enregistré"),
+        tr("Ce fichier a été modifié.\nVoulez-vous enregistrer les modifications ?"), QIcon(questionIcon()));
     if (answer == 1)
         return true;
     if (answer != 0)
@@ -698,8 +693,7 @@ void EditorController::restoreTabsState(const QJsonArray &tabs)
             continue;
         QCoreApplication::sendPostedEvents();
         if (AsmCodeEditor *editor = editorOf(splitter))
-            restorePositions(editor, tab.value(QLatin1String(Key::cursorPos)),
-                             tab.value(QLatin1String(Key::vScroll)));
+            restorePositions(editor, tab.value(QLatin1String(Key::cursorPos)), tab.value(QLatin1String(Key::vScroll)));
         if (splitter->count() >= 2 && splitter->widget(1) && !splitter->widget(1)->isHidden())
             if (QPlainTextEdit *memo = memoOf(splitter))
                 restorePositions(memo, tab.value(QLatin1String(Key::memoCursorPos)),

@@ -65,8 +65,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     for (const char *sub : {"runtime", "tmp", ".config/quorlix"})
         QDir().mkpath(home.filePath(sub));
-    QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(home.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     {
         QSettings store(home.filePath(".config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
         store.setValue("license_v3_accepted", true);

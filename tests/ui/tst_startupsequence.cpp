@@ -94,8 +94,7 @@ class TestStartupSequence : public QObject
         return false;
     }
 
-    static bool waitForOutput(QProcess &process, const QByteArray &text, QByteArray &collected,
-                              int timeout = 15000)
+    static bool waitForOutput(QProcess &process, const QByteArray &text, QByteArray &collected, int timeout = 15000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -294,8 +293,7 @@ private slots:
 
         const QString root = home.pluginRoot();
         QCOMPARE(readFile(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
-        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() &
-                QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() & QFileDevice::ExeOwner);
         QCOMPARE(readFile(root + "/licenses/license_fr.txt"), QByteArray("licence"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
 

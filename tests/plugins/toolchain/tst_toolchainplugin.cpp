@@ -82,9 +82,9 @@ private slots:
         QTemporaryDir empty;
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", empty.path().toLocal8Bit());
-        dispatcher.send("toolchain", {{"request", "guiConfig"}, {"globalQSS", ""}, {"pluginQSS", ""},
-                                      {"isPersistent", true}},
-                        &pc, "onInstructionsReceived", {});
+        dispatcher.send("toolchain",
+                        {{"request", "guiConfig"}, {"globalQSS", ""}, {"pluginQSS", ""}, {"isPersistent", true}}, &pc,
+                        "onInstructionsReceived", {});
         QCOMPARE(dispatcher.openCount(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!pc.getToolInfo("GNU AS").available, 10000);
         qputenv("PATH", path);
