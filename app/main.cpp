@@ -34,8 +34,7 @@ int refuseSecondInstance(int &argc, char **argv)
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(QObject::tr("QUORLIX - Erreur"));
     box.setText(QObject::tr("QUORLIX est deja en cours d'execution."));
-    box.setInformativeText(
-        QObject::tr("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle."));
+    box.setInformativeText(QObject::tr("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle."));
     box.setStyleSheet(QStringLiteral("QPushButton { background-color: #FF5F56; color: white; border: none; "
                                      "padding: 5px 15px; border-radius: 4px; font-weight: bold; }"));
     box.exec();

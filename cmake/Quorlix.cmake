@@ -37,6 +37,9 @@ function(_quorlix_static_library name folders libs private_libs)
   foreach(_dir ${folders})
     target_include_directories(${name} PUBLIC ${_dir})
   endforeach()
+  # A source may include the ui_*.h of a form kept in another folder of the
+  # same library, and a form's promoted widgets name headers of any of them.
+  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS "${folders}")
   target_link_libraries(${name} PUBLIC ${libs} PRIVATE ${private_libs})
   quorlix_warnings(${name})
 endfunction()
@@ -44,7 +47,8 @@ endfunction()
 # One static library per subsystem folder. Sources are the folder's own
 # .cpp/.h/.ui files, so adding a class needs no CMake edit.
 #   quorlix_add_library(<name> LIBS <public link libraries...> [PRIVATE_LIBS <...>]
-#       [SUBFOLDERS <folder>...]     # sub-folders whose files join <name>
+#       [SUBFOLDERS <folder>...]     # sub-folders whose files join <name>, each on the include
+#                                    # path and the form search path (ui/: actions, docks, ...)
 #       [VIEWS [VIEWS_LIBS <...>]])  # views/ becomes its own library <name>_views
 # The views library holds the folder's widgets; it links <name>, Qt Widgets and
 # VIEWS_LIBS, so the plain logic library <name> needs no widget.

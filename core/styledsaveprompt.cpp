@@ -27,12 +27,12 @@ int showStyledSavePrompt(QWidget *parent, const QString &title, const QString &m
     dialog.setModal(true);
     dialog.setMinimumWidth(460);
     auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *save = buttons->addButton(QCoreApplication::translate("DialogManager", "Enregistrer"),
-                                           QDialogButtonBox::AcceptRole);
-    QPushButton *discard = buttons->addButton(QCoreApplication::translate("DialogManager", "Ignorer"),
-                                              QDialogButtonBox::DestructiveRole);
-    QPushButton *cancel = buttons->addButton(QCoreApplication::translate("DialogManager", "Annuler"),
-                                             QDialogButtonBox::RejectRole);
+    QPushButton *save =
+        buttons->addButton(QCoreApplication::translate("DialogManager", "Enregistrer"), QDialogButtonBox::AcceptRole);
+    QPushButton *discard =
+        buttons->addButton(QCoreApplication::translate("DialogManager", "Ignorer"), QDialogButtonBox::DestructiveRole);
+    QPushButton *cancel =
+        buttons->addButton(QCoreApplication::translate("DialogManager", "Annuler"), QDialogButtonBox::RejectRole);
     save->setDefault(true);
     QObject::connect(save, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(0); });
     QObject::connect(discard, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(1); });

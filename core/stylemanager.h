@@ -10,8 +10,17 @@ class QWidget;
 class StyleManager
 {
 public:
-    enum Family { UiFamily = 0, MonoFamily = 1 };
-    enum Weight { Light = 0, Regular = 1, Bold = 2 };
+    enum Family
+    {
+        UiFamily = 0,
+        MonoFamily = 1
+    };
+    enum Weight
+    {
+        Light = 0,
+        Regular = 1,
+        Bold = 2
+    };
 
     static void init(const QString &uiFamily, const QString &monoFamily);
     // style is a QFont::Style value; any other number gives the normal style.

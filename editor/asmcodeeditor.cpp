@@ -51,8 +51,7 @@ bool skipOccurrence(const QString &line, int s)
 
 } // namespace
 
-AsmCodeEditor::AsmCodeEditor(QWidget *parent)
-    : QPlainTextEdit(parent)
+AsmCodeEditor::AsmCodeEditor(QWidget *parent) : QPlainTextEdit(parent)
 {
     lineNumberArea = new LineNumberArea(this);
 
@@ -135,7 +134,8 @@ void AsmCodeEditor::highlightCurrentLine()
 void AsmCodeEditor::updateStatusInfo()
 {
     const QTextCursor cursor = textCursor();
-    positionLabel->setText(QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.columnNumber() + 1));
+    positionLabel->setText(
+        QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.columnNumber() + 1));
     assistanceLabel->setText(QStringLiteral("Intellisense: no"));
     encodingLabel->setText(QStringLiteral("UTF-8 | "));
 }

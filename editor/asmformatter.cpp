@@ -70,8 +70,7 @@ CommentSplit splitComment(const QString &t)
 }
 
 // Index of the first character outside literals that satisfies the test, or -1.
-template<typename Test>
-int findOutside(const QString &text, Test test)
+template <typename Test> int findOutside(const QString &text, Test test)
 {
     QuoteTracker quotes;
     for (int i = 0; i < text.size(); ++i) {

@@ -5,21 +5,20 @@
 
 namespace {
 
-const char *const panelStyle = "#SearchPanel { background-color: #2D2D2D; border: 1px solid #3F3F3F; border-radius: 4px; }"
-                               "#btnUp, #btnDown, #btnClose, #btnReplace { border: none; padding: 0px; margin: 0px; "
-                               "color: #FFFFFF; min-height: 22px; max-height: 22px; min-width: 22px; max-width: 22px; "
-                               "background: transparent; }"
-                               "#btnUp:hover, #btnDown:hover, #btnReplace:hover, #btnClose:hover { color: #FFFFFF; "
-                               "background-color: #3d3d3d; border-radius: 2px; }"
-                               "#btnClose:hover { background-color: #C42B1C; }"
-                               "QLineEdit { background-color: #1E1E1E; border: 1px solid #3F3F3F; border-radius: 2px; "
-                               "color: #CCCCCC; }";
+const char *const panelStyle =
+    "#SearchPanel { background-color: #2D2D2D; border: 1px solid #3F3F3F; border-radius: 4px; }"
+    "#btnUp, #btnDown, #btnClose, #btnReplace { border: none; padding: 0px; margin: 0px; "
+    "color: #FFFFFF; min-height: 22px; max-height: 22px; min-width: 22px; max-width: 22px; "
+    "background: transparent; }"
+    "#btnUp:hover, #btnDown:hover, #btnReplace:hover, #btnClose:hover { color: #FFFFFF; "
+    "background-color: #3d3d3d; border-radius: 2px; }"
+    "#btnClose:hover { background-color: #C42B1C; }"
+    "QLineEdit { background-color: #1E1E1E; border: 1px solid #3F3F3F; border-radius: 2px; "
+    "color: #CCCCCC; }";
 
 } // namespace
 
-AsmSearchPanel::AsmSearchPanel(QWidget *parent)
-    : QFrame(parent)
-    , ui(std::make_unique<Ui::AsmSearchPanel>())
+AsmSearchPanel::AsmSearchPanel(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::AsmSearchPanel>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground, true);

@@ -3,6 +3,7 @@
 #include "asmcodeeditor.h"
 #include "asmformatter.h"
 #include "editortabkeys.h"
+#include "jsonbounds.h"
 #include "labelsearch.h"
 #include "logmanager.h"
 #include "memofile.h"
@@ -20,9 +21,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
@@ -49,11 +52,7 @@ QString questionIcon()
 
 EditorController::EditorController(QTabWidget *tabs, ProjectController *project, SettingsController *settings,
                                    zuhost *pluginHost, QObject *parent)
-    : QObject(parent)
-    , tabWidget(tabs)
-    , projectController(project)
-    , settingsController(settings)
-    , host(pluginHost)
+    : QObject(parent), tabWidget(tabs), projectController(project), settingsController(settings), host(pluginHost)
 {
     if (!projectController)
         return;
@@ -61,9 +60,8 @@ EditorController::EditorController(QTabWidget *tabs, ProjectController *project,
         ProjectModel *model = projectController->getModel();
         if (!model)
             return;
-        connect(model, &ProjectModel::itemsDropped, this, [this] {
-            projectController->saveStore(tr("Structure sauvegardée après déplacement multiple."));
-        });
+        connect(model, &ProjectModel::itemsDropped, this,
+                [this] { projectController->saveStore(tr("Structure sauvegardée après déplacement multiple.")); });
         connect(model, &ProjectModel::fileRenamed, this, &EditorController::onFileRenamed);
     });
 }
@@ -266,9 +264,9 @@ void EditorController::sauvegarderFichierCourant()
         if (projectController->getStore()->saveFile(storeId, editor->toPlainText()))
             editor->document()->setModified(false);
         else
-            LogManager::instance()->log(LogChannel::General, LogLevel::ERR,
-                                        tr("Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.")
-                                            .arg(name));
+            LogManager::instance()->log(
+                LogChannel::General, LogLevel::ERR,
+                tr("Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.").arg(name));
     }
     if (memo) {
         if (writeMemo(storeId, memo)) {
@@ -318,9 +316,9 @@ bool EditorController::demanderSauvegarde(int index)
     AsmCodeEditor *editor = tabWidget ? editorOf(tabWidget->widget(index)) : nullptr;
     if (!editor || !editor->document()->isModified())
         return true;
-    const int answer = showStyledSavePrompt(tabWidget, tr("Fichier non enregistré"),
-                                            tr("Ce fichier a été modifié.\nVoulez-vous enregistrer les modifications ?"),
-                                            QIcon(questionIcon()));
+    const int answer = showStyledSavePrompt(
+        tabWidget, tr("Fichier non enregistré"),
+        tr("Ce fichier a été modifié.\nVoulez-vous enregistrer les modifications ?"), QIcon(questionIcon()));
     if (answer == 1)
         return true;
     if (answer != 0)
@@ -628,4 +626,81 @@ void EditorController::allerALaLigne(const QString &storeId, int line)
     editor->setTextCursor(QTextCursor(block));
     editor->ensureCursorVisible();
     editor->setFocus(Qt::OtherFocusReason);
+}
+
+// ------------------------------------------------------------ session state
+
+namespace {
+
+// Puts the cursor and the scroll bar where the session says, within the
+// document and the bar's range whatever the file holds.
+void restorePositions(QPlainTextEdit *edit, const QJsonValue &cursorPos, const QJsonValue &vScroll)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(JsonBounds::clampedInt(cursorPos, 0, qMax(0, edit->document()->characterCount() - 1)));
+    edit->setTextCursor(cursor);
+    QScrollBar *bar = edit->verticalScrollBar();
+    bar->setValue(JsonBounds::clampedInt(vScroll, bar->minimum(), bar->maximum()));
+}
+
+} // namespace
+
+QJsonArray EditorController::saveTabsState() const
+{
+    namespace Key = EditorTabKeys::Session;
+    QJsonArray tabs;
+    if (!tabWidget)
+        return tabs;
+    const int current = tabWidget->currentIndex();
+    for (int i = 0; i < tabWidget->count(); ++i) {
+        auto *splitter = qobject_cast<QSplitter *>(tabWidget->widget(i));
+        if (!splitter)
+            continue;
+        QJsonObject tab{{Key::storeId, splitter->property(EditorTabKeys::storeId).toString()},
+                        {Key::isActive, i == current}};
+        if (AsmCodeEditor *editor = editorOf(splitter)) {
+            tab.insert(Key::cursorPos, editor->textCursor().position());
+            tab.insert(Key::vScroll, editor->verticalScrollBar()->value());
+        }
+        if (QPlainTextEdit *memo = memoOf(splitter)) {
+            tab.insert(Key::memoCursorPos, memo->textCursor().position());
+            tab.insert(Key::memoVScroll, memo->verticalScrollBar()->value());
+        }
+        tabs.append(tab);
+    }
+    return tabs;
+}
+
+void EditorController::restoreTabsState(const QJsonArray &tabs)
+{
+    namespace Key = EditorTabKeys::Session;
+    if (!tabWidget || !projectController)
+        return;
+    QWidget *toActivate = nullptr;
+    for (const QJsonValue &value : tabs) {
+        const QJsonObject tab = value.toObject();
+        const QString storeId = tab.value(QLatin1String(Key::storeId)).toString();
+        ProjectModel *model = projectController->getModel();
+        ProjectNode *node = model && !storeId.isEmpty() ? model->findNodeById(storeId) : nullptr;
+        // Only files have contents: a folder or a build output would open an
+        // empty tab whose save leaves a stray store file.
+        if (!node || node->type != NodeType::File)
+            continue;
+        ouvrirFichier(node->storeId, node->name);
+        const int index = tabIndexOf(node->storeId);
+        auto *splitter = qobject_cast<QSplitter *>(index >= 0 ? tabWidget->widget(index) : nullptr);
+        if (!splitter)
+            continue;
+        QCoreApplication::sendPostedEvents();
+        if (AsmCodeEditor *editor = editorOf(splitter))
+            restorePositions(editor, tab.value(QLatin1String(Key::cursorPos)), tab.value(QLatin1String(Key::vScroll)));
+        if (splitter->count() >= 2 && splitter->widget(1) && !splitter->widget(1)->isHidden())
+            if (QPlainTextEdit *memo = memoOf(splitter))
+                restorePositions(memo, tab.value(QLatin1String(Key::memoCursorPos)),
+                                 tab.value(QLatin1String(Key::memoVScroll)));
+        if (tab.value(QLatin1String(Key::isActive)).toBool(false))
+            toActivate = splitter;
+    }
+    if (toActivate)
+        tabWidget->setCurrentWidget(toActivate);
 }

@@ -2,6 +2,7 @@
 
 #include "projectconfig.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -57,6 +58,13 @@ public:
     // Makes the tab of storeId current and puts its cursor at the start of
     // the 0-based text line (clamped to the document).
     void allerALaLigne(const QString &storeId, int line);
+
+    // One object per editor tab, in tab order: the file, whether it is the
+    // current tab, and the cursor and scroll positions of its editor and memo.
+    QJsonArray saveTabsState() const;
+    // Reopens the files listed, sets their positions and makes the last
+    // active one current. Entries that name no file of the tree are skipped.
+    void restoreTabsState(const QJsonArray &tabs);
 
     static constexpr QChar modifiedMark = QChar(0x2022);
 

@@ -9,9 +9,7 @@
 #include <QSettings>
 #include <QUuid>
 
-iaproxy::iaproxy(zuhost *pluginHost)
-    : QObject(nullptr)
-    , host(pluginHost)
+iaproxy::iaproxy(zuhost *pluginHost) : QObject(nullptr), host(pluginHost)
 {
     accessKey = QSettings(SettingsStores::envOrganisation, SettingsStores::envName)
                     .value(QLatin1String(accessKeySetting))

@@ -2,11 +2,7 @@
 
 #include "asmcodeeditor.h"
 
-LineNumberArea::LineNumberArea(AsmCodeEditor *editor)
-    : QWidget(editor)
-    , codeEditor(editor)
-{
-}
+LineNumberArea::LineNumberArea(AsmCodeEditor *editor) : QWidget(editor), codeEditor(editor) {}
 
 QSize LineNumberArea::sizeHint() const
 {

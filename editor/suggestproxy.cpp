@@ -29,9 +29,7 @@ QString lineBeforeCursor(const QTextCursor &cursor)
 } // namespace
 
 SuggestProxy::SuggestProxy(AsmCodeEditor *codeEditor, zuhost *pluginHost)
-    : QObject(codeEditor)
-    , editor(codeEditor)
-    , host(pluginHost)
+    : QObject(codeEditor), editor(codeEditor), host(pluginHost)
 {
     model = new QStringListModel(this);
     completer = new QCompleter(model, editor);
@@ -62,8 +60,8 @@ void SuggestProxy::requestWords(const QString &a)
     if (!host->dispatcher)
         return;
     host->dispatcher->send(QStringLiteral("suggest"),
-                           {{QStringLiteral("arch"), a}, {QStringLiteral("request"), QStringLiteral("runScript")}}, this,
-                           QStringLiteral("onInstructionsReceived"), QVariantMap());
+                           {{QStringLiteral("arch"), a}, {QStringLiteral("request"), QStringLiteral("runScript")}},
+                           this, QStringLiteral("onInstructionsReceived"), QVariantMap());
     lastArch = a;
     words.clear();
 }

@@ -6,9 +6,7 @@
 #include <QColor>
 #include <vector>
 
-SyntaxProxy::SyntaxProxy(QTextDocument *document, zuhost *pluginHost)
-    : QSyntaxHighlighter(document)
-    , host(pluginHost)
+SyntaxProxy::SyntaxProxy(QTextDocument *document, zuhost *pluginHost) : QSyntaxHighlighter(document), host(pluginHost)
 {
     registerHighlightRuleTypes();
     initFormats();
@@ -22,8 +20,8 @@ void SyntaxProxy::initFormats()
         bool bold;
         bool italic;
     };
-    static const Token tokens[] = {{"#6A9955", false, true}, {"#CE9178", false, false}, {"#DCDCAA", true, false},
-                                   {"#C586C0", false, false}, {"#C586C0", true, false}, {"#569CD6", true, false},
+    static const Token tokens[] = {{"#6A9955", false, true},  {"#CE9178", false, false}, {"#DCDCAA", true, false},
+                                   {"#C586C0", false, false}, {"#C586C0", true, false},  {"#569CD6", true, false},
                                    {"#9CDCFE", false, false}, {"#B5CEA8", false, false}};
     formats.clear();
     for (int i = 0; i < 8; ++i) {

@@ -83,8 +83,7 @@ bool PluginDeployment::copyFolderFiles(const QString &from, const QStringList &p
     return ok;
 }
 
-bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundleResources,
-                              const QString &pluginRoot)
+bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundleResources, const QString &pluginRoot)
 {
     const QString coreRegistry = pluginRoot + QStringLiteral("/core.json");
     if (QFileInfo::exists(coreRegistry))
@@ -108,8 +107,7 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
         }
     }
     const QString runner = plugins.filePath(runnerFileName);
-    if (QFileInfo(runner).isFile() &&
-        !replaceFile(runner, core + QLatin1Char('/') + runnerFileName, ownerExecute)) {
+    if (QFileInfo(runner).isFile() && !replaceFile(runner, core + QLatin1Char('/') + runnerFileName, ownerExecute)) {
         qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << runner;
         ok = false;
     }
@@ -127,8 +125,7 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
     const QString bundleCore = resources + QStringLiteral("config/core.json");
     if (QFileInfo(bundleCore).isFile()) {
         if (!ok) {
-            qWarning().noquote() << QStringLiteral(
-                "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
+            qWarning().noquote() << QStringLiteral("[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
         } else if (!replaceFile(bundleCore, coreRegistry)) {
             qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << bundleCore;
             ok = false;

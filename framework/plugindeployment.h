@@ -36,8 +36,7 @@ public:
     // already. "core.json" is installed last and only when every other
     // copy succeeded, so an incomplete deployment is retried at the next
     // start. Returns false when something could not be copied.
-    static bool deploy(const QString &bundlePlugins, const QString &bundleResources,
-                       const QString &pluginRoot);
+    static bool deploy(const QString &bundlePlugins, const QString &bundleResources, const QString &pluginRoot);
 
     // Puts the runner into "core" when the bundle has one and the data
     // folder lacks it (an installation deployed before the runner existed).

@@ -7,16 +7,14 @@
 #include <QDebug>
 #include <QUuid>
 
-PluginDispatcher::PluginDispatcher(zuhost *host, QObject *parent)
-    : QObject(parent)
-    , host(host)
+PluginDispatcher::PluginDispatcher(zuhost *host, QObject *parent) : QObject(parent), host(host)
 {
     if (host && host->bridge)
         connect(host->bridge, &zubridgeimpl::dataPosted, this, &PluginDispatcher::onDataPosted);
 }
 
-void PluginDispatcher::send(const QString &tag, const QVariantMap &data, QObject *receiver,
-                            const QString &callbackSlot, const QVariantMap &context)
+void PluginDispatcher::send(const QString &tag, const QVariantMap &data, QObject *receiver, const QString &callbackSlot,
+                            const QVariantMap &context)
 {
     if (!host || !host->bridge)
         return;
@@ -30,8 +28,8 @@ void PluginDispatcher::send(const QString &tag, const QVariantMap &data, QObject
     message.insert(QStringLiteral("data"), data);
     message.insert(QStringLiteral("context"), fullContext);
 
-    const QString channel = tag == QLatin1String("core.update") ? QString(BusChannel::criticalUpdate)
-                                                                 : QString(BusChannel::executePlugin);
+    const QString channel =
+        tag == QLatin1String("core.update") ? QString(BusChannel::criticalUpdate) : QString(BusChannel::executePlugin);
     const QVariant result = host->bridge->request(channel, message);
     if (result.metaType() != QMetaType::fromType<QString>())
         return;

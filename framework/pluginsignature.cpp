@@ -40,8 +40,8 @@ Pkey readKey(const QByteArray &pem, bool isPrivate)
 
 bool hasTrailer(const QByteArray &data)
 {
-    return data.size() >= PluginSignature::trailerSize
-           && data.endsWith(QByteArray(PluginSignature::trailerMagic, PluginSignature::magicSize));
+    return data.size() >= PluginSignature::trailerSize &&
+           data.endsWith(QByteArray(PluginSignature::trailerMagic, PluginSignature::magicSize));
 }
 
 } // namespace
@@ -64,17 +64,16 @@ QByteArray sign(const QByteArray &body, const QByteArray &privateKeyPem, QString
     MdCtx ctx(EVP_MD_CTX_new());
     unsigned char signature[signatureSize];
     size_t length = sizeof signature;
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1
-        || EVP_DigestSign(ctx.get(), signature, &length, reinterpret_cast<const unsigned char *>(body.constData()),
-                          size_t(body.size()))
-               != 1
-        || length != sizeof signature) {
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        EVP_DigestSign(ctx.get(), signature, &length, reinterpret_cast<const unsigned char *>(body.constData()),
+                       size_t(body.size())) != 1 ||
+        length != sizeof signature) {
         if (error)
             *error = QStringLiteral("signing failed");
         return {};
     }
-    return body + QByteArray(reinterpret_cast<const char *>(signature), signatureSize)
-           + QByteArray(trailerMagic, magicSize);
+    return body + QByteArray(reinterpret_cast<const char *>(signature), signatureSize) +
+           QByteArray(trailerMagic, magicSize);
 }
 
 bool verify(const QByteArray &signedFile, const QByteArray &publicKeyPem)
@@ -87,8 +86,8 @@ bool verify(const QByteArray &signedFile, const QByteArray &publicKeyPem)
     const qsizetype bodySize = signedFile.size() - trailerSize;
     const auto *bytes = reinterpret_cast<const unsigned char *>(signedFile.constData());
     MdCtx ctx(EVP_MD_CTX_new());
-    return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1
-           && EVP_DigestVerify(ctx.get(), bytes + bodySize, signatureSize, bytes, size_t(bodySize)) == 1;
+    return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+           EVP_DigestVerify(ctx.get(), bytes + bodySize, signatureSize, bytes, size_t(bodySize)) == 1;
 }
 
 bool signFile(const QString &path, const QByteArray &privateKeyPem, QString *error)

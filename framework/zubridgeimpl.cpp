@@ -23,16 +23,14 @@ QString newUuid()
 // broadcast or log, and never touch the transaction table or load modules.
 bool allowedOffGuiThread(const QString &channel)
 {
-    return channel == BusChannel::reportProcess || channel == BusChannel::jobFinished
-           || channel == BusChannel::systemLog || channel == BusChannel::consoleError;
+    return channel == BusChannel::reportProcess || channel == BusChannel::jobFinished ||
+           channel == BusChannel::systemLog || channel == BusChannel::consoleError;
 }
 
 } // namespace
 
 zubridgeimpl::zubridgeimpl(zuhost *host, QObject *parent)
-    : QObject(parent)
-    , host(host)
-    , now([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QObject(parent), host(host), now([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     handlers.insert(QString(BusChannel::criticalUpdate), &zubridgeimpl::onCriticalUpdate);
     handlers.insert(QString(BusChannel::systemVersion), &zubridgeimpl::onSystemVersion);
@@ -159,8 +157,8 @@ QVariant zubridgeimpl::onSystemLog(const QVariant &data)
     const QVariant message = map.value(QStringLiteral("message"));
     const QVariant level = map.value(QStringLiteral("level"));
     const QVariant channel = map.value(QStringLiteral("channel"));
-    if (message.metaType() != QMetaType::fromType<QString>() || level.metaType() != QMetaType::fromType<LogLevel>()
-        || channel.metaType() != QMetaType::fromType<LogChannel>())
+    if (message.metaType() != QMetaType::fromType<QString>() || level.metaType() != QMetaType::fromType<LogLevel>() ||
+        channel.metaType() != QMetaType::fromType<LogChannel>())
         return false;
     const QString text = message.toString().trimmed();
     if (text.isEmpty())
@@ -178,8 +176,9 @@ QVariant zubridgeimpl::onJobFinished(const QVariant &data)
 QVariant zubridgeimpl::onConsoleError(const QVariant &data)
 {
     const QVariantMap map = data.toMap();
-    const QString line = tr("[PLG] %1 %2")
-                             .arg(map.value(QStringLiteral("uuid")).toString(), map.value(QStringLiteral("err")).toString());
+    const QString line =
+        tr("[PLG] %1 %2")
+            .arg(map.value(QStringLiteral("uuid")).toString(), map.value(QStringLiteral("err")).toString());
     LogManager::instance()->log(LogChannel::Application, LogLevel::ERR, line);
     return true;
 }
@@ -254,5 +253,5 @@ void zubridgeimpl::subscribe(QObject *receiver)
     const int index = receiver->metaObject()->indexOfSlot("onDataPosted(QString,QVariant)");
     if (index < 0)
         return;
-    connect(this, SIGNAL(dataPosted(QString,QVariant)), receiver, SLOT(onDataPosted(QString,QVariant)));
+    connect(this, SIGNAL(dataPosted(QString, QVariant)), receiver, SLOT(onDataPosted(QString, QVariant)));
 }

@@ -80,8 +80,7 @@ bool verifySignedBytes(const QByteArray &fileBytes)
     return PluginSignature::verify(fileBytes, key);
 }
 
-zuhost::zuhost(QObject *parent)
-    : QObject(parent)
+zuhost::zuhost(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<PluginEntry>("PluginEntry");
     bridge = new zubridgeimpl(this, this);
@@ -324,7 +323,8 @@ void zuhost::syncRegistries()
     for (auto it = families.begin(); it != families.end(); ++it) {
         QString fileName = familyFiles.value(it.key());
         if (fileName.isEmpty())
-            fileName = familyFolders.contains(it.key()) ? it.key() + QStringLiteral(".json") : QStringLiteral("core.json");
+            fileName =
+                familyFolders.contains(it.key()) ? it.key() + QStringLiteral(".json") : QStringLiteral("core.json");
         files[fileName].insert(it.key(), it.value());
     }
     QStringList order{QStringLiteral("core.json"), QStringLiteral("custom.json"), QStringLiteral("extra.json")};
@@ -471,8 +471,8 @@ bool zuhost::checkPluginFile(const QString &path, const PluginFile &file, const 
         const QString real = QDir(root + QLatin1Char('/') + sub).canonicalPath();
         return !root.isEmpty() && !real.isEmpty() && folder == real;
     };
-    if (is(QStringLiteral("core")) || is(QStringLiteral("extra")) || is(QStringLiteral("update/core"))
-        || is(QStringLiteral("update/extra"))) {
+    if (is(QStringLiteral("core")) || is(QStringLiteral("extra")) || is(QStringLiteral("update/core")) ||
+        is(QStringLiteral("update/extra"))) {
         if (!verifySignedBytes(file.bytes()))
             return refuse("signature absente ou invalide");
     } else if (!is(QStringLiteral("custom"))) {
@@ -485,8 +485,8 @@ bool zuhost::checkPluginFile(const QString &path, const PluginFile &file, const 
     const quint64 fileSize = quint64(details.rawData.size());
     for (const SymbolDetails &s : details.symbols) {
         const QByteArray section = s.section.toLower();
-        if (s.name.contains(wanted) && !s.hidden && s.address != 0 && s.address < fileSize
-            && (section.contains(".text") || section == "__text"))
+        if (s.name.contains(wanted) && !s.hidden && s.address != 0 && s.address < fileSize &&
+            (section.contains(".text") || section == "__text"))
             return true;
     }
     return refuse("symbole d'entrée absent");

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -90,7 +91,9 @@ public:
     // successfully; in-process modules may be registered here directly.
     QMap<QString, zumodule *> modules;
     QJsonObject registry;
-    PluginDispatcher *dispatcher = nullptr;
+    // Guarded: the window that owns the dispatcher may go before the host
+    // (the agreement's temporary window, tests).
+    QPointer<PluginDispatcher> dispatcher;
     bool registryDirty = false;
     // Called with the path of a plug-in or update file that has just passed
     // its checks, before it is loaded or installed (tests change the file there).

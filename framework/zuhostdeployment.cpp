@@ -107,8 +107,7 @@ void zuhost::applyUpdates()
     const QString root = appDataPath() + QStringLiteral("/Plugins");
     QJsonObject families = registry.value(QStringLiteral("families")).toObject();
 
-    for (const QString &family :
-         {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
+    for (const QString &family : {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
         const QString path = root + QStringLiteral("/update/") + family;
         const QDir folder(path);
         if (!folder.exists())
@@ -135,12 +134,10 @@ void zuhost::applyUpdates()
                                      << folder.filePath(fileName);
                 continue;
             }
-            Update update{
-                folder.filePath(fileName), fileName, PluginDeployment::splitUpdateFileName(fileName), {}};
+            Update update{folder.filePath(fileName), fileName, PluginDeployment::splitUpdateFileName(fileName), {}};
             update.version = QVersionNumber::fromString(update.name.version);
             if (findRecord(plugins, update.name.id) < 0) {
-                qWarning().noquote() << QStringLiteral(
-                                            "[Security] Update rejetée : ID non présent dans la famille")
+                qWarning().noquote() << QStringLiteral("[Security] Update rejetée : ID non présent dans la famille")
                                      << family + QLatin1Char(':') + update.name.id;
                 QFile::remove(update.path);
                 continue;
@@ -166,8 +163,7 @@ void zuhost::applyUpdates()
                     continue;
                 }
                 if (update.version <= installed) {
-                    refuse(update, QStringLiteral(
-                                       "[Update] Version non supérieure à la version installée ignorée :"));
+                    refuse(update, QStringLiteral("[Update] Version non supérieure à la version installée ignorée :"));
                     continue;
                 }
                 // Read once: what is checked below is what gets installed.
@@ -194,13 +190,12 @@ void zuhost::applyUpdates()
                 if (afterFileChecked)
                     afterFileChecked(update.path);
 
-                const QString target = root + QLatin1Char('/') + family + QLatin1Char('/') + id +
-                                       QLatin1Char('.') + update.name.suffix;
+                const QString target =
+                    root + QLatin1Char('/') + family + QLatin1Char('/') + id + QLatin1Char('.') + update.name.suffix;
                 QDir().mkpath(root + QLatin1Char('/') + family);
                 if (!file.isValid() || !PluginDeployment::replaceFile(file.openFileName(), target)) {
                     // The installed file is untouched and the update kept for the next start.
-                    qCritical().noquote()
-                        << QStringLiteral("[Update] Échec critique du remplacement pour :") << id;
+                    qCritical().noquote() << QStringLiteral("[Update] Échec critique du remplacement pour :") << id;
                     settled = true;
                     continue;
                 }
@@ -208,8 +203,8 @@ void zuhost::applyUpdates()
                 record.insert(QStringLiteral("version"), update.name.version);
                 plugins.replace(index, record);
                 registryDirty = true;
-                bridge->log(QStringLiteral("Patch ") + family + QStringLiteral(" appliqué avec succès : ") +
-                                id + QStringLiteral(" (") + update.name.version + QStringLiteral(")"),
+                bridge->log(QStringLiteral("Patch ") + family + QStringLiteral(" appliqué avec succès : ") + id +
+                                QStringLiteral(" (") + update.name.version + QStringLiteral(")"),
                             1);
                 settled = true;
             }

@@ -25,8 +25,22 @@ struct ElfSymbolTableRef
 // stands for nothing analysed.
 struct BinaryFileDetails
 {
-    enum Format : quint32 { NoFormat = 0, MachO = 1, ELF = 2, PECOFF = 3 };
-    enum Arch : quint32 { UnknownArch = 0, ARM64 = 1, X86_64 = 2, X86 = 3, ARM32 = 4, RISCV = 5 };
+    enum Format : quint32
+    {
+        NoFormat = 0,
+        MachO = 1,
+        ELF = 2,
+        PECOFF = 3
+    };
+    enum Arch : quint32
+    {
+        UnknownArch = 0,
+        ARM64 = 1,
+        X86_64 = 2,
+        X86 = 3,
+        ARM32 = 4,
+        RISCV = 5
+    };
 
     quint32 format = NoFormat;
     quint32 arch = UnknownArch;

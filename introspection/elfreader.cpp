@@ -55,8 +55,7 @@ public:
         : d(details), in(data, length), is64(in.u8(4) == 2),
           // Legitimate files do not overlap their sections, symbol tables or
           // string tables, so these bounds only ever stop a crafted file.
-          sectionBytesLeft(length), symbolEntriesLeft(length / (is64 ? 24 : 16)),
-          nameBytesLeft(4 * length + (1 << 20))
+          sectionBytesLeft(length), symbolEntriesLeft(length / (is64 ? 24 : 16)), nameBytesLeft(4 * length + (1 << 20))
     {
     }
 
@@ -185,8 +184,7 @@ void ElfReader::run()
     }
 
     for (const ElfSymbolTableRef &table : std::as_const(d.elfSymbolTables)) {
-        if (table.tableOffset == 0 || table.stringTableOffset == 0 || table.entryCount == 0 ||
-            table.entrySize == 0)
+        if (table.tableOffset == 0 || table.stringTableOffset == 0 || table.entryCount == 0 || table.entrySize == 0)
             continue;
         if (!readTable(table))
             break;

@@ -57,8 +57,7 @@ QString ApplicationStartup::loadApplicationCatalogue(QTranslator &translator, co
 
 bool ApplicationStartup::loadToolkitCatalogue(QTranslator &translator, const QString &language)
 {
-    return translator.load(QStringLiteral("qt_") + language,
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return translator.load(QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 ApplicationStartup::Families ApplicationStartup::registerFonts(const QString &folder)

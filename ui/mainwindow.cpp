@@ -1,107 +1,316 @@
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
 #include "agreementdialog.h"
 #include "applicationstartup.h"
+#include "buildcontroller.h"
+#include "debugcontroller.h"
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "frametelemetry.h"
+#include "logmanager.h"
+#include "plugindispatcher.h"
+#include "projectmodel.h"
+#include "registercontroller.h"
+#include "resizeabledockwidget.h"
+#include "sessioncontroller.h"
 #include "settingscontroller.h"
 #include "settingsstores.h"
 #include "stylemanager.h"
+#include "symbolcontroller.h"
+#include "treecontroller.h"
+#include "uiconstants.h"
+#include "uilayoutcontroller.h"
+#include "updateinfo.h"
 #include "zuhost.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), host(host)
+MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
 {
     singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
-    if (!singleInstance->create(1, QSharedMemory::ReadWrite) &&
-        singleInstance->error() == QSharedMemory::AlreadyExists)
+    if (!singleInstance->create(1, QSharedMemory::ReadWrite) && singleInstance->error() == QSharedMemory::AlreadyExists)
         singleInstance->attach(QSharedMemory::ReadWrite);
 
     if (!host)
         qFatal("CRITICAL: zuhost pointer is null at MainWindow startup!");
 
-    resize(1280, 800);
-    setupWorkspace();
-    StyleManager::applyWindowChrome(this, tr("QUORLIX - AArch64 Assembly Development Environment"));
+    ui->setupUi(this);
+#ifndef Q_OS_MACOS
+    // Meta is the Super key outside macOS, and desktops keep Super+W.
+    ui->actionFileCloseProject->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+#endif
+    StyleManager::applyWindowChrome(this, tr("QUORLIX - AArch64 Assembly Development Environment"), QIcon(), true);
     setContextMenuPolicy(Qt::NoContextMenu);
+    ui->editorTabs->installEventFilter(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
 
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
+    for (QAction *language : languages) {
+        language->setCheckable(true);
+        connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
+    }
+    {
+        const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
+        QString fallback = QLocale::system().name();
+        if (fallback.size() > 2)
+            fallback.truncate(2);
+        const QString code = store.value(QStringLiteral("preferredLanguage"), fallback).toString();
+        const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
+                                   QStringLiteral("de")};
+        for (int i = 0; i < languages.size(); ++i)
+            languages[i]->setChecked(code == codes[i]);
+    }
+
+    layoutController = new UILayoutController(this, ui->stackedWidget);
+    const QList<QDockWidget *> firstDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockMemory,
+                                             ui->dockInspection};
+    for (QDockWidget *dock : firstDocks)
+        if (dock)
+            layoutController->registerDock(dock);
+
+    qApp->setStyleSheet(styleSheet());
+    for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->consoleTab),
+                            static_cast<QWidget *>(ui->editorTabs), static_cast<QWidget *>(ui->mainWelcome),
+                            static_cast<QWidget *>(ui->mainHelp)})
+        StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
+    for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
+        auto *view = new QListView;
+        view->setFrameStyle(0);
+        view->setWindowFlags(Qt::FramelessWindowHint);
+        combo->setView(view);
+    }
+
+    ui->dockStatusBar->setTitleBarWidget(new QWidget);
+    ui->dockStatusBar->setFixedHeight(32);
+    ui->dockStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, ui->dockStatusBar);
+
+    ui->dockRegs->setWindowTitle(tr("Registers"));
+    ui->dockStore->setWindowTitle(tr("Explorer"));
+    ui->dockSymbole->setWindowTitle(tr("Navigation"));
+    ui->dockInspection->setWindowTitle(tr("Assembly"));
+    ui->dockMemory->setWindowTitle(tr("Memory"));
+    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockStore);
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockRegs);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockSymbole);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockMemory);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockInspection);
+    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
+
+    buildViewMenu();
+
+    LogManager *logs = LogManager::instance();
+    logs->registerConsole(LogChannel::Compile, ui->compileOutput);
+    logs->registerConsole(LogChannel::Application, ui->appOutput);
+    logs->registerConsole(LogChannel::General, ui->generalOutput);
+    logs->registerConsole(LogChannel::Issues, ui->issuesOutput);
+
+    for (QPlainTextEdit *pane :
+         {ui->compileOutput, ui->appOutput, ui->generalOutput, ui->issuesOutput, ui->terminalOutput})
+        StyleManager::applyFont(pane, StyleManager::MonoFamily, 12, StyleManager::Regular);
+    for (QTabWidget *tabs : findChildren<QTabWidget *>())
+        StyleManager::applyFont(tabs, StyleManager::UiFamily, 12, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
+    StyleManager::applyFont(ui->projectTreeView, StyleManager::UiFamily, 12, StyleManager::Regular);
+    StyleManager::applyFont(ui->treeWidget, StyleManager::MonoFamily, 12, StyleManager::Light);
+    ui->consoleAnalysSymbols->setIconSize(QSize(18, 18));
+
+    // Controllers, in the order each needs the ones before it.
     settingsController = new SettingsController(this);
-    settingsController->restoreWindowGeometry(this);
+    dispatcher = new PluginDispatcher(host, this);
+    host->dispatcher = dispatcher;
+    updateNotice = new updateInfo(this);
+    ui->mainWelcome->setHost(host, updateNotice);
+    connect(updateNotice, &updateInfo::restartRequested, this, &MainWindow::restart);
+    projectController = new ProjectController(settingsController, host, this);
+    buildController = new BuildController(projectController, settingsController, this);
+    executionController = new ExecutionController(projectController, buildController, settingsController, this);
+    editorController = new EditorController(ui->editorTabs, projectController, settingsController, host, this);
+    treeController =
+        new TreeController(ui->projectTreeView, projectController, editorController, executionController, this);
+    registerController = new RegisterController(ui->treeWidget, this);
+    sessionController =
+        new SessionController(projectController, editorController, treeController, this, layoutController);
+    debugController = new debugcontroller(this, host);
+    symbolController = new SymbolController(this);
+    telemetry = new frameTelemetry(this, host);
+
+    telemetry->attachTo(ui->tabApp);
+    symbolController->attachPager(ui->analysTabSymbols, ui->dockWdtSymbole);
+    debugController->setWidgets(ui->tabAsm, ui->tableMemory, ui->cmbSegments, ui->cmbSyntax);
+    debugController->setupPager(ui->dockWdtInspection);
+
+    StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
+    buildDockHeaders();
+    buildDockChrome();
+
+    connect(projectController, &ProjectController::vfsStatsChanged, this, &MainWindow::onVfsStatsChanged);
+    connect(treeController, &TreeController::requestAssembly, buildController,
+            [this](QList<ProjectNode *> nodes, NodeType) { onSelectionBuild(nodes); });
+    connect(registerController, &RegisterController::abiStatusChanged, this, &MainWindow::onAbiStatusChanged);
+    connect(registerController, &RegisterController::stackStatusChanged, this, &MainWindow::onStackStatusChanged);
+    connect(ui->tabAsm->verticalScrollBar(), &QScrollBar::valueChanged, ui->tableMemory->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(ui->tableMemory->verticalScrollBar(), &QScrollBar::valueChanged, ui->tabAsm->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(executionController, &ExecutionController::terminalOutputReady, this, &MainWindow::onTerminalOutput);
+    connect(executionController, &ExecutionController::executionStarted, this, &MainWindow::onRunStarted);
+    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::onRunFinished);
+
+    buildLogToolBar();
+    buildConsoleFilter();
+
+    ui->editorTabs->setUsesScrollButtons(true);
+    ui->editorTabs->setMovable(true);
+    ui->editorTabs->setTabsClosable(true);
+    ui->editorTabs->setTabPosition(QTabWidget::North);
+    ui->editorTabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->editorTabs, &QWidget::customContextMenuRequested, this, &MainWindow::onTabContextMenu);
+
+    QTreeView *tree = ui->projectTreeView;
+    tree->setExpandsOnDoubleClick(false);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setFrameShape(QFrame::NoFrame);
+    tree->setModel(projectController->getModel());
+    tree->setHeaderHidden(true);
+    tree->setDragEnabled(true);
+    tree->setAcceptDrops(true);
+    tree->setDragDropMode(QAbstractItemView::InternalMove);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->setIconSize(QSize(20, 20));
+
+    connect(ui->mainWelcome, &WelcomeWidget::requestNewProject, this, &MainWindow::nouveauProjet);
+    connect(ui->mainWelcome, &WelcomeWidget::requestOpenProject, this, &MainWindow::ouvrirProjet);
+    connect(ui->mainWelcome, &WelcomeWidget::requestOpenRecent, this,
+            [this](const QString &path) { openRecentProject(path); });
+    connect(ui->mainWelcome, &WelcomeWidget::requestHistoryDeletion, settingsController,
+            &SettingsController::clearRecentProjects);
+    connect(projectController, &ProjectController::projectOpened, this, &MainWindow::onProjectOpened);
+    connect(editorController, &EditorController::demandeSauvegardeSession, sessionController,
+            &SessionController::saveSession);
+    connect(projectController, &ProjectController::projectClosed, this, &MainWindow::onProjectClosed);
+    connect(tree, &QTreeView::doubleClicked, treeController, &TreeController::onItemActivated);
+    connect(tree, &QWidget::customContextMenuRequested, treeController, &TreeController::onContextMenu);
+    connect(editorController, &EditorController::requestToggleFolder, this, &MainWindow::onFolderToggle);
+    connect(
+        tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+    connect(
+        tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+    connect(ui->actionFileQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->actionFileNewProject, &QAction::triggered, this, &MainWindow::nouveauProjet);
+    connect(ui->actionFileOpenProject, &QAction::triggered, this, &MainWindow::ouvrirProjet);
+    connect(ui->actionFileCloseProject, &QAction::triggered, this, &MainWindow::fermerProjet);
+    connect(ui->actionFileSave, &QAction::triggered, editorController, &EditorController::sauvegarderFichierCourant);
+    connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
+    connect(ui->actionBuildClean, &QAction::triggered, buildController, &BuildController::cleanBuildDirectory);
+    connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
+    connect(ui->actionHelp, &QAction::triggered, this,
+            [this] { layoutController->switchToPage(UiConstants::HelpPage); });
+    connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
+    connect(ui->editorTabs, &QTabWidget::tabCloseRequested, editorController, &EditorController::fermerOnglet);
+    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::populateDebugTree);
+    connect(executionController, &ExecutionController::symbolAnalysisFinished, this, &MainWindow::onAnalysisFinished);
+    connect(projectController, &ProjectController::requestSwitchConsoleTab, this, &MainWindow::switchToConsoleTab);
+    connect(ui->analysTabSearch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (item)
+            onSearchResultOpened(item->data(0, Qt::UserRole), item->data(0, Qt::UserRole + 1).toString(),
+                                 item->data(0, Qt::UserRole + 2).toInt());
+    });
+    connect(buildController, &BuildController::buildFinished, this, &MainWindow::onBuildFinished);
+    // The index is a 32-bit address: widened without its sign, so 0x80001234 stays itself.
+    connect(executionController, &ExecutionController::requestHighlightLine, this,
+            [this](int index) { onHighlightLine(quint64(quint32(index))); });
+    connect(projectController, &ProjectController::configChanged, this, &MainWindow::onConfigChanged);
+
+    buildSideToolBar();
+
+    ui->lblStatusText->setText(tr("Prêt"));
+    ui->lblStatusArch->setText(QString());
+    for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
+        ui->workspaceSplitter->setCollapsible(i, false);
+    const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
+                                              ui->dockMemory};
+    for (QDockWidget *dock : secondDocks) {
+        dock->setMinimumSize(0, 0);
+        dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (dock->widget())
+            dock->widget()->setMinimumSize(0, 0);
+    }
+    tabifyDockWidget(ui->dockStore, ui->dockRegs);
+    ui->dockStore->raise();
+    tabifyDockWidget(ui->dockInspection, ui->dockMemory);
+    ui->dockInspection->raise();
+    resizeDocks({ui->dockStore, ui->dockInspection}, {280, 680}, Qt::Horizontal);
+    for (QDockWidget *dock : secondDocks)
+        dock->hide();
+
+    if (settingsController)
+        settingsController->restoreWindowGeometry(this);
+    navActions.first()->setChecked(true);
+    layoutController->switchToPage(UiConstants::WelcomePage);
+    refreshRecentProjects();
+
+    for (QToolBar *bar :
+         {findChild<QToolBar *>(UiConstants::logToolBarName), findChild<QToolBar *>(UiConstants::mainToolBarName)}) {
+        StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
+    }
+    buildSnapshotField();
 }
 
 MainWindow::~MainWindow()
 {
     if (singleInstance && singleInstance->isAttached())
         singleInstance->detach();
-}
-
-void MainWindow::setupWorkspace()
-{
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    splitter = new QSplitter(Qt::Vertical, central);
-    splitter->setObjectName(QStringLiteral("workspaceSplitter"));
-
-    editorTabs = new QTabWidget;
-    editorTabs->setObjectName(QStringLiteral("editorTabs"));
-    editorTabs->setUsesScrollButtons(true);
-    editorTabs->setMovable(true);
-    editorTabs->setTabsClosable(true);
-
-    logToolBar = new QToolBar;
-    logToolBar->setObjectName(QStringLiteral("logToolBar"));
-    logToolBar->setMovable(false);
-    logToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    logToolBar->setIconSize(QSize(18, 18));
-    logToolBar->setFixedHeight(50);
-
-    consoleTab = new QTabWidget;
-    consoleTab->setObjectName(QStringLiteral("consoleTab"));
-
-    splitter->addWidget(editorTabs);
-    splitter->addWidget(logToolBar);
-    splitter->addWidget(consoleTab);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setStretchFactor(2, 1);
-    splitter->setCollapsible(1, false);
-    splitter->setSizes({800, 32, 200});
-
-    layout->addWidget(splitter);
-    setCentralWidget(central);
-    for (QWidget *w : {static_cast<QWidget *>(editorTabs), static_cast<QWidget *>(logToolBar),
-                       static_cast<QWidget *>(consoleTab)})
-        StyleManager::applyStyleSheet(w, QStringLiteral("dark_memory.qss"));
+    // Both reach the form's widgets, so they go before it.
+    delete sessionController;
+    sessionController = nullptr;
+    delete layoutController;
+    layoutController = nullptr;
+    delete ui;
 }
 
 QSplitter *MainWindow::workspaceSplitter()
 {
-    return splitter;
+    return ui ? ui->workspaceSplitter : nullptr;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (settingsController) {
         settingsController->saveWindowGeometry(this);
-        settingsController->saveSplitterState(QStringLiteral("workspace"), splitter);
+        settingsController->saveSplitterState(QStringLiteral("workspace"), ui->workspaceSplitter);
     }
     if (host) {
         host->sleepAll();
@@ -113,11 +322,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 QString MainWindow::agreementText() const
 {
     const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-    const QString language =
-        store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
-    QFile file(language.startsWith(QLatin1String("fr"))
-                   ? QStringLiteral(":/licenses/licenses/license_fr.txt")
-                   : QStringLiteral(":/licenses/licenses/license_en.txt"));
+    const QString language = store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
+    QFile file(language.startsWith(QLatin1String("fr")) ? QStringLiteral(":/licenses/licenses/license_fr.txt")
+                                                        : QStringLiteral(":/licenses/licenses/license_en.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("Error: License file not found in resources.");
     return QString::fromUtf8(file.readAll());

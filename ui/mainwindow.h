@@ -1,18 +1,45 @@
 #pragma once
 
+#include "binaryfiledetails.h"
+#include "cpustate.h"
+#include "dockheaderaction.h"
+#include "projectcontroller.h"
+#include "projectnode.h"
+
+#include <QColor>
+#include <QList>
 #include <QMainWindow>
 
+class BuildController;
+class EditorController;
+class ExecutionController;
+class PluginDispatcher;
+class QAction;
 class QCloseEvent;
+class QDockWidget;
+class QLineEdit;
+class QMenu;
 class QSharedMemory;
 class QSplitter;
-class QTabWidget;
 class QToolBar;
+class RegisterController;
+class SessionController;
 class SettingsController;
+class SymbolController;
+class TreeController;
+class UILayoutController;
+class debugcontroller;
+class frameTelemetry;
+class updateInfo;
 class zuhost;
 
-// The application's one window. For now it holds the workspace splitter
-// (editor tabs, log tool bar, consoles), the single-instance segment and the
-// end-user agreement; menus, docks and controllers are added around it.
+namespace Ui {
+class MainWindow;
+}
+
+// The application's one window: the form, every controller, the docks
+// with their chrome, the tool bars, the View menu, the console filter and
+// the snapshot field, and the connections between them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -26,20 +53,98 @@ public:
 
     QSplitter *workspaceSplitter();
 
+    // Dock chrome; these use nothing of the window's state.
+    static void setupDockHeader(QDockWidget *dock, const QColor &tint, const QList<DockHeaderAction> &actions);
+    static QWidget *createAbiStatusWidget(QWidget *parent);
+    static void setDockAbiStatus(QWidget *widget, bool ok, bool neutral);
+    static void setDockStackStatus(QWidget *widget, bool ok, bool neutral);
+    static void setupDockStatusBar(QDockWidget *dock, bool visible, QWidget *leadingWidget);
+
+public slots:
+    void restart();
+    void showProjectProperties();
+    void nouveauProjet();
+    void ouvrirProjet();
+    void fermerProjet();
+    void executerV1();
+    void populateDebugTree(const CpuState &state);
+    void refreshRecentProjects();
+    bool openRecentProject(const QString &path);
+    void switchToConsoleTab(ProjectController::ConsoleTab tab);
+    void updateTabBadge(ProjectController::ConsoleTab tab, int count);
+    void displaySearchResults(const QString &symbolName, const QMap<QString, QList<int>> &results);
+    void onTabContextMenu(const QPoint &pos);
+
+public:
+    void clearConsoles();
+    void resetUiState();
+    void prepareAnalysisViews(const BinaryFileDetails &details);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    // Reactions to the controllers, actions and widgets.
+    void onLanguageChosen(QAction *chosen);
+    void onLayoutReset();
+    void onVfsStatsChanged(int files, int folders);
+    void onSelectionBuild(const QList<ProjectNode *> &nodes);
+    void onAbiStatusChanged(int status);
+    void onStackStatusChanged(bool ok);
+    void onTerminalOutput(const QString &text);
+    void onRunStarted();
+    void onRunFinished();
+    void onStop();
+    void onFullBuild();
+    void onRunCurrentFile();
+    void onBuildFinished(bool success);
+    void onHighlightLine(quint64 index);
+    void onAnalysisFinished(const BinaryFileDetails &details);
+    void onConsoleFilter();
+    void onSymbolDoubleClicked(int row);
+    void onSearchResultOpened(const QVariant &kind, const QString &storeId, int line);
+    void onProjectOpened(const QString &path);
+    void onProjectClosed(const QString &lastPath);
+    void onConfigChanged(const ProjectConfig &cfg);
+    void onFolderToggle(const QModelIndex &index);
+    void onProjectPage();
+    void onToolchainSettings();
+    void onSnapshot(QLineEdit *field);
+    void showProjectPageDeferred();
 
 private:
-    void setupWorkspace();
     QString agreementText() const;
+    void applyCustomModeMarking(const ProjectConfig &cfg);
+    void repolishStatusBar();
+    void fitTreeColumn();
+    // Builders of what the form does not hold.
+    void buildViewMenu();
+    void buildLogToolBar();
+    void buildConsoleFilter();
+    void buildSideToolBar();
+    void buildSnapshotField();
+    void buildDockHeaders();
+    void buildDockChrome();
 
+    QMenu *viewMenu = nullptr;
+    QList<QAction *> navActions;
+    Ui::MainWindow *ui = nullptr;
     bool restarting = false;
+    ProjectController *projectController = nullptr;
+    BuildController *buildController = nullptr;
+    ExecutionController *executionController = nullptr;
     SettingsController *settingsController = nullptr;
+    EditorController *editorController = nullptr;
+    TreeController *treeController = nullptr;
+    RegisterController *registerController = nullptr;
+    SessionController *sessionController = nullptr;
+    debugcontroller *debugController = nullptr;
+    UILayoutController *layoutController = nullptr;
+    SymbolController *symbolController = nullptr;
+    frameTelemetry *telemetry = nullptr;
+    updateInfo *updateNotice = nullptr;
+    PluginDispatcher *dispatcher = nullptr;
     zuhost *host = nullptr;
     QSharedMemory *singleInstance = nullptr;
-
-    QSplitter *splitter = nullptr;
-    QTabWidget *editorTabs = nullptr;
-    QToolBar *logToolBar = nullptr;
-    QTabWidget *consoleTab = nullptr;
 };

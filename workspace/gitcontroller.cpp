@@ -68,9 +68,7 @@ QString nestedRepository(const QString &folder)
 
 } // namespace
 
-gitController::gitController(ProjectController *project, QObject *parent) : QObject(parent), project(project)
-{
-}
+gitController::gitController(ProjectController *project, QObject *parent) : QObject(parent), project(project) {}
 
 QString gitController::getGitPath() const
 {
@@ -97,8 +95,9 @@ bool gitController::isUsableSnapshotFolder(const QString &folder) const
 {
     const QFileInfo info(folder);
     if (info.isSymLink()) {
-        logGeneral(LogLevel::WRN, tr("Instantané refusé : le dossier %1 est un lien symbolique.")
-                                      .arg(ProjectController::gitFolderName()));
+        logGeneral(
+            LogLevel::WRN,
+            tr("Instantané refusé : le dossier %1 est un lien symbolique.").arg(ProjectController::gitFolderName()));
         return false;
     }
     const QFileInfo repository(QDir(folder).filePath(QStringLiteral(".git")));

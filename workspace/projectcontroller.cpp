@@ -217,9 +217,9 @@ bool ProjectController::createProject(const ProjectConfig &cfg)
 
     bool ok = saveProjectConfig(config);
     if (ok) {
-        for (const QString &name : {settings->srcFolderName(), settings->headersFolderName(),
-                                    settings->templatesFolderName(), settings->buildFolderName(),
-                                    settings->chronosFolderName()})
+        for (const QString &name :
+             {settings->srcFolderName(), settings->headersFolderName(), settings->templatesFolderName(),
+              settings->buildFolderName(), settings->chronosFolderName()})
             model->addFolder(QModelIndex(), name);
         ok = saveStore(QString());
     }
@@ -380,8 +380,8 @@ bool ProjectController::saveStore(const QString &message)
                                          "d'origine, il n'est pas remplacé."));
             return false;
         }
-        logGeneral(LogLevel::WRN, tr("Le fichier .quorlix_store d'origine est conservé sous %1.")
-                                      .arg(QFileInfo(kept).fileName()));
+        logGeneral(LogLevel::WRN,
+                   tr("Le fichier .quorlix_store d'origine est conservé sous %1.").arg(QFileInfo(kept).fileName()));
     }
     keepDamagedTree = false;
 
@@ -529,7 +529,8 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
     if (!isRoot) {
         if (!NodeExport::acceptsName(node->name, parentPath.isEmpty())) {
             logGeneral(LogLevel::WRN, tr("Export : l'élément « %1 » a un nom inutilisable comme chemin, il est "
-                                         "ignoré.").arg(node->name));
+                                         "ignoré.")
+                                          .arg(node->name));
             return false;
         }
     }
@@ -577,8 +578,8 @@ bool ProjectController::exportNode(ProjectNode *node, const QString &parentPath,
     }
     const QString memo = getMemoPath(node->storeId);
     if (!memo.isEmpty() && QFileInfo::exists(memo)) {
-        const QString memoFolder = target.filePath(parentPath.isEmpty() ? memoFolderName()
-                                                                         : memoFolderName() + '/' + parentPath);
+        const QString memoFolder =
+            target.filePath(parentPath.isEmpty() ? memoFolderName() : memoFolderName() + '/' + parentPath);
         const QString memoTarget = QDir(memoFolder).filePath(node->name + QStringLiteral(".txt"));
         if (!NodeExport::makeFolder(memoFolder) || !MemoFile::copy(memo, memoTarget)) {
             ok = false;
@@ -623,8 +624,8 @@ bool ProjectController::importDirectory(const QString &sourceFolder, const QMode
     return importFolder(sourceFolder, parent, rootFolder.isEmpty() ? sourceFolder : rootFolder, ancestors);
 }
 
-bool ProjectController::importFolder(const QString &sourceFolder, const QModelIndex &parent,
-                                     const QString &rootFolder, QStringList &ancestors)
+bool ProjectController::importFolder(const QString &sourceFolder, const QModelIndex &parent, const QString &rootFolder,
+                                     QStringList &ancestors)
 {
     // A link back to a folder being imported would recurse without end.
     const QString canonical = QFileInfo(sourceFolder).canonicalFilePath();
@@ -651,17 +652,19 @@ bool ProjectController::importFolder(const QString &sourceFolder, const QModelIn
         const QModelIndex index = addStoredFile(model, store, parent, name, entry.absoluteFilePath());
         ProjectNode *node = index.isValid() ? model->nodeFromIndex(index) : nullptr;
         if (!node) {
-            logGeneral(LogLevel::WRN, tr("Import : la copie de « %1 » a échoué.")
-                                          .arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
+            logGeneral(
+                LogLevel::WRN,
+                tr("Import : la copie de « %1 » a échoué.").arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
             ok = false;
             continue;
         }
         QString relative = QDir(rootFolder).relativeFilePath(entry.absolutePath());
         if (relative == QLatin1String("."))
             relative.clear();
-        const QString memo = QDir(rootFolder).filePath(memoFolderName() + QLatin1Char('/') +
-                                                       (relative.isEmpty() ? QString() : relative + '/') + name +
-                                                       QStringLiteral(".txt"));
+        const QString memo =
+            QDir(rootFolder)
+                .filePath(memoFolderName() + QLatin1Char('/') + (relative.isEmpty() ? QString() : relative + '/') +
+                          name + QStringLiteral(".txt"));
         if (QFileInfo::exists(memo) && !importMemo(node->storeId, memo)) {
             logGeneral(LogLevel::WRN, tr("Import : la copie du mémo de « %1 » a échoué.").arg(name));
             ok = false;

@@ -27,7 +27,14 @@ class ProjectController : public QObject
 
 public:
     // Console page shown on requestSwitchConsoleTab.
-    enum class ConsoleTab { Issues = 0, Application = 1, Terminal = 2, CompileLog = 3, General = 4 };
+    enum class ConsoleTab
+    {
+        Issues = 0,
+        Application = 1,
+        Terminal = 2,
+        CompileLog = 3,
+        General = 4
+    };
     Q_ENUM(ConsoleTab)
 
     ProjectController(SettingsController *settings, zuhost *host, QObject *parent = nullptr);
@@ -81,8 +88,7 @@ public:
     bool exportProject(const QString &targetFolder);
     // Adds a folder's content under parent; true only when every file was
     // copied into the store.
-    bool importDirectory(const QString &sourceFolder, const QModelIndex &parent,
-                         const QString &rootFolder = QString());
+    bool importDirectory(const QString &sourceFolder, const QModelIndex &parent, const QString &rootFolder = QString());
 
     // Adds a file node under parent together with its store file: a copy of
     // sourcePath, or content when sourcePath is empty. A node never stands
@@ -126,4 +132,3 @@ private:
     // aside before the first save writes the repaired tree over it.
     bool keepDamagedTree = false;
 };
-

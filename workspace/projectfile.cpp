@@ -50,8 +50,8 @@ qint32 readInt32(const QJsonObject &json, const char *key)
 
 QJsonObject ProjectFile::toJson(const ProjectConfig &cfg, const QString &projectId, const QString &storeId)
 {
-    QJsonObject target{{"arch", cfg.arch}, {"cpu", cfg.cpu}, {"format", cfg.format}, {"abi", cfg.abi},
-                       {"type", cfg.type}};
+    QJsonObject target{
+        {"arch", cfg.arch}, {"cpu", cfg.cpu}, {"format", cfg.format}, {"abi", cfg.abi}, {"type", cfg.type}};
     QJsonObject build{{"assembler", cfg.assembler},
                       {"customPath", cfg.customPath},
                       {"syntax", cfg.syntax},
@@ -69,14 +69,9 @@ QJsonObject ProjectFile::toJson(const ProjectConfig &cfg, const QString &project
                       {"customRunnerPath", cfg.customRunnerPath},
                       {"customRunnerArgs", cfg.customRunnerArgs},
                       {"useSandbox", cfg.useSandbox}};
-    return QJsonObject{{"version", formatVersion},
-                       {"projectId", projectId},
-                       {"storeId", storeId},
-                       {"name", cfg.name},
-                       {"description", cfg.description},
-                       {"path", cfg.path},
-                       {"target", target},
-                       {"build", build}};
+    return QJsonObject{
+        {"version", formatVersion},       {"projectId", projectId}, {"storeId", storeId}, {"name", cfg.name},
+        {"description", cfg.description}, {"path", cfg.path},       {"target", target},   {"build", build}};
 }
 
 void ProjectFile::readConfig(const QJsonObject &json, ProjectConfig &cfg)
@@ -115,8 +110,8 @@ void ProjectFile::readConfig(const QJsonObject &json, ProjectConfig &cfg)
     cfg.useSandbox = readBool(build, "useSandbox");
 }
 
-bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, QString &projectId,
-                       QString &storeId, const QString &buildDirName)
+bool ProjectFile::save(const QString &projectFolder, const ProjectConfig &cfg, QString &projectId, QString &storeId,
+                       const QString &buildDirName)
 {
     if (projectFolder.isEmpty())
         return false;

@@ -127,8 +127,7 @@ QString ProjectModel::iconPathForFile(const QString &name)
     if (name.isEmpty())
         return QStringLiteral(":/icons/ic_file_text_zudex.svg");
     if (!name.contains('.')) {
-        if (name == QLatin1String("makefile") || name == QLatin1String("autogen") ||
-            name == QLatin1String("configure"))
+        if (name == QLatin1String("makefile") || name == QLatin1String("autogen") || name == QLatin1String("configure"))
             return QStringLiteral(":/icons/ic_file_config_zudex.svg");
         return QStringLiteral(":/icons/ic_file_binary_zudex.svg");
     }
@@ -712,9 +711,9 @@ void ProjectModel::fromJson(const QJsonObject &json)
     for (int i = 0; i < problems.size() && i < maxReportedProblems; ++i)
         LogManager::instance()->log(LogChannel::General, LogLevel::WRN, problems.at(i));
     if (problems.size() > maxReportedProblems)
-        LogManager::instance()->log(LogChannel::General, LogLevel::WRN,
-                                    tr("Arbre du projet : %1 autres problèmes non affichés.")
-                                        .arg(problems.size() - maxReportedProblems));
+        LogManager::instance()->log(
+            LogChannel::General, LogLevel::WRN,
+            tr("Arbre du projet : %1 autres problèmes non affichés.").arg(problems.size() - maxReportedProblems));
 }
 
 ProjectNode *ProjectModel::nodeFromJson(const QJsonObject &json, ProjectNode *parent)

@@ -5,7 +5,12 @@
 #include <QString>
 
 // Kind of a tree node; the tree file writes "folder", "file" and "virtual".
-enum class NodeType : int { Folder = 0, File = 1, Virtual = 2 };
+enum class NodeType : int
+{
+    Folder = 0,
+    File = 1,
+    Virtual = 2
+};
 
 Q_DECLARE_METATYPE(NodeType)
 

@@ -194,8 +194,7 @@ void TreeController::onContextMenu(const QPoint &pos)
     // Each entry with whether the clicked item allows it and what it does
     // once the menu has closed.
     QHash<QAction *, std::function<void()>> handlers;
-    auto addEntry = [&handlers](QMenu *parent, const QString &text, bool enabled,
-                                std::function<void()> handler) {
+    auto addEntry = [&handlers](QMenu *parent, const QString &text, bool enabled, std::function<void()> handler) {
         QAction *action = parent->addAction(text);
         action->setEnabled(enabled);
         handlers.insert(action, std::move(handler));
@@ -211,8 +210,7 @@ void TreeController::onContextMenu(const QPoint &pos)
     addEntry(&menu, tr("Coller"), state.coller, [this] { collerElements(); });
     menu.addSeparator();
     QMenu *transfer = menu.addMenu(tr("Importer / Exporter"));
-    addEntry(transfer, tr("Importer des fichiers..."), state.importerFichiers,
-             [this] { importerFichiers(); });
+    addEntry(transfer, tr("Importer des fichiers..."), state.importerFichiers, [this] { importerFichiers(); });
     addEntry(transfer, tr("Importer un dossier..."), state.importerDossier, [this] { importerDossier(); });
     transfer->addSeparator();
     addEntry(transfer, tr("Importer un projet..."), state.importerProjet, [this] { importerProjet(); });
@@ -237,9 +235,10 @@ void TreeController::onContextMenu(const QPoint &pos)
     // so a request never reaches a node that went away.
     QMenu *plugins = nullptr;
     if (zuhost *host = workspace->host()) {
-        static const QMap<QString, QString> icons = {{QStringLiteral("native"), QStringLiteral(":/icons/ic_plugin.svg")},
-                                                     {QStringLiteral("python"), QStringLiteral(":/icons/ic_plugin.svg")},
-                                                     {QStringLiteral("lua"), QStringLiteral(":/icons/ic_plugin.svg")}};
+        static const QMap<QString, QString> icons = {
+            {QStringLiteral("native"), QStringLiteral(":/icons/ic_plugin.svg")},
+            {QStringLiteral("python"), QStringLiteral(":/icons/ic_plugin.svg")},
+            {QStringLiteral("lua"), QStringLiteral(":/icons/ic_plugin.svg")}};
         const QString nodeId = clicked ? clicked->id : QString();
         const QString nodeName = clicked ? clicked->name : QString();
         for (const PluginEntry &entry : std::as_const(host->catalogue())) {
@@ -265,8 +264,7 @@ void TreeController::onContextMenu(const QPoint &pos)
         plugins->setEnabled(state.plugins);
 
     // Plug-in entries act through their own connection.
-    if (const std::function<void()> handler =
-            handlers.value(menu.exec(treeView->viewport()->mapToGlobal(pos))))
+    if (const std::function<void()> handler = handlers.value(menu.exec(treeView->viewport()->mapToGlobal(pos))))
         handler();
 }
 
@@ -696,9 +694,8 @@ void TreeController::supprimerSelection(const QModelIndexList &items)
             ++d;
         return d;
     };
-    std::sort(kept.begin(), kept.end(), [&](const QPersistentModelIndex &a, const QPersistentModelIndex &b) {
-        return depth(a) > depth(b);
-    });
+    std::sort(kept.begin(), kept.end(),
+              [&](const QPersistentModelIndex &a, const QPersistentModelIndex &b) { return depth(a) > depth(b); });
     for (const QPersistentModelIndex &item : std::as_const(kept)) {
         if (!item.isValid())
             continue;
@@ -918,5 +915,6 @@ void TreeController::onPluginBack(QVariant payload, QVariant)
         for (int i = 0; i < list.size(); ++i)
             qDebug().noquote() << QStringLiteral("Confirmation [%1] : %2").arg(i).arg(list.at(i).toString());
     }
-    log(LogChannel::General, LogLevel::INF, tr("plugin éxecuté : %1").arg(reply.value(QStringLiteral("uuid")).toString()));
+    log(LogChannel::General, LogLevel::INF,
+        tr("plugin éxecuté : %1").arg(reply.value(QStringLiteral("uuid")).toString()));
 }

@@ -67,8 +67,7 @@ public:
     void exporterSelection(const QModelIndexList &items);
     void reorganiserDossiers(ProjectNode *node);
 
-    static bool showNewFileDialog(QWidget *parent, const QStringList &templateNames, QString *name,
-                                  int *templateIndex);
+    static bool showNewFileDialog(QWidget *parent, const QStringList &templateNames, QString *name, int *templateIndex);
     static QString sanitizeFileName(const QString &name);
     static QString makeValidFileName(const QString &name, const QString &defaultExtension);
 

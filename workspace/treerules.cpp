@@ -70,11 +70,11 @@ bool TreeRules::orderBefore(const ProjectNode *a, const ProjectNode *b)
 
 bool TreeRules::isTextExtension(const QString &suffix)
 {
-    static const QSet<QString> extensions = {
-        QStringLiteral("s"),   QStringLiteral("asm"), QStringLiteral("inc"), QStringLiteral("js"),
-        QStringLiteral("json"), QStringLiteral("xml"), QStringLiteral("h"),   QStringLiteral("cpp"),
-        QStringLiteral("txt"), QStringLiteral("qss"), QStringLiteral("md"),  QStringLiteral("rs"),
-        QStringLiteral("py"),  QStringLiteral("lua"), QStringLiteral("tpl")};
+    static const QSet<QString> extensions = {QStringLiteral("s"),   QStringLiteral("asm"),  QStringLiteral("inc"),
+                                             QStringLiteral("js"),  QStringLiteral("json"), QStringLiteral("xml"),
+                                             QStringLiteral("h"),   QStringLiteral("cpp"),  QStringLiteral("txt"),
+                                             QStringLiteral("qss"), QStringLiteral("md"),   QStringLiteral("rs"),
+                                             QStringLiteral("py"),  QStringLiteral("lua"),  QStringLiteral("tpl")};
     return extensions.contains(suffix);
 }
 

@@ -23,8 +23,14 @@ constexpr int keystrokes = 200;
 
 QString makeSource()
 {
-    const QStringList body{"loop_%1:", "\tldr\tx0, [x1, #8]\t\t// load", "\tadd\tx0, x0, #1", "\tsubs\tx2, x2, #1",
-                           "\tb.ne\tloop_%1", "\t.ascii \"text; not a comment\"", "", "\tret\t\t\t\t; back"};
+    const QStringList body{"loop_%1:",
+                           "\tldr\tx0, [x1, #8]\t\t// load",
+                           "\tadd\tx0, x0, #1",
+                           "\tsubs\tx2, x2, #1",
+                           "\tb.ne\tloop_%1",
+                           "\t.ascii \"text; not a comment\"",
+                           "",
+                           "\tret\t\t\t\t; back"};
     QString text;
     text.reserve(lineCount * 24);
     for (int i = 0; i < lineCount; ++i) {

@@ -90,10 +90,12 @@ int main(int argc, char **argv)
     const QJsonObject entry{{"id", id}, {"version", "3.5.1004"}, {"file", file}, {"hash", hash}};
     TestHttpRoute manifest;
     manifest.body =
-        QJsonDocument(QJsonObject{{"platforms", QJsonObject{{pluginPlatformName(),
-                                                             QJsonObject{{"families",
-                                                                          QJsonObject{{"core", QJsonObject{{"plugins",
-                                                                                                            QJsonArray{entry}}}}}}}}}}})
+        QJsonDocument(
+            QJsonObject{
+                {"platforms",
+                 QJsonObject{
+                     {pluginPlatformName(),
+                      QJsonObject{{"families", QJsonObject{{"core", QJsonObject{{"plugins", QJsonArray{entry}}}}}}}}}}})
             .toJson();
     server.setRoute("/api/manifest/core", manifest);
     TestHttpRoute download;
@@ -153,7 +155,9 @@ int main(int argc, char **argv)
         Receiver checker;
         timer.restart();
         harness.host->dispatcher->send("core.update",
-                                       {{"request", "request"}, {"update", "plugin"}, {"slot", "core"},
+                                       {{"request", "request"},
+                                        {"update", "plugin"},
+                                        {"slot", "core"},
                                         {"registry", QVariantMap{{id, QVariantMap{{"version", "3.5.1002"}}}}}},
                                        &checker, "onReply");
         if (!waitFor(checker, 1) || !checker.last.value("payload").toMap().value("success").toBool()) {

@@ -13,7 +13,7 @@
 struct DisasmLine
 {
     quint64 address = 0;
-    QString bytes;    // lower-case hex pairs separated by blanks, in file order
+    QString bytes; // lower-case hex pairs separated by blanks, in file order
     QString mnemonic;
     QString operands;
     quint32 rgba = 0; // 0xRRGGBBAA; 0 = no colour of its own

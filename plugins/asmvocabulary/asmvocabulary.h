@@ -7,7 +7,14 @@
 // highlighting and completion plug-ins.
 namespace AsmVocabulary {
 
-enum class Family { AArch64, Arm32, X86_64, RiscV, Generic };
+enum class Family
+{
+    AArch64,
+    Arm32,
+    X86_64,
+    RiscV,
+    Generic
+};
 
 // The family of a project's architecture text ("ARM64 / ARMv8-A (Standard)",
 // "x86_64 (PC / Desktop)", ...), translated texts included.

@@ -3,8 +3,7 @@
 #include "asmvocabulary.h"
 #include "highlightrules.h"
 
-engine::engine()
-    : PluginEngine(quorlixPluginIdentity())
+engine::engine() : PluginEngine(quorlixPluginIdentity())
 {
     aboutFields = {QStringLiteral("Highlight"), QStringLiteral("AArch64, ARM32/Thumb, x86_64, RISC-V"),
                    QStringLiteral("Règles de coloration syntaxique")};

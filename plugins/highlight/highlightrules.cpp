@@ -4,7 +4,16 @@
 
 namespace {
 
-enum Token { Comment = 0, String = 1, Mnemonic = 2, Directive = 3, Label = 4, Register = 5, Number = 7 };
+enum Token
+{
+    Comment = 0,
+    String = 1,
+    Mnemonic = 2,
+    Directive = 3,
+    Label = 4,
+    Register = 5,
+    Number = 7
+};
 
 // Longest first, each word taken literally.
 QString alternation(QStringList list)
@@ -63,7 +72,8 @@ QList<HighlightRule> highlightRulesFor(AsmVocabulary::Family family)
 
     QString number = QStringLiteral(R"((?<![\w.$])[#$]?-?(?:0[xX][0-9A-Fa-f]+|0[bB][01]+|\d+)(?![\w.]))");
     if (family == Family::X86_64)
-        number = QStringLiteral(R"((?<![\w.$])[#$]?-?(?:0[xX][0-9A-Fa-f]+|0[bB][01]+|[0-9][0-9A-Fa-f]*[hH]|\d+)(?![\w.]))");
+        number =
+            QStringLiteral(R"((?<![\w.$])[#$]?-?(?:0[xX][0-9A-Fa-f]+|0[bB][01]+|[0-9][0-9A-Fa-f]*[hH]|\d+)(?![\w.]))");
     rules << make(number, Number);
     return rules;
 }

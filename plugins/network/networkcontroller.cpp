@@ -55,9 +55,8 @@ void NetworkController::sendAsyncRequest(const QString &uuid, const QUrl &url, c
     reply->setProperty("action", action);
     reply->setProperty("strictJSON", strict);
     reply->setProperty("timer", QVariant::fromValue(static_cast<void *>(timer)));
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        checkSize(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, reply] { checkSize(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this, reply](qint64 received, qint64) { checkSize(reply, received); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });

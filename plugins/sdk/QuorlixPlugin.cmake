@@ -89,6 +89,11 @@ extern \"C\" __attribute__((used, visibility(\"hidden\"))) const char quorlix_pl
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS "${QUORLIX_SDK_DIR}/plugin.map;${QUORLIX_PLUGIN_SIGNING_KEY}")
   target_link_options(${target} PRIVATE "-Wl,--version-script=${QUORLIX_SDK_DIR}/plugin.map")
+  # The debug sections stay in the build folder's objects: the delivered file
+  # keeps its symbol tables for validation, and the host reads far less of it.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug "$<TARGET_FILE:${target}>"
+    COMMENT "Stripping debug sections of ${P_ID}" VERBATIM)
   if(NOT P_UNSIGNED)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND quorlix_sign "${QUORLIX_PLUGIN_SIGNING_KEY}" "$<TARGET_FILE:${target}>"

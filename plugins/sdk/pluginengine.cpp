@@ -7,9 +7,7 @@
 #include <QMetaMethod>
 #include <QtConcurrent>
 
-PluginEngine::PluginEngine(const PluginIdentity &identity, QObject *parent)
-    : zumodule(parent)
-    , identity(identity)
+PluginEngine::PluginEngine(const PluginIdentity &identity, QObject *parent) : zumodule(parent), identity(identity)
 {
     connect(this, &PluginEngine::internalRequest, this, &PluginEngine::forwardInternalRequest, Qt::QueuedConnection);
 }
@@ -102,9 +100,9 @@ bool PluginEngine::isJobMethod(const QString &name) const
     const QMetaObject *meta = metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Method && method.name() == name.toLatin1()
-            && method.returnMetaType() == QMetaType::fromType<QVariant>() && method.parameterCount() == 1
-            && method.parameterMetaType(0) == QMetaType::fromType<QVariant>())
+        if (method.methodType() == QMetaMethod::Method && method.name() == name.toLatin1() &&
+            method.returnMetaType() == QMetaType::fromType<QVariant>() && method.parameterCount() == 1 &&
+            method.parameterMetaType(0) == QMetaType::fromType<QVariant>())
             return true;
     }
     return false;

@@ -54,8 +54,7 @@ QByteArray sha256(const QByteArray &bytes)
 } // namespace
 
 RunnerCheck::RunnerCheck(const QString &appPath, const QString &bundlePlugins)
-    : appPath(appPath)
-    , bundlePlugins(bundlePlugins)
+    : appPath(appPath), bundlePlugins(bundlePlugins)
 {
 }
 

@@ -2,8 +2,7 @@
 
 #include "asmvocabulary.h"
 
-engine::engine()
-    : PluginEngine(quorlixPluginIdentity())
+engine::engine() : PluginEngine(quorlixPluginIdentity())
 {
     aboutFields = {QStringLiteral("Suggest"), QStringLiteral("AArch64, ARM32/Thumb, x86_64, RISC-V"),
                    QStringLiteral("Mots de complétion")};

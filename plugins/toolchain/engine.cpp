@@ -19,3 +19,8 @@ QVariant engine::autoConfig(const QVariant &)
 {
     return QVariant::fromValue(ToolchainScanner::scan());
 }
+
+QVariant engine::guiConfig(const QVariant &data)
+{
+    return autoConfig(data);
+}

@@ -18,4 +18,7 @@ public:
     // Job of {"request": "autoConfig"}: a QList<toolInfo> of every tool the
     // build knows by name, found on the PATH or marked unavailable.
     Q_INVOKABLE QVariant autoConfig(const QVariant &data);
+    // Job of {"request": "guiConfig"} (the window's Settings button): the
+    // same list from a fresh scan, which also closes the window's request.
+    Q_INVOKABLE QVariant guiConfig(const QVariant &data);
 };

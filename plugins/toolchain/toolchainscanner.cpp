@@ -11,8 +11,8 @@ namespace {
 // The application's main target is AArch64: where a cross assembler for it
 // is installed it answers to the plain GNU names before the host's own.
 const char *const mainTriple = "aarch64-linux-gnu";
-const char *const crossTriples[] = {"aarch64-linux-gnu", "arm-linux-gnueabihf", "arm-none-eabi",
-                                    "riscv64-linux-gnu", "x86_64-linux-gnu"};
+const char *const crossTriples[] = {"aarch64-linux-gnu", "arm-linux-gnueabihf", "arm-none-eabi", "riscv64-linux-gnu",
+                                    "x86_64-linux-gnu"};
 
 QStringList versioned(const QString &program)
 {

@@ -40,10 +40,10 @@ bool engine::wakeup(zubridge *bus)
     if (server.status == UpdateRules::ServerAddress::Unset) {
         qDebug().noquote() << "[Update] Aucun serveur de mise à jour configuré.";
     } else if (server.status == UpdateRules::ServerAddress::Refused) {
-        const QString line = QCoreApplication::translate(
-                                 "UpdateEngine", "Adresse du serveur de mise à jour refusée (https exigé ; "
-                                                 "http seulement vers 127.0.0.1 ou ::1) : %1")
-                                 .arg(text);
+        const QString line =
+            QCoreApplication::translate("UpdateEngine", "Adresse du serveur de mise à jour refusée (https exigé ; "
+                                                        "http seulement vers 127.0.0.1 ou ::1) : %1")
+                .arg(text);
         qWarning().noquote() << "[Update]" << line;
         if (bridge)
             bridge->request(QStringLiteral("core.console.error"),
@@ -119,11 +119,12 @@ QVariant engine::request(const QVariant &data)
     QJsonObject body{{QStringLiteral("os"), pluginPlatformName()}};
     if (!applicationCheck)
         body.insert(QStringLiteral("slot"), manifestName);
-    const QUrl url = applicationCheck
-                         ? UpdateRules::endpoint(receiver->server().url,
-                                                 {QStringLiteral("api"), QStringLiteral("update"), QStringLiteral("check")})
-                         : UpdateRules::endpoint(receiver->server().url,
-                                                 {QStringLiteral("api"), QStringLiteral("manifest"), manifestName});
+    const QUrl url =
+        applicationCheck
+            ? UpdateRules::endpoint(receiver->server().url,
+                                    {QStringLiteral("api"), QStringLiteral("update"), QStringLiteral("check")})
+            : UpdateRules::endpoint(receiver->server().url,
+                                    {QStringLiteral("api"), QStringLiteral("manifest"), manifestName});
     const QVariantMap message{
         {QStringLiteral("tag"), QStringLiteral("network.http")},
         {QStringLiteral("origin"), uuid},
@@ -132,16 +133,18 @@ QVariant engine::request(const QVariant &data)
                      {QStringLiteral("method"), QStringLiteral("POST")},
                      {QStringLiteral("strictJSON"), true},
                      {QStringLiteral("url"), url.toString()},
-                     {QStringLiteral("headers"), QVariantMap{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}},
+                     {QStringLiteral("headers"),
+                      QVariantMap{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}},
                      {QStringLiteral("body"), QJsonDocument(body).toJson(QJsonDocument::Indented)}}},
         {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(receiver)},
-                     {QStringLiteral("callbackSlot"), applicationCheck ? QStringLiteral("onCoreUpdateResponse")
-                                                                       : QStringLiteral("onPluginUpdateResponse")},
-                     {QStringLiteral("targetJson"), appPath + QStringLiteral("Plugins/")},
-                     {QStringLiteral("content"), QVariantMap{{QStringLiteral("registry"), d.value(QStringLiteral("registry"))},
-                                                             {QStringLiteral("target"), folder},
-                                                             {QStringLiteral("family"), target}}}}}};
+         QVariantMap{
+             {QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(receiver)},
+             {QStringLiteral("callbackSlot"),
+              applicationCheck ? QStringLiteral("onCoreUpdateResponse") : QStringLiteral("onPluginUpdateResponse")},
+             {QStringLiteral("targetJson"), appPath + QStringLiteral("Plugins/")},
+             {QStringLiteral("content"), QVariantMap{{QStringLiteral("registry"), d.value(QStringLiteral("registry"))},
+                                                     {QStringLiteral("target"), folder},
+                                                     {QStringLiteral("family"), target}}}}}};
     emit internalRequest(message);
     return {};
 }

@@ -93,8 +93,8 @@ void update::onPluginUpdateResponse(const QVariant &payload, const QVariant &con
         QJsonObject existing;
         if (existingFile.open(QIODevice::ReadOnly))
             existing = QJsonDocument::fromJson(existingFile.readAll()).object();
-        const QJsonObject merged = UpdateRules::mergeRegistry(
-            existing, family, accepted, QDateTime::currentDateTime().toString(Qt::ISODate));
+        const QJsonObject merged =
+            UpdateRules::mergeRegistry(existing, family, accepted, QDateTime::currentDateTime().toString(Qt::ISODate));
         QString error;
         if (!UpdateRules::writeFileAtomically(path, QJsonDocument(merged).toJson(QJsonDocument::Indented), &error))
             qWarning().noquote() << QStringLiteral("[Update] Registre non écrit : %1 (%2)").arg(path, error);
@@ -102,7 +102,8 @@ void update::onPluginUpdateResponse(const QVariant &payload, const QVariant &con
 
     const QString origin = m.value(QStringLiteral("origin")).toString();
     if (queue.isEmpty()) {
-        emit finished(origin, QVariantMap{{QStringLiteral("success"), false}, {QStringLiteral("type"), QStringLiteral("plugins")}});
+        emit finished(origin, QVariantMap{{QStringLiteral("success"), false},
+                                          {QStringLiteral("type"), QStringLiteral("plugins")}});
         return;
     }
     downloadNext(origin, {{QStringLiteral("content"), QVariantMap{{QStringLiteral("content"), queue},
@@ -117,16 +118,17 @@ void update::downloadNext(const QString &origin, const QVariantMap &state)
     const QVariantList queue = content.value(QStringLiteral("content")).toList();
     if (queue.isEmpty()) {
         // Success only when a file arrived whole and matched its hash.
-        emit finished(origin, QVariantMap{{QStringLiteral("success"), content.value(QStringLiteral("verified")).toBool()},
-                                          {QStringLiteral("type"), QStringLiteral("plugins")}});
+        emit finished(origin,
+                      QVariantMap{{QStringLiteral("success"), content.value(QStringLiteral("verified")).toBool()},
+                                  {QStringLiteral("type"), QStringLiteral("plugins")}});
         return;
     }
     const QVariantMap item = queue.first().toMap();
     const QString os = content.value(QStringLiteral("os")).toString();
-    const QUrl url = UpdateRules::endpoint(
-        address.url, {QStringLiteral("api"), QStringLiteral("download"),
-                      item.value(QStringLiteral("origin"), QStringLiteral("core")).toString(), os,
-                      item.value(QStringLiteral("file")).toString()});
+    const QUrl url =
+        UpdateRules::endpoint(address.url, {QStringLiteral("api"), QStringLiteral("download"),
+                                            item.value(QStringLiteral("origin"), QStringLiteral("core")).toString(), os,
+                                            item.value(QStringLiteral("file")).toString()});
     const QVariantMap request{
         {QStringLiteral("tag"), QStringLiteral("network.http")},
         {QStringLiteral("origin"), origin},
@@ -134,9 +136,10 @@ void update::downloadNext(const QString &origin, const QVariantMap &state)
                                              {QStringLiteral("request"), QStringLiteral("network")},
                                              {QStringLiteral("strictJSON"), false},
                                              {QStringLiteral("url"), url.toString()}}},
-        {QStringLiteral("context"), QVariantMap{{QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(this)},
-                                                {QStringLiteral("callbackSlot"), QStringLiteral("onBinaryDownloaded")},
-                                                {QStringLiteral("content"), content}}}};
+        {QStringLiteral("context"),
+         QVariantMap{{QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(this)},
+                     {QStringLiteral("callbackSlot"), QStringLiteral("onBinaryDownloaded")},
+                     {QStringLiteral("content"), content}}}};
     emit internalRequest(request);
 }
 

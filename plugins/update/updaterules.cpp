@@ -158,8 +158,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return fail(QStringLiteral("rename"));
     temporary.setAutoRemove(false);
     // Keep the permissions a plain new file would get.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::ReadOther);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
     return true;
 }
 

@@ -13,7 +13,12 @@ namespace UpdateRules {
 // The update server's base address, checked once when the plug-in wakes.
 struct ServerAddress
 {
-    enum Status { Unset, Accepted, Refused };
+    enum Status
+    {
+        Unset,
+        Accepted,
+        Refused
+    };
     Status status = Unset;
     QUrl url; // when accepted: scheme, host, port and any path prefix
 };

@@ -25,15 +25,24 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("OK") << 0 << "[OK] " << "#A3BE8C";
-        QTest::newRow("ERR") << 1 << "[ERR] " << "#FF5F56";
-        QTest::newRow("WRN") << 2 << "[WRN] " << "#F59E0B";
-        QTest::newRow("RUN") << 3 << "[RUN] " << "#61AFEF";
-        QTest::newRow("INF") << 4 << "[INF] " << "#81A1C1";
-        QTest::newRow("DBG") << 5 << "[DBG] " << "#B48EAD";
-        QTest::newRow("PLG") << 6 << "[PLG] " << "#B48EAD";
-        QTest::newRow("7 falls back") << 7 << "[INF] " << "#81A1C1";
-        QTest::newRow("-1 falls back") << -1 << "[INF] " << "#81A1C1";
+        QTest::newRow("OK") << 0 << "[OK] "
+                            << "#A3BE8C";
+        QTest::newRow("ERR") << 1 << "[ERR] "
+                             << "#FF5F56";
+        QTest::newRow("WRN") << 2 << "[WRN] "
+                             << "#F59E0B";
+        QTest::newRow("RUN") << 3 << "[RUN] "
+                             << "#61AFEF";
+        QTest::newRow("INF") << 4 << "[INF] "
+                             << "#81A1C1";
+        QTest::newRow("DBG") << 5 << "[DBG] "
+                             << "#B48EAD";
+        QTest::newRow("PLG") << 6 << "[PLG] "
+                             << "#B48EAD";
+        QTest::newRow("7 falls back") << 7 << "[INF] "
+                                      << "#81A1C1";
+        QTest::newRow("-1 falls back") << -1 << "[INF] "
+                                       << "#81A1C1";
     }
     void levelTable()
     {

@@ -11,10 +11,7 @@ class TestSettingsController : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QSettings("org.quorlix", "quorlixEnv").clear();
-    }
+    void init() { QSettings("org.quorlix", "quorlixEnv").clear(); }
 
     void defaultsOnEmptyStore()
     {
@@ -36,15 +33,24 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "sources" << "sources";
-        QTest::newRow("spaces kept") << " my src " << " my src ";
-        QTest::newRow("empty") << "" << "src";
-        QTest::newRow("dot") << "." << "src";
-        QTest::newRow("dotdot") << ".." << "src";
-        QTest::newRow("absolute") << "/etc" << "src";
-        QTest::newRow("slash") << "a/b" << "src";
-        QTest::newRow("backslash") << "a\\b" << "src";
-        QTest::newRow("nul") << QString("a") + QChar(0) + "b" << "src";
+        QTest::newRow("plain") << "sources"
+                               << "sources";
+        QTest::newRow("spaces kept") << " my src "
+                                     << " my src ";
+        QTest::newRow("empty") << ""
+                               << "src";
+        QTest::newRow("dot") << "."
+                             << "src";
+        QTest::newRow("dotdot") << ".."
+                                << "src";
+        QTest::newRow("absolute") << "/etc"
+                                  << "src";
+        QTest::newRow("slash") << "a/b"
+                               << "src";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "src";
+        QTest::newRow("nul") << QString("a") + QChar(0) + "b"
+                             << "src";
     }
     void folderNameFallback()
     {

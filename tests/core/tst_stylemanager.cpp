@@ -201,18 +201,20 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("role");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("disassembly after a run") << "tabAsm" << "normal" << int(QPalette::Highlight)
-                                                 << QColor("#A56200");
-        QTest::newRow("disassembly after a crash") << "tabAsm" << "error" << int(QPalette::Highlight)
-                                                   << QColor(255, 45, 45);
-        QTest::newRow("completion popup") << "suggestMePopup" << "" << int(QPalette::Base) << QColor("#2D2D2D");
-        QTest::newRow("status text after a build") << "customStatusBar" << "normal" << int(QPalette::WindowText)
-                                                   << QColor("#FFFFFF");
-        QTest::newRow("status text after a failure") << "customStatusBar" << "error"
-                                                     << int(QPalette::WindowText) << QColor("#FFFFFF");
-        QTest::newRow("code editor") << "asmEditor" << "" << int(QPalette::Base) << QColor("#111111");
-        QTest::newRow("colour on a welcome label") << "color" << "bleu" << int(QPalette::WindowText)
-                                                   << QColor("#569CD6");
+        QTest::newRow("disassembly after a run") << "tabAsm"
+                                                 << "normal" << int(QPalette::Highlight) << QColor("#A56200");
+        QTest::newRow("disassembly after a crash") << "tabAsm"
+                                                   << "error" << int(QPalette::Highlight) << QColor(255, 45, 45);
+        QTest::newRow("completion popup") << "suggestMePopup"
+                                          << "" << int(QPalette::Base) << QColor("#2D2D2D");
+        QTest::newRow("status text after a build") << "customStatusBar"
+                                                   << "normal" << int(QPalette::WindowText) << QColor("#FFFFFF");
+        QTest::newRow("status text after a failure") << "customStatusBar"
+                                                     << "error" << int(QPalette::WindowText) << QColor("#FFFFFF");
+        QTest::newRow("code editor") << "asmEditor"
+                                     << "" << int(QPalette::Base) << QColor("#111111");
+        QTest::newRow("colour on a welcome label") << "color"
+                                                   << "bleu" << int(QPalette::WindowText) << QColor("#569CD6");
     }
     void sheetHooksReachTheirWidgets()
     {

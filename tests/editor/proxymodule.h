@@ -13,11 +13,7 @@ class ProxyModule : public zumodule
     Q_OBJECT
 
 public:
-    ProxyModule(const QString &id, zubridge *bus)
-        : moduleId(id)
-        , bus(bus)
-    {
-    }
+    ProxyModule(const QString &id, zubridge *bus) : moduleId(id), bus(bus) {}
 
     QString id() override { return moduleId; }
     QString name() override { return moduleId; }

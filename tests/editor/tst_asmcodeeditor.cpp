@@ -218,20 +218,48 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first only, comment kept") << "mov x0, x1 ; x0" << 0 << "x0" << "x9" << "mov x9, x1 ; x0";
-        QTest::newRow("whole word only") << "mov x01, ax0, x0" << 0 << "x0" << "x9" << "mov x01, ax0, x9";
-        QTest::newRow("case-sensitive") << "mov X0, x0" << 0 << "x0" << "x9" << "mov X0, x9";
-        QTest::newRow("in a string") << ".ascii \"x0\"\nmov x0" << 0 << "x0" << "x9" << ".ascii \"x0\"\nmov x9";
-        QTest::newRow("in an apostrophe") << "'x0' x0" << 0 << "x0" << "x9" << "'x0' x9";
-        QTest::newRow("after //") << "nop // x0" << 0 << "x0" << "x9" << "nop // x0";
-        QTest::newRow("# immediate") << "movz x1, #1, lsl 16" << 0 << "lsl" << "asr" << "movz x1, #1, asr 16";
-        QTest::newRow("# hexadecimal") << "mov x1, #0x10, lsl 16" << 0 << "lsl" << "asr" << "mov x1, #0x10, asr 16";
-        QTest::newRow("# comment") << "#define lsl" << 0 << "lsl" << "asr" << "#define lsl";
-        QTest::newRow("special characters literal") << "b.eq x\nbxeq x" << 0 << "b.eq" << "b.ne" << "b.ne x\nbxeq x";
-        QTest::newRow("later line") << "nop\nadd x0, x0" << 0 << "x0" << "x9" << "nop\nadd x9, x0";
-        QTest::newRow("wraps to earlier line") << "add x0\nnop" << 9 << "x0" << "x9" << "add x9\nnop";
-        QTest::newRow("after only match: nothing") << "add x0\nnop\nnop" << 6 << "x0" << "x9" << "add x0\nnop\nnop";
-        QTest::newRow("empty search") << "x0" << 0 << "" << "x9" << "x0";
+        QTest::newRow("first only, comment kept") << "mov x0, x1 ; x0" << 0 << "x0"
+                                                  << "x9"
+                                                  << "mov x9, x1 ; x0";
+        QTest::newRow("whole word only") << "mov x01, ax0, x0" << 0 << "x0"
+                                         << "x9"
+                                         << "mov x01, ax0, x9";
+        QTest::newRow("case-sensitive") << "mov X0, x0" << 0 << "x0"
+                                        << "x9"
+                                        << "mov X0, x9";
+        QTest::newRow("in a string") << ".ascii \"x0\"\nmov x0" << 0 << "x0"
+                                     << "x9"
+                                     << ".ascii \"x0\"\nmov x9";
+        QTest::newRow("in an apostrophe") << "'x0' x0" << 0 << "x0"
+                                          << "x9"
+                                          << "'x0' x9";
+        QTest::newRow("after //") << "nop // x0" << 0 << "x0"
+                                  << "x9"
+                                  << "nop // x0";
+        QTest::newRow("# immediate") << "movz x1, #1, lsl 16" << 0 << "lsl"
+                                     << "asr"
+                                     << "movz x1, #1, asr 16";
+        QTest::newRow("# hexadecimal") << "mov x1, #0x10, lsl 16" << 0 << "lsl"
+                                       << "asr"
+                                       << "mov x1, #0x10, asr 16";
+        QTest::newRow("# comment") << "#define lsl" << 0 << "lsl"
+                                   << "asr"
+                                   << "#define lsl";
+        QTest::newRow("special characters literal") << "b.eq x\nbxeq x" << 0 << "b.eq"
+                                                    << "b.ne"
+                                                    << "b.ne x\nbxeq x";
+        QTest::newRow("later line") << "nop\nadd x0, x0" << 0 << "x0"
+                                    << "x9"
+                                    << "nop\nadd x9, x0";
+        QTest::newRow("wraps to earlier line") << "add x0\nnop" << 9 << "x0"
+                                               << "x9"
+                                               << "add x9\nnop";
+        QTest::newRow("after only match: nothing") << "add x0\nnop\nnop" << 6 << "x0"
+                                                   << "x9"
+                                                   << "add x0\nnop\nnop";
+        QTest::newRow("empty search") << "x0" << 0 << ""
+                                      << "x9"
+                                      << "x0";
     }
     void replace()
     {

@@ -26,31 +26,51 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("label, code, // comment") << "loop: add x0, x0, #1 // step" << "loop:⇥⇥add⇥x0, x0, #1⇥⇥// step";
-        QTest::newRow("label and code") << "_start: mov x0, #0" << "_start:⇥⇥mov⇥x0, #0";
-        QTest::newRow("long label") << "very_long_label: ret" << "very_long_label:⇥ret";
-        QTest::newRow("; inside a string") << "msg: .ascii \"a;b\" ; text" << "msg:⇥⇥.ascii \"a;b\"⇥⇥; text";
-        QTest::newRow("comment only, ;") << ";;   only a comment" << "⇥⇥⇥; only a comment";
-        QTest::newRow("comment only, //") << "// note" << "⇥⇥⇥// note";
-        QTest::newRow("label only") << "end:" << "end:";
-        QTest::newRow("code and ; comment") << "ret ; back" << "⇥ret⇥⇥⇥⇥; back";
-        QTest::newRow("short label and comment") << "start: // c" << "start:⇥⇥⇥⇥// c";
-        QTest::newRow("colon inside quotes") << ".ascii \"a:b\"" << "⇥.ascii \"a:b\"";
-        QTest::newRow("colon in operands") << "ldr x0, =a:b" << "ldr x0, =a:⇥b";
-        QTest::newRow("text after # stays code") << "mov x0, #1 #2" << "⇥mov⇥x0, #1 #2";
-        QTest::newRow("surrounding blanks") << "   \tmov   x0, x1   " << "⇥mov⇥x0, x1";
-        QTest::newRow("blank line") << "   " << "";
+        QTest::newRow("label, code, // comment") << "loop: add x0, x0, #1 // step"
+                                                 << "loop:⇥⇥add⇥x0, x0, #1⇥⇥// step";
+        QTest::newRow("label and code") << "_start: mov x0, #0"
+                                        << "_start:⇥⇥mov⇥x0, #0";
+        QTest::newRow("long label") << "very_long_label: ret"
+                                    << "very_long_label:⇥ret";
+        QTest::newRow("; inside a string") << "msg: .ascii \"a;b\" ; text"
+                                           << "msg:⇥⇥.ascii \"a;b\"⇥⇥; text";
+        QTest::newRow("comment only, ;") << ";;   only a comment"
+                                         << "⇥⇥⇥; only a comment";
+        QTest::newRow("comment only, //") << "// note"
+                                          << "⇥⇥⇥// note";
+        QTest::newRow("label only") << "end:"
+                                    << "end:";
+        QTest::newRow("code and ; comment") << "ret ; back"
+                                            << "⇥ret⇥⇥⇥⇥; back";
+        QTest::newRow("short label and comment") << "start: // c"
+                                                 << "start:⇥⇥⇥⇥// c";
+        QTest::newRow("colon inside quotes") << ".ascii \"a:b\""
+                                             << "⇥.ascii \"a:b\"";
+        QTest::newRow("colon in operands") << "ldr x0, =a:b"
+                                           << "ldr x0, =a:⇥b";
+        QTest::newRow("text after # stays code") << "mov x0, #1 #2"
+                                                 << "⇥mov⇥x0, #1 #2";
+        QTest::newRow("surrounding blanks") << "   \tmov   x0, x1   "
+                                            << "⇥mov⇥x0, x1";
+        QTest::newRow("blank line") << "   "
+                                    << "";
         // ';' starts a statement on some assemblers: the text after it must not
         // become a "//" comment because "//" appears elsewhere on the line.
         QTest::newRow("; before a later //") << "add x0, x0, #1 ; sub x1, x1, #1 // note"
                                              << "⇥add⇥x0, x0, #1⇥⇥⇥; sub x1, x1, #1 // note";
-        QTest::newRow("// only inside a string") << ".ascii \"http://x\" ; c" << "⇥.ascii \"http://x\"⇥⇥; c";
-        QTest::newRow("; then //") << "ret ; // c" << "⇥ret⇥⇥⇥⇥; // c";
-        QTest::newRow("; then block comment") << "ret ; /* c */" << "⇥ret⇥⇥⇥⇥; /* c */";
+        QTest::newRow("// only inside a string") << ".ascii \"http://x\" ; c"
+                                                 << "⇥.ascii \"http://x\"⇥⇥; c";
+        QTest::newRow("; then //") << "ret ; // c"
+                                   << "⇥ret⇥⇥⇥⇥; // c";
+        QTest::newRow("; then block comment") << "ret ; /* c */"
+                                              << "⇥ret⇥⇥⇥⇥; /* c */";
         // Character literals and escaped quotes are code, not markers.
-        QTest::newRow("; as a character") << "cmp al, ';'" << "⇥cmp⇥al, ';'";
-        QTest::newRow(": as a character") << "cmp al, ':' ; colon" << "⇥cmp⇥al, ':'⇥⇥⇥; colon";
-        QTest::newRow("escaped quote in string") << ".ascii \"a\\\";b\" // s" << "⇥.ascii \"a\\\";b\"⇥⇥⇥// s";
+        QTest::newRow("; as a character") << "cmp al, ';'"
+                                          << "⇥cmp⇥al, ';'";
+        QTest::newRow(": as a character") << "cmp al, ':' ; colon"
+                                          << "⇥cmp⇥al, ':'⇥⇥⇥; colon";
+        QTest::newRow("escaped quote in string") << ".ascii \"a\\\";b\" // s"
+                                                 << "⇥.ascii \"a\\\";b\"⇥⇥⇥// s";
     }
     void lines()
     {
@@ -63,10 +83,11 @@ private slots:
 
     void blockComments()
     {
-        const QStringList input{"/* start of a block", "inner text of the block", "", "; still inside", "end */",
-                                "ret ; back", "/* one line */", "x: ret"};
-        const QStringList expected{"⇥/* start of a block", "⇥inner text of the block", "", "⇥; still inside",
-                                   "⇥end */", "⇥ret⇥⇥⇥⇥; back", "⇥/* one line */", "x:⇥⇥ret"};
+        const QStringList input{"/* start of a block", "inner text of the block", "",      "; still inside", "end */",
+                                "ret ; back",          "/* one line */",          "x: ret"};
+        const QStringList expected{
+            "⇥/* start of a block", "⇥inner text of the block", "",       "⇥; still inside", "⇥end */",
+            "⇥ret⇥⇥⇥⇥; back",       "⇥/* one line */",          "x:⇥⇥ret"};
         const QStringList out = AsmFormatter::formatLines(input);
         QCOMPARE(out.size(), input.size());
         for (int i = 0; i < out.size(); ++i)

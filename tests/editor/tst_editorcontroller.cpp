@@ -43,8 +43,8 @@ void answerNextDialog(const QString &answer, int *shown = nullptr)
             return;
         }
         for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons()) {
-            if (b->text() == answer || (answer == "Yes" && b == dialog->findChild<QDialogButtonBox *>()->button(
-                                                                     QDialogButtonBox::Yes))) {
+            if (b->text() == answer ||
+                (answer == "Yes" && b == dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Yes))) {
                 b->click();
                 return;
             }
@@ -197,7 +197,8 @@ private slots:
         QCOMPARE(tabs->count(), closed ? 0 : 1);
         QCOMPARE(store()->readFile(node->storeId), saved ? QString("old+new") : QString("old"));
         if (closed)
-            QVERIFY(generalConsole.toPlainText().contains(saved ? "Onglet fermé : main.s" : "Onglet fermé : \u2022main.s"));
+            QVERIFY(
+                generalConsole.toPlainText().contains(saved ? "Onglet fermé : main.s" : "Onglet fermé : \u2022main.s"));
     }
 
     void saveAllPrompt()
@@ -426,7 +427,8 @@ private slots:
             QTest::keyClick(menu, Qt::Key_Return);
         });
         emit e->customContextMenuRequested(QPoint(5, 5));
-        const QStringList ours{"Rechercher...", "Remplacer...", "Formater le code", "Afficher le mémo", "Effacer le mémo"};
+        const QStringList ours{"Rechercher...", "Remplacer...", "Formater le code", "Afficher le mémo",
+                               "Effacer le mémo"};
         QCOMPARE(entries.mid(entries.size() - ours.size()), ours);
         QVERIFY(e->searchPanel() && e->searchPanel()->isVisible());
         QVERIFY(!e->searchPanel()->findChild<QWidget *>("replaceWidget")->isHidden());

@@ -71,11 +71,11 @@ private slots:
         QVERIFY(host->loadedModule("com.quorlix.tools.highlight"));
         QTRY_VERIFY(!doc.firstBlock().layout()->formats().isEmpty());
         const QTextBlock first = doc.firstBlock();
-        QCOMPARE(colourAt(first, 0), QColor("#C586C0"));  // label
-        QCOMPARE(colourAt(first, 6), QColor("#DCDCAA"));  // mnemonic
-        QCOMPARE(colourAt(first, 10), QColor("#569CD6")); // register
-        QCOMPARE(colourAt(first, 18), QColor("#B5CEA8")); // number
-        QCOMPARE(colourAt(first, 21), QColor("#6A9955")); // comment
+        QCOMPARE(colourAt(first, 0), QColor("#C586C0"));        // label
+        QCOMPARE(colourAt(first, 6), QColor("#DCDCAA"));        // mnemonic
+        QCOMPARE(colourAt(first, 10), QColor("#569CD6"));       // register
+        QCOMPARE(colourAt(first, 18), QColor("#B5CEA8"));       // number
+        QCOMPARE(colourAt(first, 21), QColor("#6A9955"));       // comment
         QCOMPARE(colourAt(first.next(), 1), QColor("#C586C0")); // directive
         QCOMPARE(colourAt(first.next(), 9), QColor("#CE9178")); // string
     }

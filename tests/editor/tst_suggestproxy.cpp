@@ -28,10 +28,7 @@ class TestSuggestProxy : public QObject
 
     QCompleter *completer() const { return editor->findChild<QCompleter *>(); }
     QAbstractItemView *popup() const { return completer()->popup(); }
-    QStringList offered() const
-    {
-        return qobject_cast<QStringListModel *>(completer()->model())->stringList();
-    }
+    QStringList offered() const { return qobject_cast<QStringListModel *>(completer()->model())->stringList(); }
     void loadWords(const QVariant &reply, const QString &arch = "x86_64 (PC / Desktop)")
     {
         fixture->module->reply = reply;

@@ -29,8 +29,7 @@ QString looks(const QTextBlock &block)
     for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
         QChar mark = u'-';
         if (range.format.hasProperty(QTextFormat::ForegroundBrush)) {
-            const QPair<QString, bool> look{range.format.foreground().color().name(),
-                                            range.format.fontWeight() == 700};
+            const QPair<QString, bool> look{range.format.foreground().color().name(), range.format.fontWeight() == 700};
             mark = QChar(char16_t(u'0' + table.indexOf(look)));
         }
         for (int i = range.start; i < range.start + range.length && i < out.size(); ++i)
@@ -62,17 +61,19 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("first rule wins a word") << QList<HighlightRule>{rule("mov", 2), rule("mov", 5)} << "mov x0"
                                                 << "222---";
-        QTest::newRow("claimed start is skipped")
-            << QList<HighlightRule>{rule("ab", 1), rule("bc", 2)} << "abc" << "11-";
-        QTest::newRow("free start runs over claimed")
-            << QList<HighlightRule>{rule("b", 1), rule("abc", 2)} << "abc" << "222";
+        QTest::newRow("claimed start is skipped") << QList<HighlightRule>{rule("ab", 1), rule("bc", 2)} << "abc"
+                                                  << "11-";
+        QTest::newRow("free start runs over claimed") << QList<HighlightRule>{rule("b", 1), rule("abc", 2)} << "abc"
+                                                      << "222";
         QTest::newRow("unknown index: default look, still claims")
-            << QList<HighlightRule>{rule("x0", 9), rule("x", 2)} << "x0 x" << "---2";
-        QTest::newRow("empty match changes nothing")
-            << QList<HighlightRule>{rule("^", 1), rule("a", 2)} << "ab" << "2-";
-        QTest::newRow("every match of a rule") << QList<HighlightRule>{rule("x\\d", 6), rule(";.*", 0)}
-                                               << "x1,x2 ;x3" << "66-66-000";
-        QTest::newRow("italic comment") << QList<HighlightRule>{rule("//.*", 0)} << "a // c" << "--0000";
+            << QList<HighlightRule>{rule("x0", 9), rule("x", 2)} << "x0 x"
+            << "---2";
+        QTest::newRow("empty match changes nothing") << QList<HighlightRule>{rule("^", 1), rule("a", 2)} << "ab"
+                                                     << "2-";
+        QTest::newRow("every match of a rule") << QList<HighlightRule>{rule("x\\d", 6), rule(";.*", 0)} << "x1,x2 ;x3"
+                                               << "66-66-000";
+        QTest::newRow("italic comment") << QList<HighlightRule>{rule("//.*", 0)} << "a // c"
+                                        << "--0000";
     }
     void claims()
     {
@@ -105,8 +106,8 @@ private slots:
         module->answer = false;
         proxy->setArch(configFor("ARM64 / ARMv8-A (Standard)"));
         QCOMPARE(module->requests.size(), 1);
-        QCOMPARE(module->requests.last(), (QVariantMap{{"arch", "ARM64 / ARMv8-A (Standard)"},
-                                                       {"request", "getPatterns"}}));
+        QCOMPARE(module->requests.last(),
+                 (QVariantMap{{"arch", "ARM64 / ARMv8-A (Standard)"}, {"request", "getPatterns"}}));
         proxy->setArch(configFor("ARM64 / ARMv8-A (Standard)"));
         QCOMPARE(module->requests.size(), 2);
 

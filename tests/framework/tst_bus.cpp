@@ -11,7 +11,8 @@
 
 namespace {
 
-const QRegularExpression bracedUuid(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
+const QRegularExpression
+    bracedUuid(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
 
 PluginEntry nativeEntry(const QString &id, const QString &tag)
 {
@@ -36,8 +37,9 @@ class BusSpy : public QObject, public QList<QList<QVariant>>
 public:
     explicit BusSpy(zubridgeimpl *bus)
     {
-        connect(bus, &zubridgeimpl::dataPosted, this,
-                [this](const QString &channel, const QVariant &data) { append({channel, data}); });
+        connect(bus, &zubridgeimpl::dataPosted, this, [this](const QString &channel, const QVariant &data) {
+            append({channel, data});
+        });
     }
 };
 
@@ -313,14 +315,14 @@ private slots:
         QVariantList results;
         // A thread of its own: a pool task may be run by the thread waiting for it.
         QScopedPointer<QThread> worker(QThread::create([this, &results] {
-                                   results = QVariantList{
-                                       bus->request("core.execute.plugin", serviceRequest("echo")),
-                                       bus->request("core.system.version", 0x030500),
-                                       bus->request("com.quorlix.echo.start", QVariantMap()),
-                                       bus->request("core.job.finished", QVariantMap{{"uuid", "{x}"}}),
-                                       bus->request("core.report.process", QVariantMap{{"id", "x"}}),
-                                   };
-                               }));
+            results = QVariantList{
+                bus->request("core.execute.plugin", serviceRequest("echo")),
+                bus->request("core.system.version", 0x030500),
+                bus->request("com.quorlix.echo.start", QVariantMap()),
+                bus->request("core.job.finished", QVariantMap{{"uuid", "{x}"}}),
+                bus->request("core.report.process", QVariantMap{{"id", "x"}}),
+            };
+        }));
         worker->start();
         QVERIFY(worker->wait(5000));
         QVERIFY(!results.at(0).isValid());
@@ -340,10 +342,10 @@ private slots:
         const QVariant general = QVariant::fromValue(LogChannel::General);
         QTest::newRow("valid") << QVariant(QVariantMap{{"message", " hi "}, {"level", info}, {"channel", general}})
                                << true;
-        QTest::newRow("blanks only")
-            << QVariant(QVariantMap{{"message", "   "}, {"level", info}, {"channel", general}}) << false;
-        QTest::newRow("plain int level")
-            << QVariant(QVariantMap{{"message", "hi"}, {"level", 4}, {"channel", general}}) << false;
+        QTest::newRow("blanks only") << QVariant(QVariantMap{{"message", "   "}, {"level", info}, {"channel", general}})
+                                     << false;
+        QTest::newRow("plain int level") << QVariant(QVariantMap{{"message", "hi"}, {"level", 4}, {"channel", general}})
+                                         << false;
         QTest::newRow("plain int channel")
             << QVariant(QVariantMap{{"message", "hi"}, {"level", info}, {"channel", 2}}) << false;
         QTest::newRow("missing message") << QVariant(QVariantMap{{"level", info}, {"channel", general}}) << false;

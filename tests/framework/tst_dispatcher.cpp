@@ -78,8 +78,7 @@ private slots:
         addModule("com.quorlix.echo", "echo", TestModule::FromPool);
         TestReceiver receiver;
         // The caller's own callbackSlot is replaced by the one given to send().
-        dispatcher->send("echo", {{"text", "hello"}}, &receiver, "onReply",
-                         {{"tab", 3}, {"callbackSlot", "onOther"}});
+        dispatcher->send("echo", {{"text", "hello"}}, &receiver, "onReply", {{"tab", 3}, {"callbackSlot", "onOther"}});
         QTRY_COMPARE(receiver.replies.size(), 1);
         QCOMPARE(receiver.others, 0);
         const QVariantMap reply = receiver.replies.first();

@@ -84,12 +84,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("expected"); // compact JSON, empty: no object
         const QByteArray marker = "@METADATA:{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}@";
-        QTest::newRow("inside binary")
-            << QByteArray("\x7f"
-                          "ELF\0\0",
-                          6) +
-                   marker + QByteArray(40, '\0')
-            << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
+        QTest::newRow("inside binary") << QByteArray("\x7f"
+                                                     "ELF\0\0",
+                                                     6) +
+                                              marker + QByteArray(40, '\0')
+                                       << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
         QTest::newRow("first marker wins")
             << marker + "@METADATA:{\"id\":\"other\"}@"
             << QByteArray("{\"id\":\"com.quorlix.core.network\",\"version\":\"3.5.1002\"}");
@@ -104,8 +103,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, expected);
         const QJsonObject object = PluginDeployment::extractMetadata(bytes);
-        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact),
-                 expected);
+        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact), expected);
     }
 
     void replaceFileKeepsTargetOnFailure()
@@ -133,8 +131,7 @@ private slots:
 
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
 
-        for (const char *folder :
-             {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
+        for (const char *folder : {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
             QVERIFY2(QFileInfo(root + "/" + folder).isDir(), folder);
         QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));
         QCOMPARE(readFile(root + "/core/com.quorlix.core.update.so"), QByteArray("update v1"));
@@ -151,15 +148,13 @@ private slots:
         QVERIFY(QFileInfo(root + "/core/com.quorlix.core.network.so").permissions() & QFileDevice::ExeOwner);
         QVERIFY(QFileInfo(root + "/core/runner_v2").permissions() & QFileDevice::ExeOwner);
         QVERIFY(!(QFileInfo(root + "/core.json").permissions() & QFileDevice::ExeOwner));
-        QVERIFY(
-            !(QFileInfo(root + "/custom/com.quorlix.user.tool.lua").permissions() & QFileDevice::ExeOwner));
+        QVERIFY(!(QFileInfo(root + "/custom/com.quorlix.user.tool.lua").permissions() & QFileDevice::ExeOwner));
 
         // A second start leaves everything alone.
         writeFile(root + "/core/com.quorlix.core.network.so", "network v2 from an update");
         QFile::remove(root + "/extra.json");
         QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
-        QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"),
-                 QByteArray("network v2 from an update"));
+        QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"), QByteArray("network v2 from an update"));
         QVERIFY(!QFileInfo::exists(root + "/extra.json"));
 
         // Without "core.json" the next start deploys again over the old files.
@@ -178,10 +173,9 @@ private slots:
         // Something in the way of one delivered plug-in.
         QVERIFY(QDir().mkpath(root + "/core/com.quorlix.core.update.so/blocker"));
 
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression("^\\[HOST\\] Copie impossible :.*com.quorlix.core.update.so"));
         QTest::ignoreMessage(QtWarningMsg,
-                             "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
+                             QRegularExpression("^\\[HOST\\] Copie impossible :.*com.quorlix.core.update.so"));
+        QTest::ignoreMessage(QtWarningMsg, "[HOST] Déploiement incomplet, nouvel essai au prochain démarrage.");
         QVERIFY(!PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", root));
         QVERIFY(!QFileInfo::exists(root + "/core.json"));
         QCOMPARE(readFile(root + "/core/com.quorlix.core.network.so"), QByteArray("network v1"));

@@ -92,13 +92,12 @@ class TestPluginHost : public QObject
     void catalogueEcho(const QString &folder)
     {
         install(plugin(folder == "custom" ? "unsigned" : "signed", "com.quorlix.test.echo"), folder);
-        writeJson(root + "core.json",
-                  registryFile("core", {QJsonObject{{"id", "com.quorlix.test.echo"},
-                                                    {"version", "1.2.3"},
-                                                    {"tag", "test.echo"},
-                                                    {"name", "Echo"},
-                                                    {"isActive", true},
-                                                    {"type", "native"}}}));
+        writeJson(root + "core.json", registryFile("core", {QJsonObject{{"id", "com.quorlix.test.echo"},
+                                                                        {"version", "1.2.3"},
+                                                                        {"tag", "test.echo"},
+                                                                        {"name", "Echo"},
+                                                                        {"isActive", true},
+                                                                        {"type", "native"}}}));
         host->loadRegistries();
         host->scanPlugins();
         host->reconcileCatalogue();
@@ -145,8 +144,8 @@ private slots:
                                                   {"last_scan", "a"}});
         writeJson(root + "extra.json", QJsonObject{{"families", QJsonObject{{"extra", QJsonObject{{"k", "extra"}}},
                                                                             {"shared", QJsonObject{{"k", "extra"}}}}}});
-        writeJson(root + "custom.json", QJsonObject{{"families", QJsonObject{{"shared", QJsonObject{{"k", "custom"}}}}},
-                                                    {"last_scan", "c"}});
+        writeJson(root + "custom.json",
+                  QJsonObject{{"families", QJsonObject{{"shared", QJsonObject{{"k", "custom"}}}}}, {"last_scan", "c"}});
         host->registryDirty = true;
         host->loadRegistries();
         const QJsonObject families = host->registry.value("families").toObject();
@@ -213,8 +212,13 @@ private slots:
         QCOMPARE(host->pluginInfo("com.quorlix.a").version, entryVersion);
         QCOMPARE(host->registryDirty, dirty);
         host->syncRegistries();
-        const QJsonArray plugins =
-            readJson(root + "core.json").value("families").toObject().value("core").toObject().value("plugins").toArray();
+        const QJsonArray plugins = readJson(root + "core.json")
+                                       .value("families")
+                                       .toObject()
+                                       .value("core")
+                                       .toObject()
+                                       .value("plugins")
+                                       .toArray();
         QCOMPARE(plugins.size(), 2); // the record without a file is kept
         QCOMPARE(plugins.at(0).toObject().value("keep").toInt(), 1);
         if (dirty)
@@ -267,8 +271,9 @@ private slots:
     void syncWritesBackWhereFamiliesCameFrom()
     {
         writeJson(root + "core.json", registryFile("core", {}));
-        writeJson(root + "extra.json", QJsonObject{{"families", QJsonObject{{"extra", QJsonObject{{"plugins", QJsonArray()}}},
-                                                                            {"Motor", QJsonObject{{"plugins", QJsonArray()}}}}}});
+        writeJson(root + "extra.json",
+                  QJsonObject{{"families", QJsonObject{{"extra", QJsonObject{{"plugins", QJsonArray()}}},
+                                                       {"Motor", QJsonObject{{"plugins", QJsonArray()}}}}}});
         host->loadRegistries();
         const QByteArray before = readFile(root + "core.json");
         host->syncRegistries(); // nothing changed: nothing written
@@ -310,7 +315,13 @@ private slots:
 
         host->syncRegistries();
         QVERIFY(!host->registryDirty);
-        QCOMPARE(readJson(root + "core.json").value("families").toObject().value("core").toObject().value("selected_default").toString(),
+        QCOMPARE(readJson(root + "core.json")
+                     .value("families")
+                     .toObject()
+                     .value("core")
+                     .toObject()
+                     .value("selected_default")
+                     .toString(),
                  "com.quorlix.x");
     }
 
@@ -350,10 +361,14 @@ private slots:
     {
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("greater id of non-custom") << "highlight" << "com.quorlix.h2";
-        QTest::newRow("active custom wins") << "suggest" << "com.quorlix.s0";
-        QTest::newRow("dotted prefix") << "engine" << "com.quorlix.e";
-        QTest::newRow("not a dotted prefix") << "engine.dis" << "";
+        QTest::newRow("greater id of non-custom") << "highlight"
+                                                  << "com.quorlix.h2";
+        QTest::newRow("active custom wins") << "suggest"
+                                            << "com.quorlix.s0";
+        QTest::newRow("dotted prefix") << "engine"
+                                       << "com.quorlix.e";
+        QTest::newRow("not a dotted prefix") << "engine.dis"
+                                             << "";
     }
     void resolveService()
     {
@@ -385,18 +400,30 @@ private slots:
         QTest::addColumn<QString>("variant");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("signed in core") << "signed" << "core" << true;
-        QTest::newRow("signed in extra") << "signed" << "extra" << true;
-        QTest::newRow("signed in update/core") << "signed" << "update/core" << true;
-        QTest::newRow("signed in update/extra") << "signed" << "update/extra" << true;
-        QTest::newRow("signed in update/custom") << "signed" << "update/custom" << false;
-        QTest::newRow("unsigned in core") << "unsigned" << "core" << false;
-        QTest::newRow("unsigned in extra") << "unsigned" << "extra" << false;
-        QTest::newRow("unsigned in update/core") << "unsigned" << "update/core" << false;
-        QTest::newRow("unsigned in custom") << "unsigned" << "custom" << true;
-        QTest::newRow("subfolder of custom") << "unsigned" << "custom/sub" << false;
-        QTest::newRow("plug-in root itself") << "signed" << "" << false;
-        QTest::newRow("other case") << "unsigned" << "Custom" << false;
+        QTest::newRow("signed in core") << "signed"
+                                        << "core" << true;
+        QTest::newRow("signed in extra") << "signed"
+                                         << "extra" << true;
+        QTest::newRow("signed in update/core") << "signed"
+                                               << "update/core" << true;
+        QTest::newRow("signed in update/extra") << "signed"
+                                                << "update/extra" << true;
+        QTest::newRow("signed in update/custom") << "signed"
+                                                 << "update/custom" << false;
+        QTest::newRow("unsigned in core") << "unsigned"
+                                          << "core" << false;
+        QTest::newRow("unsigned in extra") << "unsigned"
+                                           << "extra" << false;
+        QTest::newRow("unsigned in update/core") << "unsigned"
+                                                 << "update/core" << false;
+        QTest::newRow("unsigned in custom") << "unsigned"
+                                            << "custom" << true;
+        QTest::newRow("subfolder of custom") << "unsigned"
+                                             << "custom/sub" << false;
+        QTest::newRow("plug-in root itself") << "signed"
+                                             << "" << false;
+        QTest::newRow("other case") << "unsigned"
+                                    << "Custom" << false;
     }
     void validation()
     {
@@ -475,7 +502,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QByteArray elf = readFile(plugin("unsigned", "com.quorlix.test.echo"));
         QTest::newRow("text") << QByteArray(200, 'a') << "non reconnu";
-        QTest::newRow("short") << QByteArray("\x7f" "ELF") << "non reconnu";
+        QTest::newRow("short") << QByteArray("\x7f"
+                                             "ELF")
+                               << "non reconnu";
         QTest::newRow("truncated ELF") << elf.left(4096) << "symbole";
         QByteArray garbage = elf.left(64);
         garbage.append(QByteArray(4096, '\xff'));
@@ -644,7 +673,8 @@ private slots:
         for (const QFileInfo &file : delivered) {
             QVERIFY2(registered.contains(file.completeBaseName()), qPrintable(file.fileName()));
             install(file.filePath(), "core");
-            QVERIFY2(host->validatePluginBinary(root + "core/" + file.fileName(), "wakeup"), qPrintable(file.fileName()));
+            QVERIFY2(host->validatePluginBinary(root + "core/" + file.fileName(), "wakeup"),
+                     qPrintable(file.fileName()));
         }
     }
 

@@ -39,10 +39,7 @@ class TestZuhostDeployment : public QObject
         return object;
     }
 
-    QString root() const
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Plugins";
-    }
+    QString root() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Plugins"; }
 
     static QByteArray signingKey() { return readFile(QStringLiteral(SIGNING_KEY_FILE)); }
 
@@ -87,8 +84,7 @@ class TestZuhostDeployment : public QObject
                 writeFile(path, bytes);
             }
         } else if (kind == "unsigned") {
-            QVERIFY(
-                QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), path));
+            QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR "/unsigned/com.quorlix.test.update.so"), path));
         } else if (kind.contains("cript")) {
             // A script names itself in its marker like a library does, unless told not to.
             QByteArray text = "return { id = 'com.quorlix.test.update' }\n";
@@ -126,11 +122,9 @@ private slots:
                                 "\"version\":\"3.5.1002\"}";
         QTest::newRow("object file") << "@METADATA:" + json + "@" << true << json;
         QTest::newRow("no marker") << QByteArray("plain data") << true << QByteArray();
-        QTest::newRow("}@ inside the object")
-            << QByteArray("@METADATA:{\"id\":\"a}@b\"}@") << true << QByteArray();
+        QTest::newRow("}@ inside the object") << QByteArray("@METADATA:{\"id\":\"a}@b\"}@") << true << QByteArray();
         QTest::newRow("unterminated") << QByteArray("@METADATA:{\"id\":\"x\"}") << true << QByteArray();
-        QTest::newRow("script") << "-- @METADATA:" + json + "@\n" + QByteArray(80, '-') << false
-                                << QByteArray();
+        QTest::newRow("script") << "-- @METADATA:" + json + "@\n" + QByteArray(80, '-') << false << QByteArray();
     }
     void readPluginMetadata()
     {
@@ -147,8 +141,7 @@ private slots:
         }
         zuhost host;
         const QJsonObject object = host.readPluginMetadata(path);
-        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact),
-                 expected);
+        QCOMPARE(object.isEmpty() ? QByteArray() : QJsonDocument(object).toJson(QJsonDocument::Compact), expected);
     }
 
     void signedUpdateInstalledWithRegistry()
@@ -162,15 +155,13 @@ private slots:
 
         zuhost host;
         host.loadRegistries();
-        QTest::ignoreMessage(QtWarningMsg,
-                             "[Update] Version dépassée ignorée : com.quorlix.test.update.1.5.0.so");
+        QTest::ignoreMessage(QtWarningMsg, "[Update] Version dépassée ignorée : com.quorlix.test.update.1.5.0.so");
         QTest::ignoreMessage(QtDebugMsg, "Patch core appliqué avec succès : com.quorlix.test.update (2.0.0) 1");
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         host.applyUpdates();
 
         const QString target = root() + "/core/" + id + ".so";
-        QCOMPARE(readFile(target),
-                 readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
+        QCOMPARE(readFile(target), readFile(QStringLiteral(TEST_PLUGIN_DIR "/signed/com.quorlix.test.update.so")));
         QVERIFY(QDir(root() + "/update/core").isEmpty());
         QVERIFY(host.registryDirty);
         QVERIFY(QDateTime::fromString(host.registry["last_scan"].toString(), Qt::ISODate) >= before);
@@ -208,46 +199,40 @@ private slots:
             << "signed"
             << "1.0.0"
             << "[Security] Update rejetée : ID non présent dans la famille core:com.quorlix.test.extraonly";
-        QTest::newRow("same version")
-            << "core" << id + ".1.0.0.so"
-            << "signed"
-            << "1.0.0"
-            << "[Update] Version non supérieure à la version installée ignorée : " + id + ".1.0.0.so";
-        QTest::newRow("older version")
-            << "core" << id + ".0.9.so"
-            << "signed"
-            << "1.0.0"
-            << "[Update] Version non supérieure à la version installée ignorée : " + id + ".0.9.so";
+        QTest::newRow("same version") << "core" << id + ".1.0.0.so"
+                                      << "signed"
+                                      << "1.0.0"
+                                      << "[Update] Version non supérieure à la version installée ignorée : " + id +
+                                             ".1.0.0.so";
+        QTest::newRow("older version") << "core" << id + ".0.9.so"
+                                       << "signed"
+                                       << "1.0.0"
+                                       << "[Update] Version non supérieure à la version installée ignorée : " + id +
+                                              ".0.9.so";
         QTest::newRow("no version") << "core" << id + ".so"
                                     << "signed"
                                     << "1.0.0"
-                                    << "[Update] Version non supérieure à la version installée ignorée : " +
-                                           id + ".so";
+                                    << "[Update] Version non supérieure à la version installée ignorée : " + id + ".so";
         QTest::newRow("unsigned") << "core" << id + ".2.0.0.so"
                                   << "unsigned"
                                   << "1.0.0"
-                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id +
-                                         ".2.0.0.so";
+                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
         QTest::newRow("tampered") << "extra" << id + ".2.0.0.so"
                                   << "tampered"
                                   << "1.0.0"
-                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id +
-                                         ".2.0.0.so";
-        QTest::newRow("native in custom")
-            << "custom" << id + ".2.0.0.so"
-            << "signed"
-            << "1.0.0"
-            << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
-        QTest::newRow("unsigned script, core")
-            << "core" << id + ".2.0.0.lua"
-            << "script"
-            << "1.0.0"
-            << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.lua";
-        QTest::newRow("unsigned script, extra")
-            << "extra" << id + ".2.0.0.py"
-            << "script"
-            << "1.0.0"
-            << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.py";
+                                  << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
+        QTest::newRow("native in custom") << "custom" << id + ".2.0.0.so"
+                                          << "signed"
+                                          << "1.0.0"
+                                          << "[Update] Binaire corrompu (wakeup manquant) ignoré : " + id + ".2.0.0.so";
+        QTest::newRow("unsigned script, core") << "core" << id + ".2.0.0.lua"
+                                               << "script"
+                                               << "1.0.0"
+                                               << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.lua";
+        QTest::newRow("unsigned script, extra") << "extra" << id + ".2.0.0.py"
+                                                << "script"
+                                                << "1.0.0"
+                                                << "[Update] Signature invalide, script ignoré : " + id + ".2.0.0.py";
         QTest::newRow("signed script, core") << "core" << id + ".2.0.0.lua"
                                              << "signedScript"
                                              << "1.0.0"
@@ -306,12 +291,9 @@ private slots:
         QFETCH(QString, message);
         cleanData();
         const QString id = "com.quorlix.test.update";
-        writeRegistry("core",
-                      {record(family == "core" ? id : "com.quorlix.test.coreonly", installedVersion)});
-        writeRegistry("extra",
-                      {record(family == "extra" ? id : "com.quorlix.test.extraonly", installedVersion)});
-        writeRegistry("custom",
-                      {record(family == "custom" ? id : "com.quorlix.test.customonly", installedVersion)});
+        writeRegistry("core", {record(family == "core" ? id : "com.quorlix.test.coreonly", installedVersion)});
+        writeRegistry("extra", {record(family == "extra" ? id : "com.quorlix.test.extraonly", installedVersion)});
+        writeRegistry("custom", {record(family == "custom" ? id : "com.quorlix.test.customonly", installedVersion)});
         putUpdate(family, fileName, kind);
         const QString updateFile = root() + "/update/" + family + "/" + fileName;
         const QByteArray updateBytes = readFile(updateFile);
@@ -348,8 +330,7 @@ private slots:
 
         zuhost host;
         host.loadRegistries();
-        QTest::ignoreMessage(QtCriticalMsg,
-                             "[Update] Échec critique du remplacement pour : com.quorlix.test.update");
+        QTest::ignoreMessage(QtCriticalMsg, "[Update] Échec critique du remplacement pour : com.quorlix.test.update");
         host.applyUpdates();
         QVERIFY(QFileInfo::exists(root() + "/update/core/" + id + ".2.0.0.so"));
         QVERIFY(QFileInfo::exists(root() + "/core/" + id + ".so/blocker"));

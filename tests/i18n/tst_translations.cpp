@@ -113,22 +113,44 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
         const QString running = QStringLiteral("QUORLIX est deja en cours d'execution.");
-        const QString closeOther = QStringLiteral("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle.");
-        QTest::newRow("en second instance") << "en" << "QObject" << running << "QUORLIX is already running.";
-        QTest::newRow("es second instance") << "es" << "QObject" << running << "QUORLIX ya se está ejecutando.";
-        QTest::newRow("de second instance") << "de" << "QObject" << running << "QUORLIX wird bereits ausgeführt.";
-        QTest::newRow("en line break kept") << "en" << "QObject" << closeOther
-                                            << "Please close the other instance \n before starting a new one.";
-        QTest::newRow("de line break kept") << "de" << "QObject" << closeOther
-                                            << "Bitte schließen Sie die andere Instanz, \n bevor Sie eine neue starten.";
-        QTest::newRow("en discard") << "en" << "DialogManager" << "Ignorer" << "Discard";
-        QTest::newRow("es discard") << "es" << "DialogManager" << "Ignorer" << "Descartar";
-        QTest::newRow("de discard") << "de" << "DialogManager" << "Ignorer" << "Verwerfen";
-        QTest::newRow("en placeholders") << "en" << "TreeController" << "Élément renommé : %1 -> %2"
+        const QString closeOther =
+            QStringLiteral("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle.");
+        QTest::newRow("en second instance") << "en"
+                                            << "QObject" << running << "QUORLIX is already running.";
+        QTest::newRow("es second instance") << "es"
+                                            << "QObject" << running << "QUORLIX ya se está ejecutando.";
+        QTest::newRow("de second instance") << "de"
+                                            << "QObject" << running << "QUORLIX wird bereits ausgeführt.";
+        QTest::newRow("en line break kept")
+            << "en"
+            << "QObject" << closeOther << "Please close the other instance \n before starting a new one.";
+        QTest::newRow("de line break kept")
+            << "de"
+            << "QObject" << closeOther << "Bitte schließen Sie die andere Instanz, \n bevor Sie eine neue starten.";
+        QTest::newRow("en discard") << "en"
+                                    << "DialogManager"
+                                    << "Ignorer"
+                                    << "Discard";
+        QTest::newRow("es discard") << "es"
+                                    << "DialogManager"
+                                    << "Ignorer"
+                                    << "Descartar";
+        QTest::newRow("de discard") << "de"
+                                    << "DialogManager"
+                                    << "Ignorer"
+                                    << "Verwerfen";
+        QTest::newRow("en placeholders") << "en"
+                                         << "TreeController"
+                                         << "Élément renommé : %1 -> %2"
                                          << "Item renamed: %1 -> %2";
-        QTest::newRow("de placeholders") << "de" << "TreeController" << "Format %1 détecté. %2 symboles trouvés."
+        QTest::newRow("de placeholders") << "de"
+                                         << "TreeController"
+                                         << "Format %1 détecté. %2 symboles trouvés."
                                          << "Format %1 erkannt. %2 Symbole gefunden.";
-        QTest::newRow("es leading blank") << "es" << "EditorController" << " MÉMO" << " NOTA";
+        QTest::newRow("es leading blank") << "es"
+                                          << "EditorController"
+                                          << " MÉMO"
+                                          << " NOTA";
         QTest::newRow("fr architecture row 0") << "fr"
                                                << "ProjectConfigDialog"
                                                << "ARMv7-M (32-bit)"

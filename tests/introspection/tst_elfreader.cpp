@@ -95,15 +95,24 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QList<quint32>>("tables");
         const QList<quint32> symtab{2}, dynsym{11};
-        QTest::newRow("x86_64 object") << "x86_64.o" << 2u << true << "Linux_X86_64" << "_start" << symtab;
-        QTest::newRow("x86_64 exe") << "x86_64 exe" << 2u << true << "Linux_X86_64" << "_start" << symtab;
-        QTest::newRow("aarch64 object") << "aarch64.o" << 1u << true << "Linux_ARM64" << "_start" << symtab;
-        QTest::newRow("aarch64 exe") << "aarch64 exe" << 1u << true << "Linux_ARM64" << "_start" << symtab;
-        QTest::newRow("arm32 object") << "arm32.o" << 4u << false << "Linux_ARM32" << "_start" << symtab;
-        QTest::newRow("arm32 exe") << "arm32 exe" << 4u << false << "Linux_ARM32" << "_start" << symtab;
-        QTest::newRow("riscv64 object") << "riscv64.o" << 5u << true << "BareMetal_RISC-V" << "_start" << symtab;
-        QTest::newRow("riscv64 exe") << "riscv64 exe" << 5u << true << "BareMetal_RISC-V" << "_start" << symtab;
-        QTest::newRow("stripped shared") << "stripped .so" << 2u << true << "Linux_X86_64" << "api_entry" << dynsym;
+        QTest::newRow("x86_64 object") << "x86_64.o" << 2u << true << "Linux_X86_64"
+                                       << "_start" << symtab;
+        QTest::newRow("x86_64 exe") << "x86_64 exe" << 2u << true << "Linux_X86_64"
+                                    << "_start" << symtab;
+        QTest::newRow("aarch64 object") << "aarch64.o" << 1u << true << "Linux_ARM64"
+                                        << "_start" << symtab;
+        QTest::newRow("aarch64 exe") << "aarch64 exe" << 1u << true << "Linux_ARM64"
+                                     << "_start" << symtab;
+        QTest::newRow("arm32 object") << "arm32.o" << 4u << false << "Linux_ARM32"
+                                      << "_start" << symtab;
+        QTest::newRow("arm32 exe") << "arm32 exe" << 4u << false << "Linux_ARM32"
+                                   << "_start" << symtab;
+        QTest::newRow("riscv64 object") << "riscv64.o" << 5u << true << "BareMetal_RISC-V"
+                                        << "_start" << symtab;
+        QTest::newRow("riscv64 exe") << "riscv64 exe" << 5u << true << "BareMetal_RISC-V"
+                                     << "_start" << symtab;
+        QTest::newRow("stripped shared") << "stripped .so" << 2u << true << "Linux_X86_64"
+                                         << "api_entry" << dynsym;
     }
     void eachFixture()
     {
@@ -160,12 +169,12 @@ private slots:
         QTest::addColumn<QByteArray>("section");
         QTest::newRow("global function") << QByteArray("f") << QByteArray("SYM Global") << QByteArray("Function")
                                          << QByteArray(".text");
-        QTest::newRow("untyped in .text") << QByteArray("untyped_code") << QByteArray("SYM Local")
-                                          << QByteArray("Function") << QByteArray(".text");
-        QTest::newRow("untyped in .init") << QByteArray("init_label") << QByteArray("SYM Local")
-                                          << QByteArray("Function") << QByteArray(".init");
-        QTest::newRow("untyped in .rodata") << QByteArray("ro_label") << QByteArray("SYM Local") << QByteArray("Label")
-                                            << QByteArray(".rodata");
+        QTest::newRow("untyped in .text")
+            << QByteArray("untyped_code") << QByteArray("SYM Local") << QByteArray("Function") << QByteArray(".text");
+        QTest::newRow("untyped in .init")
+            << QByteArray("init_label") << QByteArray("SYM Local") << QByteArray("Function") << QByteArray(".init");
+        QTest::newRow("untyped in .rodata")
+            << QByteArray("ro_label") << QByteArray("SYM Local") << QByteArray("Label") << QByteArray(".rodata");
         QTest::newRow("object") << QByteArray("counter") << QByteArray("SYM Global") << QByteArray("Object")
                                 << QByteArray(".data");
         QTest::newRow("weak undefined") << QByteArray("weak_ref") << QByteArray("SYM Undefined") << QByteArray("Label")
@@ -246,17 +255,33 @@ private slots:
         QTest::addColumn<QString>("assembler");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("label scores 1") << "as" << ".section .rodata\nro: .byte 0\n" << "ro";
-        QTest::newRow("_f (10) beats a label") << "as" << ".section .rodata\nro: .byte 0\n.text\n.globl _f\n_f: ret\n"
+        QTest::newRow("label scores 1") << "as"
+                                        << ".section .rodata\nro: .byte 0\n"
+                                        << "ro";
+        QTest::newRow("_f (10) beats a label") << "as"
+                                               << ".section .rodata\nro: .byte 0\n.text\n.globl _f\n_f: ret\n"
                                                << "_f";
-        QTest::newRow("global f (50) beats _f")
-            << "as" << ".text\n.globl _f\n_f: ret\n.globl f\nf: ret\n" << "f";
-        QTest::newRow("weak is not global") << "as" << ".text\n.weak w\nw: ret\n.globl _g\n_g: ret\n" << "w";
-        QTest::newRow("main (150) beats global") << "as" << ".text\n.globl f\nf: ret\nmain: ret\n" << "main";
-        QTest::newRow("start (200) beats main") << "as" << ".text\nmain: ret\nSTART: ret\n" << "START";
-        QTest::newRow("first of equal scores") << "as" << ".text\n.globl a\na: ret\n.globl b\nb: ret\n" << "a";
-        QTest::newRow("undefined never scores") << "as" << ".text\ncall _start\nlocal: ret\n" << "local";
-        QTest::newRow("mapping symbol $x") << "aarch64-linux-gnu-as" << ".text\nnop\n.word 1\n" << "$x";
+        QTest::newRow("global f (50) beats _f") << "as"
+                                                << ".text\n.globl _f\n_f: ret\n.globl f\nf: ret\n"
+                                                << "f";
+        QTest::newRow("weak is not global") << "as"
+                                            << ".text\n.weak w\nw: ret\n.globl _g\n_g: ret\n"
+                                            << "w";
+        QTest::newRow("main (150) beats global") << "as"
+                                                 << ".text\n.globl f\nf: ret\nmain: ret\n"
+                                                 << "main";
+        QTest::newRow("start (200) beats main") << "as"
+                                                << ".text\nmain: ret\nSTART: ret\n"
+                                                << "START";
+        QTest::newRow("first of equal scores") << "as"
+                                               << ".text\n.globl a\na: ret\n.globl b\nb: ret\n"
+                                               << "a";
+        QTest::newRow("undefined never scores") << "as"
+                                                << ".text\ncall _start\nlocal: ret\n"
+                                                << "local";
+        QTest::newRow("mapping symbol $x") << "aarch64-linux-gnu-as"
+                                           << ".text\nnop\n.word 1\n"
+                                           << "$x";
     }
     void entryScoring()
     {
@@ -338,7 +363,8 @@ unsigned long len(const std::string &s) { return s.size(); }
     void versionedNamesLoseTheirSuffix()
     {
         ToolFixtures tools(dir.path());
-        const QString object = tools.assemble("gcc", {"-c"}, "hello", "#include <stdio.h>\nint main(void){puts(\"hi\");return 0;}\n", "c");
+        const QString object =
+            tools.assemble("gcc", {"-c"}, "hello", "#include <stdio.h>\nint main(void){puts(\"hi\");return 0;}\n", "c");
         const QString exe = object.isEmpty() ? QString() : tools.link("gcc", {}, "hello", {object});
         if (exe.isEmpty())
             QSKIP(qPrintable(tools.why()));
@@ -466,11 +492,11 @@ unsigned long len(const std::string &s) { return s.size(); }
         e.put32(0, 0x464C457F);
         e.bytes[4] = 2;
         e.put16(18, 62);
-        e.put64(40, 64);     // section headers at 64...
-        e.put16(58, 0);      // ...all at the same place
+        e.put64(40, 64); // section headers at 64...
+        e.put16(58, 0);  // ...all at the same place
         e.put16(60, 0xFFFF);
         e.put16(62, 0);
-        e.put32(64 + 4, 2);  // a symbol table
+        e.put32(64 + 4, 2); // a symbol table
         e.put64(64 + 24, 128);
         e.put64(64 + 32, size - 128);
         e.put32(64 + 40, 0); // its strings: itself

@@ -32,14 +32,14 @@ void onNextDialog(std::function<void(QDialog *)> action);
 
 // QTEST_MAIN with an isolated environment; App is QApplication,
 // QGuiApplication or QCoreApplication.
-#define QUORLIX_TEST_MAIN_APP(TestObject, App)                                                              \
-    int main(int argc, char **argv)                                                                          \
-    {                                                                                                        \
-        testenv::isolate();                                                                                  \
-        App app(argc, argv);                                                                                 \
-        TestObject tc;                                                                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+#define QUORLIX_TEST_MAIN_APP(TestObject, App)                                                                         \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        testenv::isolate();                                                                                            \
+        App app(argc, argv);                                                                                           \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 
 #define QUORLIX_TEST_MAIN(TestObject) QUORLIX_TEST_MAIN_APP(TestObject, QApplication)

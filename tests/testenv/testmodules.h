@@ -13,7 +13,12 @@ class TestModule : public zumodule
     Q_OBJECT
 
 public:
-    enum Finish { FromPool, Synchronously, Never };
+    enum Finish
+    {
+        FromPool,
+        Synchronously,
+        Never
+    };
 
     TestModule(const QString &id, zubridge *bus, Finish finish = FromPool, bool ready = true)
         : moduleId(id), bus(bus), finish(finish), ready(ready)
@@ -25,7 +30,11 @@ public:
     QString name() override { return moduleId; }
     QIcon icon() override { return {}; }
     bool isReady() override { return ready; }
-    bool wakeup(zubridge *b) override { bus = b; return true; }
+    bool wakeup(zubridge *b) override
+    {
+        bus = b;
+        return true;
+    }
     void sleep() override { ++sleeps; }
     QWidget *widget() override { return nullptr; }
 

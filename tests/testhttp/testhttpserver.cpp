@@ -123,7 +123,8 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines.at(i).indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                       lines.at(i).mid(colon + 1).trimmed());
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
         if (buffer.size() < end + 4 + length)
@@ -163,8 +164,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
         if (!route.contentType.isEmpty())
             head += "Content-Type: " + route.contentType + "\r\n";
-        head += "Content-Length: "
-                + QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
+        head += "Content-Length: " +
+                QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
         head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
         // One write: head and body in separate segments would meet delayed acknowledgements.
         socket->write(head + route.body);

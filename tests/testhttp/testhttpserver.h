@@ -15,8 +15,8 @@ struct TestHttpRoute
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
-    int delayMs = 0;        // answer only after this long
-    bool stall = false;     // never answer
+    int delayMs = 0;            // answer only after this long
+    bool stall = false;         // never answer
     qint64 declaredLength = -1; // a Content-Length above the body's size, then the connection closes
 };
 

@@ -168,8 +168,7 @@ private slots:
 
         // A folder holding only the code font: the interface falls back.
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(":/fonts/fonts/JetBrainsMono-Regular.ttf",
-                            dir.filePath("JetBrainsMono-Regular.ttf")));
+        QVERIFY(QFile::copy(":/fonts/fonts/JetBrainsMono-Regular.ttf", dir.filePath("JetBrainsMono-Regular.ttf")));
         QTest::ignoreMessage(QtDebugMsg, "Erreur: Inter introuvable, utilisation de la font système.");
         const ApplicationStartup::Families noInter = ApplicationStartup::registerFonts(dir.path());
         QCOMPARE(noInter.ui, QString(".AppleSystemUIFont"));

@@ -96,21 +96,31 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QStringList>("toc");
         const QString spacer = "<div style='height: 6px;'></div>";
-        QTest::newRow("hash without blank") << "#Title" << "#Title<br>" << QStringList();
-        QTest::newRow("four hashes") << "#### x" << "#### x<br>" << QStringList();
-        QTest::newRow("indented level 2") << "   ## H  " << "<h2>H</h2>" << QStringList{"H"};
-        QTest::newRow("level 1 and 3") << "# Guide\n### Détail" << "<h1>Guide</h1><h3>Détail</h3>" << QStringList();
-        QTest::newRow("numbered, accented") << "## 3. Éditeur\n## 4. Build"
-                                            << "<h2>3. Éditeur</h2><h2>4. Build</h2>"
-                                            << QStringList{"3. Éditeur", "4. Build"};
-        QTest::newRow("blanks and bold") << "   **b**" << "&nbsp;&nbsp;&nbsp;<b>b</b><br>" << QStringList();
-        QTest::newRow("three markers") << "a **b** c **d" << "a <b>b</b> c <b>d<br>" << QStringList();
-        QTest::newRow("blank line") << "a\n   \nb" << "a<br>" + spacer + "b<br>" << QStringList();
-        QTest::newRow("list line") << "- item" << "- item<br>" << QStringList();
+        QTest::newRow("hash without blank") << "#Title"
+                                            << "#Title<br>" << QStringList();
+        QTest::newRow("four hashes") << "#### x"
+                                     << "#### x<br>" << QStringList();
+        QTest::newRow("indented level 2") << "   ## H  "
+                                          << "<h2>H</h2>" << QStringList{"H"};
+        QTest::newRow("level 1 and 3") << "# Guide\n### Détail"
+                                       << "<h1>Guide</h1><h3>Détail</h3>" << QStringList();
+        QTest::newRow("numbered, accented")
+            << "## 3. Éditeur\n## 4. Build"
+            << "<h2>3. Éditeur</h2><h2>4. Build</h2>" << QStringList{"3. Éditeur", "4. Build"};
+        QTest::newRow("blanks and bold") << "   **b**"
+                                         << "&nbsp;&nbsp;&nbsp;<b>b</b><br>" << QStringList();
+        QTest::newRow("three markers") << "a **b** c **d"
+                                       << "a <b>b</b> c <b>d<br>" << QStringList();
+        QTest::newRow("blank line") << "a\n   \nb"
+                                    << "a<br>" + spacer + "b<br>" << QStringList();
+        QTest::newRow("list line") << "- item"
+                                   << "- item<br>" << QStringList();
         QTest::newRow("html passes") << "x < y & <code>mov x0, #1</code>"
                                      << "x < y & <code>mov x0, #1</code><br>" << QStringList();
-        QTest::newRow("tab is not a blank") << "\tcode" << "\tcode<br>" << QStringList();
-        QTest::newRow("final line feed") << "a\n" << "a<br>" + spacer << QStringList();
+        QTest::newRow("tab is not a blank") << "\tcode"
+                                            << "\tcode<br>" << QStringList();
+        QTest::newRow("final line feed") << "a\n"
+                                         << "a<br>" + spacer << QStringList();
     }
     void converter()
     {
@@ -181,8 +191,9 @@ private slots:
         // The first document is shown, and another one on choice.
         const auto sectionsOf = [](const QString &path) {
             QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? MarkdownConverter::convert(QString::fromUtf8(file.readAll())).sections
-                                                  : QStringList{"<unreadable>"};
+            return file.open(QIODevice::ReadOnly)
+                       ? MarkdownConverter::convert(QString::fromUtf8(file.readAll())).sections
+                       : QStringList{"<unreadable>"};
         };
         QCOMPARE(tocEntries(page), sectionsOf(combo->itemData(0).toString()));
         combo->setCurrentIndex(2);

@@ -71,10 +71,7 @@ class TestMainWindow : public QObject
         answerer.start(10);
     }
 
-    static QSettings appStore()
-    {
-        return QSettings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App"));
-    }
+    static QSettings appStore() { return QSettings(QStringLiteral("quorlix"), QStringLiteral("quorlix-App")); }
 
 private slots:
     void initTestCase()

@@ -94,8 +94,7 @@ class TestStartupSequence : public QObject
         return false;
     }
 
-    static bool waitForOutput(QProcess &process, const QByteArray &text, QByteArray &collected,
-                              int timeout = 15000)
+    static bool waitForOutput(QProcess &process, const QByteArray &text, QByteArray &collected, int timeout = 15000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -153,7 +152,15 @@ private slots:
                            {"is_custom", false}};
         QJsonObject update = record;
         update["id"] = "com.quorlix.test.update";
-        QJsonObject core{{"plugins", QJsonArray{record, update}}, {"selected_default", ""}};
+        // The window's first request goes to the toolchain plug-in.
+        const QString toolchain = "com.quorlix.tools.toolchain";
+        QVERIFY(QFile::copy(qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/" + toolchain + ".so",
+                            bundle + "/PlugIns/" + toolchain + ".so"));
+        QJsonObject toolchainRecord = record;
+        toolchainRecord["id"] = toolchain;
+        toolchainRecord["tag"] = "toolchain";
+        toolchainRecord["name"] = "Toolchain Engine";
+        QJsonObject core{{"plugins", QJsonArray{record, update, toolchainRecord}}, {"selected_default", ""}};
         writeFile(bundle + "/Resources/config/core.json",
                   QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
         writeFile(bundle + "/Resources/licenses/license_fr.txt", "licence");
@@ -286,8 +293,7 @@ private slots:
 
         const QString root = home.pluginRoot();
         QCOMPARE(readFile(root + "/core/com.quorlix.test.delivered.so"), QByteArray("delivered"));
-        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() &
-                QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo(root + "/core/com.quorlix.test.delivered.so").permissions() & QFileDevice::ExeOwner);
         QCOMPARE(readFile(root + "/licenses/license_fr.txt"), QByteArray("licence"));
         QVERIFY(QFileInfo::exists(root + "/core.json"));
 

@@ -280,10 +280,14 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("clean filter") << "filter.evil.clean" << "touch MARKER";
-        QTest::newRow("signing program") << "gpg.program" << "touch MARKER";
-        QTest::newRow("include") << "include.path" << "/tmp/other.cfg";
-        QTest::newRow("fsmonitor") << "core.fsmonitor" << "touch MARKER";
+        QTest::newRow("clean filter") << "filter.evil.clean"
+                                      << "touch MARKER";
+        QTest::newRow("signing program") << "gpg.program"
+                                         << "touch MARKER";
+        QTest::newRow("include") << "include.path"
+                                 << "/tmp/other.cfg";
+        QTest::newRow("fsmonitor") << "core.fsmonitor"
+                                   << "touch MARKER";
     }
     void repositoryProgramsAreRefused()
     {

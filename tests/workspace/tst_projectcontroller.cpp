@@ -59,20 +59,11 @@ class TestProjectController : public QObject
     QPlainTextEdit console;
     SettingsController settings;
 
-    QStringList lines() const
-    {
-        return console.toPlainText().split('\n', Qt::SkipEmptyParts);
-    }
-    bool logged(const QString &text) const
-    {
-        return console.toPlainText().contains(text);
-    }
+    QStringList lines() const { return console.toPlainText().split('\n', Qt::SkipEmptyParts); }
+    bool logged(const QString &text) const { return console.toPlainText().contains(text); }
 
 private slots:
-    void initTestCase()
-    {
-        LogManager::instance()->registerConsole(LogChannel::General, &console);
-    }
+    void initTestCase() { LogManager::instance()->registerConsole(LogChannel::General, &console); }
     void init()
     {
         console.clear();
@@ -194,10 +185,14 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("other storeId") << "storeId" << "storeId différent";
-        QTest::newRow("tree not an object") << "tree" << "pas un objet";
-        QTest::newRow("project not JSON") << "project" << "Format de fichier projet";
-        QTest::newRow("project of a newer version") << "version" << "plus récent";
+        QTest::newRow("other storeId") << "storeId"
+                                       << "storeId différent";
+        QTest::newRow("tree not an object") << "tree"
+                                            << "pas un objet";
+        QTest::newRow("project not JSON") << "project"
+                                          << "Format de fichier projet";
+        QTest::newRow("project of a newer version") << "version"
+                                                    << "plus récent";
     }
     void refusedOpenLeavesFilesUntouched()
     {
@@ -386,8 +381,7 @@ private slots:
         QVERIFY(pc.saveSession(session));
         QCOMPARE(pc.getSessionPath(), dir.filePath("P/.store/session.quorlix_session"));
         QCOMPARE(pc.loadSession(), session);
-        QCOMPARE(readFile(pc.getStore()->getSessionPath()),
-                 QJsonDocument(session).toJson(QJsonDocument::Indented));
+        QCOMPARE(readFile(pc.getStore()->getSessionPath()), QJsonDocument(session).toJson(QJsonDocument::Indented));
         writeFile(pc.getStore()->getSessionPath(), "not json");
         QVERIFY(pc.loadSession().isEmpty());
         writeFile(pc.getStore()->getSessionPath(), "[1]");
@@ -684,7 +678,8 @@ private slots:
         for (ProjectNode *c : imported->children)
             names << c->name;
         names.sort();
-        QCOMPARE(names, QStringList({"Thumbs.db", "build", "chronos", "headers", "notes.txt", "notes_01.txt", "src", "templates"}));
+        QCOMPARE(names, QStringList({"Thumbs.db", "build", "chronos", "headers", "notes.txt", "notes_01.txt", "src",
+                                     "templates"}));
         ProjectNode *iMain = m->findChild("main.s", NodeType::File, imported, true);
         ProjectNode *iUtil = m->findChild("util.s", NodeType::File, imported, true);
         ProjectNode *iNotes = m->findChild("notes_01.txt", NodeType::File, imported);

@@ -62,14 +62,8 @@ class TestProjectFile : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        LogManager::instance()->registerConsole(LogChannel::General, &console);
-    }
-    void init()
-    {
-        console.clear();
-    }
+    void initTestCase() { LogManager::instance()->registerConsole(LogChannel::General, &console); }
+    void init() { console.clear(); }
 
     void defaultsAreWrittenIndentedWithoutUnsavedFields()
     {
@@ -175,15 +169,14 @@ private slots:
                                         << QStringList();
         QTest::newRow("runnerMode 2.5") << "{" + ids + R"(,"build":{"runnerMode":2.5}})" << false << false << 0
                                         << QStringList();
-        QTest::newRow("runnerMode as text") << "{" + ids + R"(,"build":{"runnerMode":"2"}})" << false << false << 0
-                                            << QStringList();
+        QTest::newRow("runnerMode as text")
+            << "{" + ids + R"(,"build":{"runnerMode":"2"}})" << false << false << 0 << QStringList();
         QTest::newRow("runnerMode beyond 32 bits")
             << "{" + ids + R"(,"build":{"runnerMode":4294967296}})" << false << false << 0 << QStringList();
         QTest::newRow("flag as text") << "{" + ids + R"(,"build":{"autoDetect":"true","trampoline":true}})" << false
                                       << true << 0 << QStringList();
-        QTest::newRow("library not a string")
-            << "{" + ids + R"(,"build":{"libraries":["c",3,"m"]}})" << false << false << 0
-            << QStringList({"c", "", "m"});
+        QTest::newRow("library not a string") << "{" + ids + R"(,"build":{"libraries":["c",3,"m"]}})" << false << false
+                                              << 0 << QStringList({"c", "", "m"});
         QTest::newRow("version 1") << "{" + ids + R"(,"version":1,"build":{"autoDetect":true}})" << true << false << 0
                                    << QStringList();
         QTest::newRow("version 3") << "{" + ids + R"(,"version":3})" << false << false << 0 << QStringList();
@@ -209,15 +202,21 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("projectIdAfter");
-        QTest::newRow("not JSON") << QByteArray("{\"name\": broken") << "Format de fichier projet" << "";
-        QTest::newRow("empty") << QByteArray() << "Format de fichier projet" << "";
-        QTest::newRow("array") << QByteArray("[1,2]") << "Format de fichier projet" << "";
+        QTest::newRow("not JSON") << QByteArray("{\"name\": broken") << "Format de fichier projet"
+                                  << "";
+        QTest::newRow("empty") << QByteArray() << "Format de fichier projet"
+                               << "";
+        QTest::newRow("array") << QByteArray("[1,2]") << "Format de fichier projet"
+                               << "";
         QTest::newRow("empty storeId") << QByteArray(R"({"projectId":"p1","storeId":""})")
-                                       << "IDs techniques projectId ou storeId manquants" << "p1";
-        QTest::newRow("storeId not text") << QByteArray(R"({"projectId":"p1","storeId":5})")
-                                          << "IDs techniques projectId ou storeId manquants" << "p1";
+                                       << "IDs techniques projectId ou storeId manquants"
+                                       << "p1";
+        QTest::newRow("storeId not text")
+            << QByteArray(R"({"projectId":"p1","storeId":5})") << "IDs techniques projectId ou storeId manquants"
+            << "p1";
         QTest::newRow("newer version") << QByteArray(R"({"version":5,"projectId":"p1","storeId":"s1"})")
-                                       << "plus récent" << "";
+                                       << "plus récent"
+                                       << "";
     }
     void refusedFilesStayUntouched()
     {

@@ -273,28 +273,50 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("empty") << "" << "ic_file_text_zudex.svg";
-        QTest::newRow("makefile") << "makefile" << "ic_file_config_zudex.svg";
-        QTest::newRow("autogen") << "autogen" << "ic_file_config_zudex.svg";
-        QTest::newRow("configure") << "configure" << "ic_file_config_zudex.svg";
-        QTest::newRow("Makefile is case-sensitive") << "Makefile" << "ic_file_binary_zudex.svg";
-        QTest::newRow("readme, no dot") << "readme" << "ic_file_binary_zudex.svg";
-        QTest::newRow("asm .s") << "main.s" << "ic_file_asm_zudex.svg";
-        QTest::newRow("asm .asm") << "boot.asm" << "ic_file_asm_zudex.svg";
-        QTest::newRow("Main.S not lowered") << "Main.S" << "ic_file_text_zudex.svg";
-        QTest::newRow("object") << "main.o" << "ic_file_binary_zudex.svg";
-        QTest::newRow("dylib") << "libx.dylib" << "ic_file_binary_zudex.svg";
-        QTest::newRow("archive") << "libx.a" << "ic_file_binary_zudex.svg";
-        QTest::newRow("com") << "dos.com" << "ic_file_binary_zudex.svg";
-        QTest::newRow("ini") << "cfg.ini" << "ic_file_config_zudex.svg";
-        QTest::newRow("png") << "a.png" << "ic_file_picture_zudex.svg";
-        QTest::newRow("svg") << "a.svg" << "ic_file_picture_zudex.svg";
-        QTest::newRow("zuprj") << "p.zuprj" << "ic_file_project_zudex.svg";
-        QTest::newRow("json") << "a.json" << "ic_file_json_zudex";
-        QTest::newRow("js") << "a.js" << "ic_file_javascript_zudex";
-        QTest::newRow("xml") << "a.xml" << "ic_file_xml_zudex";
-        QTest::newRow("inc") << "macros.inc" << "ic_file_text_zudex.svg";
-        QTest::newRow("markdown") << "notes.md" << "ic_file_text_zudex.svg";
+        QTest::newRow("empty") << ""
+                               << "ic_file_text_zudex.svg";
+        QTest::newRow("makefile") << "makefile"
+                                  << "ic_file_config_zudex.svg";
+        QTest::newRow("autogen") << "autogen"
+                                 << "ic_file_config_zudex.svg";
+        QTest::newRow("configure") << "configure"
+                                   << "ic_file_config_zudex.svg";
+        QTest::newRow("Makefile is case-sensitive") << "Makefile"
+                                                    << "ic_file_binary_zudex.svg";
+        QTest::newRow("readme, no dot") << "readme"
+                                        << "ic_file_binary_zudex.svg";
+        QTest::newRow("asm .s") << "main.s"
+                                << "ic_file_asm_zudex.svg";
+        QTest::newRow("asm .asm") << "boot.asm"
+                                  << "ic_file_asm_zudex.svg";
+        QTest::newRow("Main.S not lowered") << "Main.S"
+                                            << "ic_file_text_zudex.svg";
+        QTest::newRow("object") << "main.o"
+                                << "ic_file_binary_zudex.svg";
+        QTest::newRow("dylib") << "libx.dylib"
+                               << "ic_file_binary_zudex.svg";
+        QTest::newRow("archive") << "libx.a"
+                                 << "ic_file_binary_zudex.svg";
+        QTest::newRow("com") << "dos.com"
+                             << "ic_file_binary_zudex.svg";
+        QTest::newRow("ini") << "cfg.ini"
+                             << "ic_file_config_zudex.svg";
+        QTest::newRow("png") << "a.png"
+                             << "ic_file_picture_zudex.svg";
+        QTest::newRow("svg") << "a.svg"
+                             << "ic_file_picture_zudex.svg";
+        QTest::newRow("zuprj") << "p.zuprj"
+                               << "ic_file_project_zudex.svg";
+        QTest::newRow("json") << "a.json"
+                              << "ic_file_json_zudex";
+        QTest::newRow("js") << "a.js"
+                            << "ic_file_javascript_zudex";
+        QTest::newRow("xml") << "a.xml"
+                             << "ic_file_xml_zudex";
+        QTest::newRow("inc") << "macros.inc"
+                             << "ic_file_text_zudex.svg";
+        QTest::newRow("markdown") << "notes.md"
+                                  << "ic_file_text_zudex.svg";
     }
     void iconTable()
     {

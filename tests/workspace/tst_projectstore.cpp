@@ -81,11 +81,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("inc") << "macros.inc" << ".inc";
-        QTest::newRow("no dot gives .s") << "README" << ".s";
-        QTest::newRow("same extension") << "other.s" << ".s";
-        QTest::newRow("last dot") << "a.tar.gz" << ".gz";
-        QTest::newRow("trailing dot") << "weird." << ".";
+        QTest::newRow("inc") << "macros.inc"
+                             << ".inc";
+        QTest::newRow("no dot gives .s") << "README"
+                                         << ".s";
+        QTest::newRow("same extension") << "other.s"
+                                        << ".s";
+        QTest::newRow("last dot") << "a.tar.gz"
+                                  << ".gz";
+        QTest::newRow("trailing dot") << "weird."
+                                      << ".";
     }
     void extensionFollowsRename()
     {

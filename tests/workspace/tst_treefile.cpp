@@ -19,8 +19,7 @@ QJsonObject parse(const QByteArray &text)
 // One top-level document whose root holds the given children.
 QJsonObject treeWith(const QByteArray &children)
 {
-    return parse(R"({"version":1,"root":{"id":"root","name":"root","type":"folder","children":[)" + children +
-                 "]}}");
+    return parse(R"({"version":1,"root":{"id":"root","name":"root","type":"folder","children":[)" + children + "]}}");
 }
 
 } // namespace
@@ -32,14 +31,8 @@ class TestTreeFile : public QObject
     QPlainTextEdit console;
 
 private slots:
-    void initTestCase()
-    {
-        LogManager::instance()->registerConsole(LogChannel::General, &console);
-    }
-    void init()
-    {
-        console.clear();
-    }
+    void initTestCase() { LogManager::instance()->registerConsole(LogChannel::General, &console); }
+    void init() { console.clear(); }
 
     void roundTripKeepsEverything()
     {
@@ -93,7 +86,8 @@ private slots:
         const QJsonObject virtualJson = folderJson.value("children").toArray().at(0).toObject();
         QCOMPARE(folderJson.keys(), QStringList({"children", "id", "name", "type"}));
         QCOMPARE(virtualJson.keys(), QStringList({"children", "id", "name", "type"}));
-        QCOMPARE(fileJson.keys(), QStringList({"children", "id", "memoVisible", "memoWidth", "name", "storeId", "type"}));
+        QCOMPARE(fileJson.keys(),
+                 QStringList({"children", "id", "memoVisible", "memoWidth", "name", "storeId", "type"}));
         QCOMPARE(folderJson.value("type").toString(), QString("folder"));
         QCOMPARE(fileJson.value("type").toString(), QString("file"));
         QCOMPARE(virtualJson.value("type").toString(), QString("virtual"));
@@ -109,8 +103,8 @@ private slots:
         QTest::addColumn<QString>("storeId");
         QTest::addColumn<bool>("problem");
         const QByteArray sid = R"("storeId":"0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10")";
-        QTest::newRow("file defaults") << R"({"id":"f","name":"a.s","type":"file",)" + sid + "}" << 1 << 300
-                                       << false << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
+        QTest::newRow("file defaults") << R"({"id":"f","name":"a.s","type":"file",)" + sid + "}" << 1 << 300 << false
+                                       << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
         QTest::newRow("memoWidth fraction") << R"({"id":"f","type":"file","memoWidth":250.5,)" + sid + "}" << 1 << 0
                                             << false << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
         QTest::newRow("memoWidth beyond int") << R"({"id":"f","type":"file","memoWidth":1e30,)" + sid + "}" << 1 << 0
@@ -118,17 +112,17 @@ private slots:
         QTest::newRow("memoVisible as text")
             << R"({"id":"f","type":"file","memoVisible":"true","memoWidth":250,)" + sid + "}" << 1 << 250 << false
             << "0b0e1a52-3c33-4d3a-9b1e-6f2c0b7b9a10" << false;
-        QTest::newRow("folder keeps storeId") << QByteArray(R"({"id":"d","type":"folder","storeId":"x"})") << 0
-                                              << 300 << false << "x" << false;
+        QTest::newRow("folder keeps storeId")
+            << QByteArray(R"({"id":"d","type":"folder","storeId":"x"})") << 0 << 300 << false << "x" << false;
         QTest::newRow("virtual") << QByteArray(R"({"id":"v","type":"virtual"})") << 2 << 300 << false << "" << false;
         QTest::newRow("other word") << QByteArray(R"({"id":"v","type":"link"})") << 2 << 300 << false << "" << true;
-        QTest::newRow("File capitalised") << QByteArray(R"({"id":"v","type":"File"})") << 2 << 300 << false << ""
-                                          << true;
+        QTest::newRow("File capitalised")
+            << QByteArray(R"({"id":"v","type":"File"})") << 2 << 300 << false << "" << true;
         QTest::newRow("FOLDER") << QByteArray(R"({"id":"v","type":"FOLDER"})") << 2 << 300 << false << "" << true;
         QTest::newRow("type number") << QByteArray(R"({"id":"v","type":1})") << 2 << 300 << false << "" << true;
         QTest::newRow("type missing") << QByteArray(R"({"id":"v"})") << 2 << 300 << false << "" << true;
-        QTest::newRow("file without storeId") << QByteArray(R"({"id":"f","type":"file"})") << 1 << 300 << false << ""
-                                              << true;
+        QTest::newRow("file without storeId")
+            << QByteArray(R"({"id":"f","type":"file"})") << 1 << 300 << false << "" << true;
         QTest::newRow("crafted storeId") << QByteArray(R"({"id":"f","type":"file","storeId":"../../x"})") << 1 << 300
                                          << false << "../../x" << true;
     }
@@ -175,9 +169,9 @@ private slots:
         QTest::newRow("children not a list")
             << QByteArray(R"({"root":{"id":"root","name":"root","type":"folder","children":{"a":1}}})")
             << QStringList();
-        QTest::newRow("garbage child")
-            << QByteArray(R"({"root":{"id":"root","name":"root","type":"folder","children":[7]}})")
-            << QStringList({""});
+        QTest::newRow("garbage child") << QByteArray(
+                                              R"({"root":{"id":"root","name":"root","type":"folder","children":[7]}})")
+                                       << QStringList({""});
     }
     void unusableRootIsRepairedAndReported()
     {

@@ -10,8 +10,8 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QSettings>
-#include <QStyle>
 #include <QStringConverter>
+#include <QStyle>
 #include <QTextStream>
 
 namespace {
@@ -32,9 +32,7 @@ QString entryText(const QString &name)
 
 } // namespace
 
-DocumentationWidget::DocumentationWidget(QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::DocumentationWidget)
+DocumentationWidget::DocumentationWidget(QWidget *parent) : QWidget(parent), ui(new Ui::DocumentationWidget)
 {
     ui->setupUi(this);
     setStyleSheet(parent ? parent->styleSheet() : QString());

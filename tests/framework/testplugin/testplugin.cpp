@@ -14,8 +14,7 @@ __attribute__((constructor)) static void leaveCanaryMark()
 }
 #endif
 
-engine::engine()
-    : PluginEngine(quorlixPluginIdentity())
+engine::engine() : PluginEngine(quorlixPluginIdentity())
 {
     aboutFields = {QStringLiteral("Test Echo"), QStringLiteral("Tests"), QStringLiteral("fixture")};
 }

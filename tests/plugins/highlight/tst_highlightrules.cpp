@@ -69,8 +69,8 @@ private slots:
         QTest::newRow("aarch64 line") << a64 << "loop:  add x0, x0, #16   // step"
                                       << QStringList{"loop:", "add", "x0", "#16", "// step"}
                                       << QList<int>{4, 2, 5, 7, 0};
-        QTest::newRow("aarch64 branch and sp") << a64 << "    b.ne loop ; again"
-                                               << QStringList{"b.ne", "loop", "; again"} << QList<int>{2, -1, 0};
+        QTest::newRow("aarch64 branch and sp")
+            << a64 << "    b.ne loop ; again" << QStringList{"b.ne", "loop", "; again"} << QList<int>{2, -1, 0};
         QTest::newRow("aarch64 string keeps its ;")
             << a64 << "msg: .ascii \"a;b // c\" ; text" << QStringList{"msg:", ".ascii", "\"a;b // c\"", "; text"}
             << QList<int>{4, 3, 1, 0};
@@ -83,8 +83,8 @@ private slots:
                                    << QStringList{"_start:", "mov", "rax", "60", "; exit"} << QList<int>{4, 2, 5, 7, 0};
         QTest::newRow("x86 att") << x86 << "\tmovq $1, %rdi # fd" << QStringList{"movq", "$1", "%rdi", "# fd"}
                                  << QList<int>{2, 7, 5, 0};
-        QTest::newRow("x86 nasm section") << x86 << "section .text" << QStringList{"section", ".text"}
-                                          << QList<int>{3, 3};
+        QTest::newRow("x86 nasm section")
+            << x86 << "section .text" << QStringList{"section", ".text"} << QList<int>{3, 3};
         QTest::newRow("x86 upper case") << x86 << "\tMOV EAX, 0FFh" << QStringList{"MOV", "EAX", "0FFh"}
                                         << QList<int>{2, 5, 7};
         QTest::newRow("riscv") << rv << "main: addi a0, zero, 42 # answer"
@@ -102,8 +102,8 @@ private slots:
         QTextDocument doc;
         doc.setPlainText(line);
         auto *proxy = new SyntaxProxy(&doc, nullptr);
-        proxy->onInstructionsReceived(
-            QVariantMap{{"payload", QVariant::fromValue(highlightRulesFor(Family(family)))}}, {});
+        proxy->onInstructionsReceived(QVariantMap{{"payload", QVariant::fromValue(highlightRulesFor(Family(family)))}},
+                                      {});
         int from = 0;
         for (int i = 0; i < words.size(); ++i) {
             const int start = int(line.indexOf(words.at(i), from));

@@ -22,7 +22,8 @@ class TestNetworkEngine : public QObject
     {
         QVariantMap request = data;
         request.insert("request", "network");
-        const QVariantMap message{{"tag", "network.http"}, {"origin", "test"}, {"data", request}, {"context", QVariantMap()}};
+        const QVariantMap message{
+            {"tag", "network.http"}, {"origin", "test"}, {"data", request}, {"context", QVariantMap()}};
         const QString id = harness.host->bridge->request("core.execute.plugin", message).toString();
         QVERIFY(!id.isEmpty());
         rows.insert(id, row);
@@ -39,12 +40,13 @@ private slots:
     {
         QVERIFY(harness.start());
         QVERIFY(server.listen());
-        connect(harness.host->bridge, &zubridgeimpl::dataPosted, this, [this](const QString &channel, const QVariant &data) {
-            const QVariantMap reply = data.toMap();
-            const QString id = reply.value("uuid").toString();
-            if (channel == "core.request.finished" && rows.contains(id))
-                replies.append({reply, {{"row", rows.take(id)}}});
-        });
+        connect(harness.host->bridge, &zubridgeimpl::dataPosted, this,
+                [this](const QString &channel, const QVariant &data) {
+                    const QVariantMap reply = data.toMap();
+                    const QString id = reply.value("uuid").toString();
+                    if (channel == "core.request.finished" && rows.contains(id))
+                        replies.append({reply, {{"row", rows.take(id)}}});
+                });
     }
     void cleanupTestCase() { harness.stop(); }
     void init()
@@ -70,26 +72,25 @@ private slots:
         const QVariantMap none;
         QTest::newRow("post lower case") << "post" << false << QByteArray("text/plain") << QByteArray("ok") << none
                                          << true << "" << QByteArray("POST") << QByteArray();
-        QTest::newRow("put sends get") << "PUT" << false << QByteArray("text/plain") << QByteArray("ok") << none
-                                       << true << "" << QByteArray("GET") << QByteArray();
+        QTest::newRow("put sends get") << "PUT" << false << QByteArray("text/plain") << QByteArray("ok") << none << true
+                                       << "" << QByteArray("GET") << QByteArray();
         QTest::newRow("empty method") << "" << false << QByteArray("text/plain") << QByteArray("ok") << none << true
                                       << "" << QByteArray("GET") << QByteArray();
         QTest::newRow("strict charset") << "GET" << true << QByteArray("application/json; charset=utf-8")
                                         << QByteArray("{}") << none << true << "" << QByteArray("GET")
                                         << QByteArray("application/json");
         QTest::newRow("strict mixed case") << "GET" << true << QByteArray("Application/JSON") << QByteArray("{}")
-                                           << none << true << "" << QByteArray("GET")
-                                           << QByteArray("application/json");
-        QTest::newRow("strict html") << "GET" << true << QByteArray("text/html") << QByteArray("<p>") << none
-                                     << false << "Protocol Violation: Expected JSON, received text/html"
-                                     << QByteArray("GET") << QByteArray("application/json");
-        QTest::newRow("strict empty body") << "GET" << true << QByteArray("text/html") << QByteArray() << none
-                                           << true << "" << QByteArray("GET") << QByteArray("application/json");
+                                           << none << true << "" << QByteArray("GET") << QByteArray("application/json");
+        QTest::newRow("strict html") << "GET" << true << QByteArray("text/html") << QByteArray("<p>") << none << false
+                                     << "Protocol Violation: Expected JSON, received text/html" << QByteArray("GET")
+                                     << QByteArray("application/json");
+        QTest::newRow("strict empty body") << "GET" << true << QByteArray("text/html") << QByteArray() << none << true
+                                           << "" << QByteArray("GET") << QByteArray("application/json");
         QTest::newRow("not strict html") << "GET" << false << QByteArray("text/html") << QByteArray("<p>") << none
                                          << true << "" << QByteArray("GET") << QByteArray();
-        QTest::newRow("accept header wins") << "GET" << true << QByteArray("application/json") << QByteArray("[]")
-                                            << QVariantMap{{"Accept", "text/plain"}} << true << ""
-                                            << QByteArray("GET") << QByteArray("text/plain");
+        QTest::newRow("accept header wins")
+            << "GET" << true << QByteArray("application/json") << QByteArray("[]")
+            << QVariantMap{{"Accept", "text/plain"}} << true << "" << QByteArray("GET") << QByteArray("text/plain");
     }
     void edgeCases()
     {
@@ -139,9 +140,10 @@ private slots:
         QTest::newRow("404") << "/missing" << 0 << qint64(-1) << "" << 1;
         QTest::newRow("500") << "/r" << 500 << qint64(-1) << "" << 1;
         QTest::newRow("short body") << "/r" << 200 << qint64(100) << "" << 1;
-        QTest::newRow("above the ceiling") << "/r" << 200 << qint64(NetworkRules::maxBodyBytes + 1)
-                                           << "Réponse trop volumineuse" << 1;
-        QTest::newRow("file scheme") << "file:///etc/passwd" << 0 << qint64(-1) << "Schéma d'adresse refusé : file" << 0;
+        QTest::newRow("above the ceiling")
+            << "/r" << 200 << qint64(NetworkRules::maxBodyBytes + 1) << "Réponse trop volumineuse" << 1;
+        QTest::newRow("file scheme") << "file:///etc/passwd" << 0 << qint64(-1) << "Schéma d'adresse refusé : file"
+                                     << 0;
         QTest::newRow("qrc scheme") << "qrc:/x" << 0 << qint64(-1) << "Schéma d'adresse refusé : qrc" << 0;
         QTest::newRow("data scheme") << "data:text/plain,abc" << 0 << qint64(-1) << "Schéma d'adresse refusé : data"
                                      << 0;

@@ -26,7 +26,7 @@ public:
     void subscribe(QObject *receiver) override
     {
         subscribed = receiver;
-        connect(this, SIGNAL(dataPosted(QString,QVariant)), receiver, SLOT(onDataPosted(QString,QVariant)));
+        connect(this, SIGNAL(dataPosted(QString, QVariant)), receiver, SLOT(onDataPosted(QString, QVariant)));
     }
     QStringList channels()
     {
@@ -123,7 +123,8 @@ private slots:
         old.acceptVersion = false;
         SdkEngine refused;
         QVERIFY(!refused.wakeup(&old));
-        QCOMPARE(old.logs, QStringList{"[SDK] com.quorlix.test.sdk : Abort loading. Incompatible binary (SDK 3.5.0). 2"});
+        QCOMPARE(old.logs,
+                 QStringList{"[SDK] com.quorlix.test.sdk : Abort loading. Incompatible binary (SDK 3.5.0). 2"});
         QVERIFY(!old.subscribed);
     }
 
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(engine.jobCount(), 0);
 
         engine.start(job("silent"));
-        engine.start(job("start")); // not a job method
+        engine.start(job("start"));   // not a job method
         engine.start(job("onReply")); // nor is a callback
         engine.start(job("answer", {{"n", 9}}));
         QTRY_COMPARE(bus.channels().size(), 2);
@@ -191,9 +192,8 @@ private slots:
         SdkEngine engine;
         SdkEngine bystander;
         engine.wakeup(&bus);
-        const QVariantMap context{{"callbackReceiver", QVariant::fromValue<QObject *>(&engine)},
-                                  {"callbackSlot", "onReply"},
-                                  {"step", 1}};
+        const QVariantMap context{
+            {"callbackReceiver", QVariant::fromValue<QObject *>(&engine)}, {"callbackSlot", "onReply"}, {"step", 1}};
         emit engine.internalRequest(QVariantMap{{"tag", "network.http"}, {"context", context}});
         QTRY_VERIFY(bus.channels().contains("core.execute.plugin"));
 
@@ -204,8 +204,9 @@ private slots:
         const QVariantMap forged{{"callbackReceiver", QVariant::fromValue<QObject *>(&bystander)},
                                  {"callbackSlot", "onOther"}};
         QTest::ignoreMessage(QtCriticalMsg, "[Dispatcher] Échec transaction UUID: {tx} | refused");
-        emit bus.dataPosted("core.request.finished",
-                            QVariantMap{{"uuid", "{tx}"}, {"success", false}, {"error", "refused"}, {"context", forged}});
+        emit bus.dataPosted(
+            "core.request.finished",
+            QVariantMap{{"uuid", "{tx}"}, {"success", false}, {"error", "refused"}, {"context", forged}});
         QCOMPARE(engine.replies.size(), 1); // failures still reach the callback
         QCOMPARE(engine.contexts.first().value("step").toInt(), 1);
         QCOMPARE(bystander.others, 0);
@@ -218,8 +219,9 @@ private slots:
         emit engine.internalRequest(QVariantMap{{"context", context}});
         QTRY_COMPARE(bus.channels().count("core.execute.plugin"), 2);
         QTest::ignoreMessage(QtCriticalMsg, "[Dispatcher] Échec transaction UUID: {tx2} | Timeout");
-        emit bus.dataPosted("core.request.finished",
-                            QVariantMap{{"uuid", "{tx2}"}, {"success", false}, {"error", "Timeout"}, {"payload", QVariant()}});
+        emit bus.dataPosted(
+            "core.request.finished",
+            QVariantMap{{"uuid", "{tx2}"}, {"success", false}, {"error", "Timeout"}, {"payload", QVariant()}});
         QCOMPARE(engine.replies.size(), 1);
     }
 };

@@ -38,8 +38,8 @@ class TestRunnerCheck : public QObject
         struct stat info;
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             return {};
-        return QByteArray::number(qulonglong(info.st_ino)) + ':' + QByteArray::number(qlonglong(info.st_mtim.tv_sec))
-               + '.' + QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(info.st_mode);
+        return QByteArray::number(qulonglong(info.st_ino)) + ':' + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) +
+               '.' + QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(info.st_mode);
     }
 
     void installRunner(const QString &path)
@@ -51,7 +51,8 @@ class TestRunnerCheck : public QObject
 
     static QString consoleLine(const QString &path, const QString &fault)
     {
-        return QString("Le programme d'exécution %1 est absent ou endommagé (%2) : Build & Run ne peut pas fonctionner.")
+        return QString(
+                   "Le programme d'exécution %1 est absent ou endommagé (%2) : Build & Run ne peut pas fonctionner.")
             .arg(path, fault);
     }
 
@@ -105,8 +106,7 @@ private slots:
         QVERIFY(!result.repaired);
         QCOMPARE(result.path, layout.deployed());
         QCOMPARE(fileIdentity(layout.deployed()), before);
-        QCOMPARE(RunnerCheck::reply(result),
-                 (QVariantMap{{"success", true}, {"type", "runner"}, {"repaired", false}}));
+        QCOMPARE(RunnerCheck::reply(result), (QVariantMap{{"success", true}, {"type", "runner"}, {"repaired", false}}));
     }
 
     void damagedCopyIsRestored_data()
@@ -129,8 +129,7 @@ private slots:
         QVERIFY(result.sound);
         QVERIFY(result.repaired);
         QVERIFY2(result.fault.isEmpty(), qPrintable(result.fault));
-        QCOMPARE(RunnerCheck::reply(result),
-                 (QVariantMap{{"success", true}, {"type", "runner"}, {"repaired", true}}));
+        QCOMPARE(RunnerCheck::reply(result), (QVariantMap{{"success", true}, {"type", "runner"}, {"repaired", true}}));
 
         const QFileInfo restored(layout.deployed());
         QVERIFY(!restored.isSymLink());
@@ -153,12 +152,18 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("fault"); // empty: sound
-        QTest::newRow("sound") << "sound" << "";
-        QTest::newRow("truncated") << "truncated" << "incomplet";
-        QTest::newRow("aarch64") << "aarch64" << "programme d'une autre machine";
-        QTest::newRow("missing") << "missing" << "absent";
-        QTest::newRow("not executable") << "not executable" << "non exécutable";
-        QTest::newRow("text") << "text" << "pas un programme ELF";
+        QTest::newRow("sound") << "sound"
+                               << "";
+        QTest::newRow("truncated") << "truncated"
+                                   << "incomplet";
+        QTest::newRow("aarch64") << "aarch64"
+                                 << "programme d'une autre machine";
+        QTest::newRow("missing") << "missing"
+                                 << "absent";
+        QTest::newRow("not executable") << "not executable"
+                                        << "non exécutable";
+        QTest::newRow("text") << "text"
+                              << "pas un programme ELF";
     }
     void withoutBundleRunner()
     {
@@ -205,16 +210,36 @@ private slots:
         QTest::addColumn<QString>("appPath"); // relative to the layout; "-" for a relative path
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("file");
-        QTest::newRow("extra family") << "app/" << "extra" << "runner_v2";
-        QTest::newRow("empty target") << "app/" << "" << "runner_v2";
-        QTest::newRow("no version") << "app/" << "core" << "runner_v";
-        QTest::newRow("suffix") << "app/" << "core" << "runner_v2.so";
-        QTest::newRow("letters") << "app/" << "core" << "runner_vx";
-        QTest::newRow("parent folder") << "app/" << "core" << "../core/runner_v2";
-        QTest::newRow("sub folder") << "app/" << "core" << "runner_v2/../runner_v2";
-        QTest::newRow("plug-in file") << "app/" << "core" << "com.quorlix.tools.sentinel.so";
-        QTest::newRow("line break") << "app/" << "core" << "runner_v2\n";
-        QTest::newRow("relative data folder") << "-" << "core" << "runner_v2";
+        QTest::newRow("extra family") << "app/"
+                                      << "extra"
+                                      << "runner_v2";
+        QTest::newRow("empty target") << "app/"
+                                      << ""
+                                      << "runner_v2";
+        QTest::newRow("no version") << "app/"
+                                    << "core"
+                                    << "runner_v";
+        QTest::newRow("suffix") << "app/"
+                                << "core"
+                                << "runner_v2.so";
+        QTest::newRow("letters") << "app/"
+                                 << "core"
+                                 << "runner_vx";
+        QTest::newRow("parent folder") << "app/"
+                                       << "core"
+                                       << "../core/runner_v2";
+        QTest::newRow("sub folder") << "app/"
+                                    << "core"
+                                    << "runner_v2/../runner_v2";
+        QTest::newRow("plug-in file") << "app/"
+                                      << "core"
+                                      << "com.quorlix.tools.sentinel.so";
+        QTest::newRow("line break") << "app/"
+                                    << "core"
+                                    << "runner_v2\n";
+        QTest::newRow("relative data folder") << "-"
+                                              << "core"
+                                              << "runner_v2";
     }
     void refusedNamesTouchNothing()
     {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 // The toolchain plug-in as the application meets it: deployed from the
 // bundle into the data folder, its signature checked, loaded by the host on
@@ -58,6 +59,37 @@ private slots:
         const QString nasm = QStandardPaths::findExecutable("nasm");
         if (!nasm.isEmpty())
             QCOMPARE(pc.toolExecutablePath(pc.getToolInfo("nasm")), nasm);
+        host.sleepAll();
+    }
+
+    void settingsRequestScansAgain()
+    {
+        const QString bundle = qEnvironmentVariable("QUORLIX_BUNDLE_DIR");
+        zuhost host;
+        QVERIFY(PluginDeployment::deploy(bundle + "/PlugIns", bundle + "/Resources", host.pluginRoot()));
+        host.loadRegistries();
+        host.scanPlugins();
+        host.reconcileCatalogue();
+        PluginDispatcher dispatcher(&host);
+        host.dispatcher = &dispatcher;
+        SettingsController settings;
+        ProjectController pc(&settings, &host);
+        QTRY_VERIFY_WITH_TIMEOUT(!pc.getToolInfo("GNU AS").name.isEmpty(), 10000);
+        if (!pc.getToolInfo("GNU AS").available)
+            QSKIP("GNU as is not on the PATH");
+
+        // A PATH without tools: the answer comes from a new scan, not the first list.
+        QTemporaryDir empty;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", empty.path().toLocal8Bit());
+        dispatcher.send("toolchain",
+                        {{"request", "guiConfig"}, {"globalQSS", ""}, {"pluginQSS", ""}, {"isPersistent", true}}, &pc,
+                        "onInstructionsReceived", {});
+        QCOMPARE(dispatcher.openCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!pc.getToolInfo("GNU AS").available, 10000);
+        qputenv("PATH", path);
+        // The persistent request is answered and closed like any other.
+        QTRY_COMPARE(dispatcher.openCount(), 0);
         host.sleepAll();
     }
 };

@@ -28,8 +28,8 @@ QJsonObject entry(const QString &id, const QString &version, const QByteArray &b
 
 QByteArray manifest(const QJsonObject &families)
 {
-    return QJsonDocument(QJsonObject{
-                             {"platforms", QJsonObject{{pluginPlatformName(), QJsonObject{{"families", families}}}}}})
+    return QJsonDocument(
+               QJsonObject{{"platforms", QJsonObject{{pluginPlatformName(), QJsonObject{{"families", families}}}}}})
         .toJson();
 }
 } // namespace
@@ -97,14 +97,22 @@ private slots:
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("local");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("above") << "3.5.1003" << "3.5.1002" << true;
-        QTest::newRow("equal") << "3.5.1002" << "3.5.1002" << false;
-        QTest::newRow("numeric") << "3.5.10" << "3.5.9" << true;
-        QTest::newRow("missing segment") << "3.5" << "3.5.0" << false;
-        QTest::newRow("no local version") << "0.1" << "" << true;
-        QTest::newRow("zero against nothing") << "0" << "" << false;
-        QTest::newRow("below") << "3.4.9" << "3.5" << false;
-        QTest::newRow("stops at text") << "3.5.x.9" << "3.5" << false;
+        QTest::newRow("above") << "3.5.1003"
+                               << "3.5.1002" << true;
+        QTest::newRow("equal") << "3.5.1002"
+                               << "3.5.1002" << false;
+        QTest::newRow("numeric") << "3.5.10"
+                                 << "3.5.9" << true;
+        QTest::newRow("missing segment") << "3.5"
+                                         << "3.5.0" << false;
+        QTest::newRow("no local version") << "0.1"
+                                          << "" << true;
+        QTest::newRow("zero against nothing") << "0"
+                                              << "" << false;
+        QTest::newRow("below") << "3.4.9"
+                               << "3.5" << false;
+        QTest::newRow("stops at text") << "3.5.x.9"
+                                       << "3.5" << false;
     }
     void versions()
     {
@@ -241,7 +249,7 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("families");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QStringList>("served");  // files the server has, by name
+        QTest::addColumn<QStringList>("served"); // files the server has, by name
         QTest::addColumn<QStringList>("expectedGets");
         QTest::addColumn<QStringList>("expectedFiles");
         QTest::addColumn<QVariant>("success"); // invalid: no reply
@@ -257,15 +265,15 @@ private slots:
         QJsonObject wrong = a;
         wrong["hash"] = sha("other bytes");
 
-        QTest::newRow("newer and missing") << QJsonObject{{"core", family({a, fresh})}} << "core"
-                                           << QStringList{aFile, freshFile} << QStringList{aFile, freshFile}
-                                           << QStringList{aFile, freshFile} << QVariant(true);
+        QTest::newRow("newer and missing")
+            << QJsonObject{{"core", family({a, fresh})}} << "core" << QStringList{aFile, freshFile}
+            << QStringList{aFile, freshFile} << QStringList{aFile, freshFile} << QVariant(true);
         QTest::newRow("family guard") << QJsonObject{{"aaa", family({fresh})}, {"core", family({a})}} << "core"
                                       << QStringList{aFile, freshFile} << QStringList{aFile} << QStringList{aFile}
                                       << QVariant(true);
-        QTest::newRow("first download fails") << QJsonObject{{"core", family({fresh, a})}} << "core"
-                                              << QStringList{aFile} << QStringList{freshFile, aFile}
-                                              << QStringList{aFile} << QVariant(true);
+        QTest::newRow("first download fails")
+            << QJsonObject{{"core", family({fresh, a})}} << "core" << QStringList{aFile}
+            << QStringList{freshFile, aFile} << QStringList{aFile} << QVariant(true);
         QTest::newRow("all downloads fail") << QJsonObject{{"core", family({a})}} << "core" << QStringList{}
                                             << QStringList{aFile} << QStringList{} << QVariant(false);
         QTest::newRow("mismatch") << QJsonObject{{"core", family({wrong})}} << "core" << QStringList{aFile}
@@ -284,15 +292,16 @@ private slots:
         badOrigin["origin"] = "a/b";
         QJsonObject dotOrigin = a;
         dotOrigin["origin"] = "..";
-        QTest::newRow("refused entries")
-            << QJsonObject{{"core", family({parent, nested, other, badHash, badOrigin, dotOrigin})}} << "core"
-            << QStringList{aFile, freshFile} << QStringList{} << QStringList{} << QVariant(false);
-        QTest::newRow("equal version") << QJsonObject{{"core", family({entry("com.quorlix.core.network", "3.5.1002",
-                                                                              bytes)})}}
+        QTest::newRow("refused entries") << QJsonObject{{"core", family({parent, nested, other, badHash, badOrigin,
+                                                                         dotOrigin})}}
+                                         << "core" << QStringList{aFile, freshFile} << QStringList{} << QStringList{}
+                                         << QVariant(false);
+        QTest::newRow("equal version") << QJsonObject{{"core",
+                                                       family({entry("com.quorlix.core.network", "3.5.1002", bytes)})}}
                                        << "core" << QStringList{} << QStringList{} << QStringList{} << QVariant(false);
-        QTest::newRow("core manifest for an extra check") << QJsonObject{{"core", family({a})}} << "extra"
-                                                          << QStringList{aFile} << QStringList{} << QStringList{}
-                                                          << QVariant();
+        QTest::newRow("core manifest for an extra check")
+            << QJsonObject{{"core", family({a})}} << "extra" << QStringList{aFile} << QStringList{} << QStringList{}
+            << QVariant();
     }
     void pluginCheck()
     {
@@ -353,8 +362,9 @@ private slots:
             versions.insert(record["id"].toString(), record["version"].toString());
         QCOMPARE(versions.value("com.quorlix.core.network"), "3.5.1002");
         QCOMPARE(versions.value("com.quorlix.core.update"), "3.5.1003");
-        QCOMPARE(versions.contains("com.quorlix.core.fresh"), QByteArray(QTest::currentDataTag()) == "newer and missing"
-                                                                  || QByteArray(QTest::currentDataTag()) == "first download fails");
+        QCOMPARE(versions.contains("com.quorlix.core.fresh"),
+                 QByteArray(QTest::currentDataTag()) == "newer and missing" ||
+                     QByteArray(QTest::currentDataTag()) == "first download fails");
         QVERIFY(!written["families"].toObject().contains("aaa"));
         QCOMPARE(QDir(root()).entryList({".*.json*"}, QDir::Files | QDir::Hidden), QStringList());
         // Restore the deployed registry for the next row.
@@ -363,8 +373,8 @@ private slots:
 
     void mergeKeepsOtherFamilies()
     {
-        const QJsonObject motor{{"id", "com.quorlix.extra.motor"}, {"version", "2.0.0"}, {"name", "Motor"},
-                                {"isActive", false}};
+        const QJsonObject motor{
+            {"id", "com.quorlix.extra.motor"}, {"version", "2.0.0"}, {"name", "Motor"}, {"isActive", false}};
         const QJsonObject existing{
             {"families", QJsonObject{{"extra", QJsonObject{{"plugins", QJsonArray{motor}}, {"selected_default", "x"}}},
                                      {"tools", QJsonObject{{"plugins", QJsonArray{}}}}}}};
@@ -377,7 +387,9 @@ private slots:
         TestHttpRoute file;
         file.body = bytes;
         server.setRoute(downloadPath(incoming["file"].toString()), file);
-        check({{"update", "plugin"}, {"slot", "Extra"}, {"target", "extra"},
+        check({{"update", "plugin"},
+               {"slot", "Extra"},
+               {"target", "extra"},
                {"registry", QVariantMap{{"com.quorlix.extra.motor", QVariantMap{{"version", "2.0.0"}}}}}});
         QTRY_COMPARE(replies.size(), 1);
         QCOMPARE(replies.first().value("payload").toMap().value("success").toBool(), true);

@@ -103,10 +103,10 @@ private slots:
         QTest::addColumn<bool>("installs");
         QTest::newRow("signed") << QString(UPDATE_FIXTURE_DIR "/signed/") + networkId + pluginFileSuffix() << false
                                 << true;
-        QTest::newRow("byte flipped") << QString(UPDATE_FIXTURE_DIR "/signed/") + networkId + pluginFileSuffix()
-                                      << true << false;
-        QTest::newRow("unsigned") << QString(UPDATE_FIXTURE_DIR "/unsigned/") + networkId + pluginFileSuffix()
-                                  << false << false;
+        QTest::newRow("byte flipped") << QString(UPDATE_FIXTURE_DIR "/signed/") + networkId + pluginFileSuffix() << true
+                                      << false;
+        QTest::newRow("unsigned") << QString(UPDATE_FIXTURE_DIR "/unsigned/") + networkId + pluginFileSuffix() << false
+                                  << false;
     }
     void downloadedUpdateInstallsAtNextStart()
     {
@@ -135,13 +135,14 @@ private slots:
         const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
         const QJsonObject entry{{"id", networkId}, {"version", "3.5.1004"}, {"file", updateFile}, {"hash", hash}};
         TestHttpRoute manifest;
-        manifest.body = QJsonDocument(QJsonObject{
-                                          {"platforms",
-                                           QJsonObject{{pluginPlatformName(),
-                                                        QJsonObject{{"families",
-                                                                     QJsonObject{{"core", QJsonObject{{"plugins",
-                                                                                                       QJsonArray{entry}}}}}}}}}}})
-                            .toJson();
+        manifest.body =
+            QJsonDocument(
+                QJsonObject{
+                    {"platforms",
+                     QJsonObject{{pluginPlatformName(),
+                                  QJsonObject{{"families",
+                                               QJsonObject{{"core", QJsonObject{{"plugins", QJsonArray{entry}}}}}}}}}}})
+                .toJson();
         server.setRoute("/api/manifest/core", manifest);
         const QByteArray downloadPath = ("/api/download/core/" + pluginPlatformName() + "/" + updateFile).toUtf8();
         TestHttpRoute download;
@@ -150,10 +151,9 @@ private slots:
         server.setRoute(downloadPath, download);
 
         const QVariantMap registry{{networkId, QVariantMap{{"version", "3.5.1002"}}}};
-        harness.host->dispatcher->send("core.update",
-                                       {{"request", "request"}, {"update", "plugin"}, {"slot", "core"},
-                                        {"registry", registry}},
-                                       this, "onReply");
+        harness.host->dispatcher->send(
+            "core.update", {{"request", "request"}, {"update", "plugin"}, {"slot", "core"}, {"registry", registry}},
+            this, "onReply");
         QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 10000);
         QCOMPARE(replies.first().value("payload").toMap(), (QVariantMap{{"success", true}, {"type", "plugins"}}));
         const QList<TestHttpRequest> seen = server.requests();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "binaryfiledetails.h"
 #include "projectmodel.h"
 #include "projectstore.h"
 #include "treeworkspace.h"
-#include "binaryfiledetails.h"
 
 #include <QDir>
 #include <QFile>

@@ -23,7 +23,6 @@
 // Shared by the tree action tests: dialog answering and the usual project.
 using testenv::writeFile;
 
-
 // Acts on the next modal dialog as soon as it shows. The returned flag
 // tells whether one showed; a dialog that never comes stops the polling.
 inline std::shared_ptr<bool> onNextDialog(std::function<void(QDialog *)> action)
@@ -98,10 +97,7 @@ struct Fixture
 
     ProjectNode *node(const QModelIndex &index) const { return ws.model()->nodeFromIndex(index); }
 
-    ProjectNode *at(const QString &path) const
-    {
-        return nodeAtPath(ws.model()->getRoot(), path);
-    }
+    ProjectNode *at(const QString &path) const { return nodeAtPath(ws.model()->getRoot(), path); }
     QModelIndex indexOf(const QString &path) const { return ws.model()->indexFromNode(at(path)); }
 
     void select(const QStringList &paths)

@@ -15,7 +15,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes"); // "<none>": no store file
-        QTest::addColumn<QString>("outcome");   // "editor", "analysed", "unknown", "missing"
+        QTest::addColumn<QString>("outcome");  // "editor", "analysed", "unknown", "missing"
 
         QTest::newRow("upper-case suffix opens unread") << "main.S" << QByteArray("<none>") << "editor";
         QTest::newRow("text without suffix") << "notes" << QByteArray("plain words\n") << "editor";
@@ -111,7 +111,8 @@ private slots:
         f.tree.assemblerElement(f.indexOf("headers"));
         f.tree.assemblerElement(f.indexOf("build/out.o"));
         QCOMPARE(spy.count(), 1);
-        QVERIFY(f.console(LogChannel::Compile).contains("Le fichier 'x.inc' n'est pas un fichier source valide (.s, .asm)."));
+        QVERIFY(f.console(LogChannel::Compile)
+                    .contains("Le fichier 'x.inc' n'est pas un fichier source valide (.s, .asm)."));
         QVERIFY(f.console(LogChannel::Compile).contains("Aucun fichier ASM trouvé dans : headers"));
 
         f.tree.assemblerElement(f.indexOf("src/A.ASM"));

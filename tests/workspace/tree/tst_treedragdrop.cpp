@@ -20,8 +20,8 @@ struct Tree
 
     Tree()
     {
-        tester = std::make_unique<QAbstractItemModelTester>(&model,
-                                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester =
+            std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QModelIndex src = model.addFolder({}, "src");
         model.addFile(src, "main.s");
         model.addFile(src, "util.s");
@@ -44,10 +44,7 @@ struct Tree
     }
 
     // A node by its names from the root, "" for the root.
-    ProjectNode *at(const QString &path) const
-    {
-        return nodeAtPath(model.getRoot(), path);
-    }
+    ProjectNode *at(const QString &path) const { return nodeAtPath(model.getRoot(), path); }
 
     QString pathOf(const ProjectNode *node) const
     {
@@ -99,12 +96,12 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << QStringList{};
         QTest::newRow("virtual only") << QStringList{"build/out.o"} << QStringList{};
         QTest::newRow("folder and a file inside") << QStringList{"lib", "lib/a.s"} << QStringList{"lib"};
-        QTest::newRow("file deep inside a selected folder") << QStringList{"lib/inner/deep.s", "lib"}
-                                                            << QStringList{"lib"};
-        QTest::newRow("virtual left out of a mix") << QStringList{"build/out.o", "notes.txt"}
-                                                   << QStringList{"notes.txt"};
-        QTest::newRow("siblings in selection order") << QStringList{"lib/b.s", "lib/a.s"}
-                                                     << QStringList{"lib/b.s", "lib/a.s"};
+        QTest::newRow("file deep inside a selected folder")
+            << QStringList{"lib/inner/deep.s", "lib"} << QStringList{"lib"};
+        QTest::newRow("virtual left out of a mix")
+            << QStringList{"build/out.o", "notes.txt"} << QStringList{"notes.txt"};
+        QTest::newRow("siblings in selection order")
+            << QStringList{"lib/b.s", "lib/a.s"} << QStringList{"lib/b.s", "lib/a.s"};
     }
 
     void dragData()
@@ -135,37 +132,34 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("after"); // where each dragged node is afterwards
 
-        QTest::newRow("file onto folder appends") << QStringList{"src/util.s"} << "lib" << -1 << true
-                                                  << QStringList{"lib/util.s"};
-        QTest::newRow("file onto file goes to its folder") << QStringList{"notes.txt"} << "lib/a.s" << -1 << true
-                                                           << QStringList{"lib/notes.txt"};
-        QTest::newRow("empty area goes to the root") << QStringList{"lib/a.s"} << "" << -1 << true
-                                                     << QStringList{"a.s"};
+        QTest::newRow("file onto folder appends")
+            << QStringList{"src/util.s"} << "lib" << -1 << true << QStringList{"lib/util.s"};
+        QTest::newRow("file onto file goes to its folder")
+            << QStringList{"notes.txt"} << "lib/a.s" << -1 << true << QStringList{"lib/notes.txt"};
+        QTest::newRow("empty area goes to the root")
+            << QStringList{"lib/a.s"} << "" << -1 << true << QStringList{"a.s"};
         QTest::newRow("system folder stays, the other moves")
             << QStringList{"src", "notes.txt"} << "lib" << -1 << true << QStringList{"src", "lib/notes.txt"};
-        QTest::newRow("system folder alone") << QStringList{"headers"} << "lib" << -1 << false
-                                             << QStringList{"headers"};
-        QTest::newRow("folder named Src is not protected") << QStringList{"Src"} << "lib" << -1 << true
-                                                           << QStringList{"lib/Src"};
-        QTest::newRow("into build") << QStringList{"notes.txt"} << "build" << -1 << false
-                                    << QStringList{"notes.txt"};
-        QTest::newRow("into a folder inside build") << QStringList{"notes.txt"} << "build/obj" << 0 << false
-                                                    << QStringList{"notes.txt"};
-        QTest::newRow("into a folder inside chronos") << QStringList{"notes.txt"} << "chronos/snap" << -1 << false
-                                                      << QStringList{"notes.txt"};
+        QTest::newRow("system folder alone")
+            << QStringList{"headers"} << "lib" << -1 << false << QStringList{"headers"};
+        QTest::newRow("folder named Src is not protected")
+            << QStringList{"Src"} << "lib" << -1 << true << QStringList{"lib/Src"};
+        QTest::newRow("into build") << QStringList{"notes.txt"} << "build" << -1 << false << QStringList{"notes.txt"};
+        QTest::newRow("into a folder inside build")
+            << QStringList{"notes.txt"} << "build/obj" << 0 << false << QStringList{"notes.txt"};
+        QTest::newRow("into a folder inside chronos")
+            << QStringList{"notes.txt"} << "chronos/snap" << -1 << false << QStringList{"notes.txt"};
         QTest::newRow("folder onto itself") << QStringList{"lib"} << "lib" << -1 << false << QStringList{"lib"};
-        QTest::newRow("folder into its own subfolder") << QStringList{"lib"} << "lib/inner" << -1 << false
-                                                       << QStringList{"lib"};
-        QTest::newRow("folder onto a file of its subfolder") << QStringList{"lib"} << "lib/inner/deep.s" << -1
-                                                             << false << QStringList{"lib"};
-        QTest::newRow("folder into another folder") << QStringList{"lib"} << "other" << -1 << true
-                                                    << QStringList{"other/lib"};
-        QTest::newRow("just above itself") << QStringList{"lib/a.s"} << "lib" << 1 << false
-                                           << QStringList{"lib/a.s"};
-        QTest::newRow("just below itself") << QStringList{"lib/a.s"} << "lib" << 2 << false
-                                           << QStringList{"lib/a.s"};
-        QTest::newRow("row past the end appends") << QStringList{"notes.txt"} << "lib" << 99 << true
-                                                  << QStringList{"lib/notes.txt"};
+        QTest::newRow("folder into its own subfolder")
+            << QStringList{"lib"} << "lib/inner" << -1 << false << QStringList{"lib"};
+        QTest::newRow("folder onto a file of its subfolder")
+            << QStringList{"lib"} << "lib/inner/deep.s" << -1 << false << QStringList{"lib"};
+        QTest::newRow("folder into another folder")
+            << QStringList{"lib"} << "other" << -1 << true << QStringList{"other/lib"};
+        QTest::newRow("just above itself") << QStringList{"lib/a.s"} << "lib" << 1 << false << QStringList{"lib/a.s"};
+        QTest::newRow("just below itself") << QStringList{"lib/a.s"} << "lib" << 2 << false << QStringList{"lib/a.s"};
+        QTest::newRow("row past the end appends")
+            << QStringList{"notes.txt"} << "lib" << 99 << true << QStringList{"lib/notes.txt"};
     }
 
     void drop()

@@ -1,6 +1,6 @@
-#include "treefixture.h"
 #include "plugindispatcher.h"
 #include "testmodules.h"
+#include "treefixture.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
@@ -54,9 +54,9 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(enabled.value("Exporter la sélection..."), true);
         QCOMPARE(enabled.value("Importer / Exporter"), true);
-        for (const char *entry : {"Nouveau", "Copier", "Renommer", "Supprimer", "Réorganiser les dossiers", "Build",
-                                  "Importer des fichiers...", "Importer un dossier...", "Importer un projet...",
-                                  "Exporter le projet..."})
+        for (const char *entry :
+             {"Nouveau", "Copier", "Renommer", "Supprimer", "Réorganiser les dossiers", "Build",
+              "Importer des fichiers...", "Importer un dossier...", "Importer un projet...", "Exporter le projet..."})
             QVERIFY2(enabled.contains(entry) && enabled.value(entry) == !restricted, entry);
         QCOMPARE(enabled.value("Coller"), false); // nothing copied yet
         QVERIFY(!enabled.contains("Plugins"));
@@ -188,10 +188,12 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Confirmation [1] : b");
         QTest::ignoreMessage(QtDebugMsg, "Confirmation [2] : c");
         QVariantMap reply{{"uuid", "{tx}"}, {"payload", QVariantList{"a", "b", "c"}}};
-        QVERIFY(QMetaObject::invokeMethod(&f.tree, "onPluginBack", Q_ARG(QVariant, reply), Q_ARG(QVariant, QVariant())));
+        QVERIFY(
+            QMetaObject::invokeMethod(&f.tree, "onPluginBack", Q_ARG(QVariant, reply), Q_ARG(QVariant, QVariant())));
         QVERIFY(f.general().contains("plugin éxecuté : {tx}"));
         reply.insert("payload", "not a list");
-        QVERIFY(QMetaObject::invokeMethod(&f.tree, "onPluginBack", Q_ARG(QVariant, reply), Q_ARG(QVariant, QVariant())));
+        QVERIFY(
+            QMetaObject::invokeMethod(&f.tree, "onPluginBack", Q_ARG(QVariant, reply), Q_ARG(QVariant, QVariant())));
         QCOMPARE(f.general().count("plugin éxecuté"), 2);
     }
 };

@@ -12,20 +12,31 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("templateIndex");
-        QTest::addColumn<QString>("created"); // path of the new item
+        QTest::addColumn<QString>("created");   // path of the new item
         QTest::addColumn<QString>("storeFile"); // store file name after the id
         QTest::addColumn<QByteArray>("content");
 
-        QTest::newRow("default extension") << "lib" << "boot" << 0 << "lib/boot.s" << ".s" << QByteArray();
-        QTest::newRow("own extension") << "lib" << "boot.asm" << 0 << "lib/boot.asm" << ".asm" << QByteArray();
-        QTest::newRow("beside a selected file") << "src/main.s" << "a/b:c.asm" << 0 << "src/abc.asm" << ".asm"
-                                                << QByteArray();
-        QTest::newRow("clash made unique") << "src" << "main" << 0 << "src/main_01.s" << ".s" << QByteArray();
-        QTest::newRow("only dots") << "lib" << "..." << 0 << "lib/unnamed.s" << ".s" << QByteArray();
-        QTest::newRow("from the first template") << "lib" << "t.s" << 1 << "lib/t.s" << ".s"
-                                                 << QByteArray("template text\n");
-        QTest::newRow("inside chronos subfolder") << "chronos/old" << "x" << 0 << "chronos/old/x.s" << ".s"
-                                                  << QByteArray();
+        QTest::newRow("default extension") << "lib"
+                                           << "boot" << 0 << "lib/boot.s"
+                                           << ".s" << QByteArray();
+        QTest::newRow("own extension") << "lib"
+                                       << "boot.asm" << 0 << "lib/boot.asm"
+                                       << ".asm" << QByteArray();
+        QTest::newRow("beside a selected file") << "src/main.s"
+                                                << "a/b:c.asm" << 0 << "src/abc.asm"
+                                                << ".asm" << QByteArray();
+        QTest::newRow("clash made unique") << "src"
+                                           << "main" << 0 << "src/main_01.s"
+                                           << ".s" << QByteArray();
+        QTest::newRow("only dots") << "lib"
+                                   << "..." << 0 << "lib/unnamed.s"
+                                   << ".s" << QByteArray();
+        QTest::newRow("from the first template") << "lib"
+                                                 << "t.s" << 1 << "lib/t.s"
+                                                 << ".s" << QByteArray("template text\n");
+        QTest::newRow("inside chronos subfolder") << "chronos/old"
+                                                  << "x" << 0 << "chronos/old/x.s"
+                                                  << ".s" << QByteArray();
     }
 
     void newFileTakesExtensionAndOpens()
@@ -193,11 +204,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name"); // empty: refused
 
-        QTest::newRow("as typed") << "program v2" << "program v2";
-        QTest::newRow("colon kept") << "a:b" << "a:b";
-        QTest::newRow("parent folder") << ".." << "";
-        QTest::newRow("relative path") << "../../escape" << "";
-        QTest::newRow("backslash") << "x\\y" << "";
+        QTest::newRow("as typed") << "program v2"
+                                  << "program v2";
+        QTest::newRow("colon kept") << "a:b"
+                                    << "a:b";
+        QTest::newRow("parent folder") << ".."
+                                       << "";
+        QTest::newRow("relative path") << "../../escape"
+                                       << "";
+        QTest::newRow("backslash") << "x\\y"
+                                   << "";
     }
 
     void renameBuildOutputRefusesPaths()

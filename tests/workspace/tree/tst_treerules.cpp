@@ -28,10 +28,7 @@ struct Tree
         model.addFile({}, "chronos.s");
     }
 
-    ProjectNode *at(const QString &path) const
-    {
-        return nodeAtPath(model.getRoot(), path);
-    }
+    ProjectNode *at(const QString &path) const { return nodeAtPath(model.getRoot(), path); }
 };
 
 } // namespace
@@ -76,9 +73,9 @@ private slots:
 
         const TreeRules::MenuState menu = TreeRules::menuState(node, true);
         QCOMPARE(menu.exporterSelection, true);
-        for (bool entry : {menu.nouveau, menu.copier, menu.coller, menu.importerFichiers, menu.importerDossier,
-                           menu.importerProjet, menu.exporterProjet, menu.renommer, menu.supprimer,
-                           menu.reorganiser, menu.build, menu.plugins})
+        for (bool entry :
+             {menu.nouveau, menu.copier, menu.coller, menu.importerFichiers, menu.importerDossier, menu.importerProjet,
+              menu.exporterProjet, menu.renommer, menu.supprimer, menu.reorganiser, menu.build, menu.plugins})
             QCOMPARE(entry, !restricted);
     }
 
@@ -97,20 +94,44 @@ private slots:
         QTest::addColumn<QString>("sanitized");
         QTest::addColumn<QString>("file");
 
-        QTest::newRow("plain") << "main" << "main" << "main.s";
-        QTest::newRow("with extension") << "boot.asm" << "boot.asm" << "boot.asm";
-        QTest::newRow("separators and colon") << "a/b:c.asm" << "abc.asm" << "abc.asm";
-        QTest::newRow("parent folder") << "../../etc/x" << "....etcx" << "....etcx";
-        QTest::newRow("backslashes") << "..\\..\\x.s" << "....x.s" << "....x.s";
-        QTest::newRow("only dots") << "..." << "" << "unnamed.s";
-        QTest::newRow("two dots") << ".." << "" << "unnamed.s";
-        QTest::newRow("trailing dots") << "end..." << "end" << "end.s";
-        QTest::newRow("wildcards and quotes") << "a*b?\"c\"<d>|e" << "abcde" << "abcde.s";
-        QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0) << "abc" << "abc.s";
-        QTest::newRow("blanks stay") << "my file" << "my file" << "my file.s";
-        QTest::newRow("dot inside keeps its extension") << "archive.tar.gz" << "archive.tar.gz"
+        QTest::newRow("plain") << "main"
+                               << "main"
+                               << "main.s";
+        QTest::newRow("with extension") << "boot.asm"
+                                        << "boot.asm"
+                                        << "boot.asm";
+        QTest::newRow("separators and colon") << "a/b:c.asm"
+                                              << "abc.asm"
+                                              << "abc.asm";
+        QTest::newRow("parent folder") << "../../etc/x"
+                                       << "....etcx"
+                                       << "....etcx";
+        QTest::newRow("backslashes") << "..\\..\\x.s"
+                                     << "....x.s"
+                                     << "....x.s";
+        QTest::newRow("only dots") << "..."
+                                   << ""
+                                   << "unnamed.s";
+        QTest::newRow("two dots") << ".."
+                                  << ""
+                                  << "unnamed.s";
+        QTest::newRow("trailing dots") << "end..."
+                                       << "end"
+                                       << "end.s";
+        QTest::newRow("wildcards and quotes") << "a*b?\"c\"<d>|e"
+                                              << "abcde"
+                                              << "abcde.s";
+        QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0) << "abc"
+                                            << "abc.s";
+        QTest::newRow("blanks stay") << "my file"
+                                     << "my file"
+                                     << "my file.s";
+        QTest::newRow("dot inside keeps its extension") << "archive.tar.gz"
+                                                        << "archive.tar.gz"
                                                         << "archive.tar.gz";
-        QTest::newRow("empty") << "" << "" << "unnamed.s";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "unnamed.s";
     }
 
     void fileNames()
@@ -149,8 +170,8 @@ private slots:
 
     void textAndSourceNames()
     {
-        for (const char *s : {"s", "asm", "inc", "js", "json", "xml", "h", "cpp", "txt", "qss", "md", "rs", "py",
-                              "lua", "tpl"})
+        for (const char *s :
+             {"s", "asm", "inc", "js", "json", "xml", "h", "cpp", "txt", "qss", "md", "rs", "py", "lua", "tpl"})
             QVERIFY2(TreeRules::isTextExtension(s), s);
         for (const char *s : {"", "o", "S", "bin", "c"})
             QVERIFY2(!TreeRules::isTextExtension(s), s);
@@ -167,13 +188,20 @@ private slots:
         QTest::addColumn<bool>("before");
         QTest::addColumn<bool>("after");
 
-        QTest::newRow("system before folder") << "templates" << "lib" << true << false;
-        QTest::newRow("system before file") << "src" << "chronos.s" << true << false;
-        QTest::newRow("systems are equivalent") << "src" << "build" << false << false;
-        QTest::newRow("folder before file") << "lib" << "chronos.s" << true << false;
-        QTest::newRow("folders by name ignoring case") << "Build" << "lib" << true << false;
-        QTest::newRow("src below the root is an ordinary folder") << "lib/build" << "lib/src" << true << false;
-        QTest::newRow("output and folder") << "build/obj" << "build/out.o" << true << false;
+        QTest::newRow("system before folder") << "templates"
+                                              << "lib" << true << false;
+        QTest::newRow("system before file") << "src"
+                                            << "chronos.s" << true << false;
+        QTest::newRow("systems are equivalent") << "src"
+                                                << "build" << false << false;
+        QTest::newRow("folder before file") << "lib"
+                                            << "chronos.s" << true << false;
+        QTest::newRow("folders by name ignoring case") << "Build"
+                                                       << "lib" << true << false;
+        QTest::newRow("src below the root is an ordinary folder") << "lib/build"
+                                                                  << "lib/src" << true << false;
+        QTest::newRow("output and folder") << "build/obj"
+                                           << "build/out.o" << true << false;
     }
 
     void ordering()

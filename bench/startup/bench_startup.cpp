@@ -1,0 +1,95 @@
+// Starts the bundled QUORLIX and the bare window 11 times each, in turn and
+// the same way, and prints the median time from process start to the first
+// paint of each, and their ratio (target: 2.0 or less).
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+QProcessEnvironment environment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    env.insert("TMPDIR", home + "/tmp");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LD_PRELOAD", STARTPROBE_LIBRARY);
+    return env;
+}
+
+// Milliseconds from just before the start to the probe's first paint; -1 on failure.
+double startOnce(const QString &program, const QString &home)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(home));
+    const qint64 started = monotonicNs();
+    process.start(program, {});
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+        return -1;
+    const QByteArray err = process.readAllStandardError();
+    const int at = err.indexOf("STARTPROBE_FIRST_PAINT ");
+    if (at < 0)
+        return -1;
+    const qint64 painted = err.mid(at + 23).split('\n').first().toLongLong();
+    return (painted - started) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    for (const char *sub : {"runtime", "tmp", ".config/quorlix"})
+        QDir().mkpath(home.filePath(sub));
+    QFile::setPermissions(home.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        QSettings store(home.filePath(".config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
+        store.setValue("license_v3_accepted", true);
+    }
+    // Deploys the plug-ins; not timed.
+    if (startOnce(QUORLIX_PROGRAM, home.path()) < 0) {
+        std::fprintf(stderr, "QUORLIX did not reach its first paint\n");
+        return 1;
+    }
+    QList<double> quorlix, bare;
+    for (int i = 0; i < 11; ++i) {
+        const double q = startOnce(QUORLIX_PROGRAM, home.path());
+        const double b = startOnce(BAREWINDOW_PROGRAM, home.path());
+        if (q < 0 || b < 0) {
+            std::fprintf(stderr, "a start did not reach its first paint\n");
+            return 1;
+        }
+        quorlix << q;
+        bare << b;
+    }
+    const double q = median(quorlix), b = median(bare);
+    std::printf("QUORLIX first paint: median %.1f ms\n", q);
+    std::printf("barewindow first paint: median %.1f ms\n", b);
+    std::printf("ratio QUORLIX / barewindow: %.2f (target <= 2.0)\n", q / b);
+    return 0;
+}

@@ -1,0 +1,140 @@
+// The main window's form on its own: what setupUi builds before the window
+// adds its tool bars, controllers and chrome.
+#include "documentationwidget.h"
+#include "testenv.h"
+#include "ui_mainwindow.h"
+#include "welcomewidget.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+class TestMainWindowForm : public QObject
+{
+    Q_OBJECT
+
+    static QStringList menuItems(QMenu *menu)
+    {
+        QStringList items;
+        for (QAction *action : menu->actions())
+            items << (action->isSeparator() ? QStringLiteral("-")
+                      : action->menu()      ? action->menu()->objectName()
+                                            : action->objectName());
+        return items;
+    }
+
+private slots:
+    void startsOnProjectPageWithFirstTabs()
+    {
+        QMainWindow window;
+        Ui::MainWindow ui;
+        ui.setupUi(&window);
+        QCOMPARE(window.objectName(), QString("MainWindow"));
+        QCOMPARE(window.size(), QSize(973, 706));
+        QCOMPARE(window.windowTitle(), QString("QUORLIX"));
+        QCOMPARE(ui.stackedWidget->count(), 3);
+        QCOMPARE(ui.stackedWidget->currentWidget(), ui.page1);
+        QCOMPARE(ui.editorTabs->count(), 0);
+        QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->currentIndex()), QString("Système"));
+        QCOMPARE(ui.consoleAnalysSymbols->tabText(ui.consoleAnalysSymbols->currentIndex()), QString("Symbols"));
+
+        QStringList tabs;
+        for (int i = 0; i < ui.consoleTab->count(); ++i)
+            tabs << ui.consoleTab->tabText(i);
+        QCOMPARE(tabs, QStringList({"Système", "Application", "Output", "Compilation", "General"}));
+        const QList<QPlainTextEdit *> panes = {ui.issuesOutput, ui.appOutput, ui.terminalOutput, ui.compileOutput,
+                                               ui.generalOutput};
+        for (int i = 0; i < panes.size(); ++i)
+            QVERIFY(ui.consoleTab->widget(i)->isAncestorOf(panes[i]));
+        QVERIFY(!ui.appOutput->isReadOnly());
+        QVERIFY(ui.issuesOutput->isReadOnly() && ui.compileOutput->isReadOnly());
+    }
+
+    void pagesHoldTheirWidgets()
+    {
+        QMainWindow window;
+        Ui::MainWindow ui;
+        ui.setupUi(&window);
+        QVERIFY(qobject_cast<WelcomeWidget *>(ui.mainWelcome));
+        QVERIFY(qobject_cast<DocumentationWidget *>(ui.mainHelp));
+        QCOMPARE(ui.stackedWidget->indexOf(ui.page0), 0);
+        QCOMPARE(ui.stackedWidget->indexOf(ui.page), 2);
+        QVERIFY(ui.page0->isAncestorOf(ui.mainWelcome));
+        QVERIFY(ui.page->isAncestorOf(ui.mainHelp));
+        QCOMPARE(ui.workspaceSplitter->orientation(), Qt::Vertical);
+        QCOMPARE(ui.workspaceSplitter->count(), 2);
+        QCOMPARE(ui.workspaceSplitter->widget(0), ui.editorTabs);
+        QCOMPARE(ui.workspaceSplitter->widget(1), ui.consoleTab);
+        // The welcome page's list survives a project close.
+        auto *recent = ui.mainWelcome->findChild<QTreeWidget *>("treeRecentProjects");
+        QVERIFY(recent);
+        QVERIFY(recent->property("isPersistent").toBool());
+    }
+
+    void menusAndShortcuts()
+    {
+        QMainWindow window;
+        Ui::MainWindow ui;
+        ui.setupUi(&window);
+        QCOMPARE(menuItems(ui.menuFichier),
+                 QStringList({"actionFileNewProject", "actionFileOpenProject", "actionFileCloseProject", "-",
+                              "actionFileSave", "actionFileSaveAll", "-", "-", "-", "actionFileQuit"}));
+        QCOMPARE(menuItems(ui.menuBuild), QStringList({"actionBuildAssembleProject", "actionBuildClean", "-"}));
+        QCOMPARE(menuItems(ui.menuAide), QStringList({"actionHelp", "actionHelpAbout", "menuLangue"}));
+        QCOMPARE(menuItems(ui.menuLangue),
+                 QStringList({"actionFrancais", "actionAnglais", "actionEspagnol", "actionAllemand"}));
+        QList<QAction *> menus = ui.menubar->actions();
+        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus[0]->menu(), ui.menuFichier);
+        QCOMPARE(menus[2]->menu(), ui.menuAide);
+
+        // One action per key: a key on two actions fires neither.
+        QMap<QString, QStringList> byKey;
+        for (QAction *action : window.findChildren<QAction *>())
+            if (!action->shortcut().isEmpty())
+                byKey[action->shortcut().toString()] << action->objectName();
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key() + ": " + it.value().join(", ")));
+        QCOMPARE(byKey.value("Ctrl+B"), QStringList({"actionBuildAssembleProject"}));
+        QCOMPARE(byKey.value("Ctrl+R"), QStringList({"actionRun"}));
+        QVERIFY(ui.actionFileQuit->isShortcutVisibleInContextMenu());
+        for (QAction *language : {ui.actionFrancais, ui.actionAnglais, ui.actionEspagnol, ui.actionAllemand})
+            QVERIFY(language->isCheckable() && !language->isChecked());
+    }
+
+    void docksInTheirAreas_data()
+    {
+        QTest::addColumn<QString>("dock");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("store") << "dockStore" << int(Qt::LeftDockWidgetArea) << QSize(78, 110);
+        QTest::newRow("regs") << "dockRegs" << int(Qt::LeftDockWidgetArea) << QSize(144, 122);
+        QTest::newRow("memory") << "dockMemory" << int(Qt::RightDockWidgetArea) << QSize(78, 94);
+        QTest::newRow("inspection") << "dockInspection" << int(Qt::RightDockWidgetArea) << QSize(301, 128);
+        QTest::newRow("symbols") << "dockSymbole" << int(Qt::RightDockWidgetArea) << QSize(183, 143);
+        QTest::newRow("status") << "dockStatusBar" << int(Qt::BottomDockWidgetArea) << QSize(202, 40);
+    }
+    void docksInTheirAreas()
+    {
+        QFETCH(QString, dock);
+        QFETCH(int, area);
+        QFETCH(QSize, minimum);
+        QMainWindow window;
+        Ui::MainWindow ui;
+        ui.setupUi(&window);
+        auto *widget = window.findChild<QDockWidget *>(dock);
+        QVERIFY(widget);
+        QCOMPARE(int(window.dockWidgetArea(widget)), area);
+        QCOMPARE(widget->minimumSize(), minimum);
+        QVERIFY(!widget->isFloating());
+        QCOMPARE(widget->isEnabled(), dock != "dockStatusBar");
+        if (dock == "dockStatusBar")
+            QCOMPARE(widget->features(), QDockWidget::NoDockWidgetFeatures);
+        if (dock == "dockSymbole")
+            QCOMPARE(widget->maximumHeight(), 264);
+    }
+};
+
+QUORLIX_TEST_MAIN(TestMainWindowForm)
+#include "tst_mainwindowform.moc"

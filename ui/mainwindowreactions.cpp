@@ -1,0 +1,461 @@
+// The main window's reactions to its controllers, actions and widgets, and
+// the console and view members they use.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "buildcontroller.h"
+#include "consolebadge.h"
+#include "consolefilter.h"
+#include "debugcontroller.h"
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "frametelemetry.h"
+#include "gitcontroller.h"
+#include "logmanager.h"
+#include "plugindispatcher.h"
+#include "projectmodel.h"
+#include "projectnode.h"
+#include "registercontroller.h"
+#include "sessioncontroller.h"
+#include "settingscontroller.h"
+#include "symbolcontroller.h"
+#include "treecontroller.h"
+#include "uiconstants.h"
+#include "uilayoutcontroller.h"
+#include "zuhost.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QTreeWidget>
+
+// ------------------------------------------------------- language and layout
+
+void MainWindow::onLanguageChosen(QAction *chosen)
+{
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
+    for (QAction *language : languages)
+        language->setChecked(language == chosen);
+    // The switch itself (store and relaunch) comes with the window's lifecycle commands.
+}
+
+void MainWindow::onLayoutReset()
+{
+    if (sessionController)
+        sessionController->restoreSession();
+    winId();
+    layoutController->restoreLayout(QByteArray());
+}
+
+// ------------------------------------------------------------ the project
+
+void MainWindow::onVfsStatsChanged(int files, int folders)
+{
+    if (auto *label = ui->dockStore->findChild<QLabel *>(UiConstants::dockStatusLabelName))
+        label->setText(tr("%1 Fichiers | %2 Dossiers").arg(files).arg(folders));
+}
+
+void MainWindow::onProjectOpened(const QString &path)
+{
+    ui->projectTreeView->setModel(projectController->getModel());
+    settingsController->addRecentProject(path);
+    refreshRecentProjects();
+    sessionController->restoreSession();
+    winId();
+    layoutController->restoreLayout(QByteArray());
+    QMetaObject::invokeMethod(this, &MainWindow::showProjectPageDeferred, Qt::QueuedConnection);
+    const ProjectConfig cfg = projectController->getConfig();
+    if (registerController)
+        registerController->resetTree();
+    ui->lblStatusArch->setText(cfg.arch.isEmpty() ? QStringLiteral("AArch64") : cfg.arch);
+    applyCustomModeMarking(cfg);
+}
+
+void MainWindow::showProjectPageDeferred()
+{
+    layoutController->switchToPage(UiConstants::ProjectPage);
+}
+
+void MainWindow::onProjectClosed(const QString &lastPath)
+{
+    while (ui->editorTabs->count() > 0) {
+        // The editor pages go with their editors and proxies.
+        QWidget *page = ui->editorTabs->widget(0);
+        ui->editorTabs->removeTab(0);
+        delete page;
+    }
+    static const char placeholderName[] = "emptyProjectModel";
+    auto *empty = findChild<ProjectModel *>(placeholderName, Qt::FindDirectChildrenOnly);
+    if (!empty) {
+        empty = new ProjectModel(this);
+        empty->setObjectName(placeholderName);
+    }
+    ui->projectTreeView->setModel(empty);
+    setWindowTitle(QStringLiteral("QUORLIX"));
+    if (auto *label = findChild<QLabel *>(UiConstants::windowTitleLabelName))
+        label->setText(QStringLiteral("QUORLIX"));
+    LogManager::instance()->log(LogChannel::Issues, LogLevel::INF, tr("Projet fermé : ") + lastPath);
+    refreshRecentProjects();
+    resetUiState();
+}
+
+void MainWindow::onConfigChanged(const ProjectConfig &cfg)
+{
+    ui->lblStatusArch->setText(cfg.arch);
+    setWindowTitle(QStringLiteral("QUORLIX - %1").arg(cfg.name));
+    applyCustomModeMarking(cfg);
+}
+
+void MainWindow::applyCustomModeMarking(const ProjectConfig &cfg)
+{
+    const bool custom = cfg.assembler == QLatin1String("Custom");
+    ui->lblStatusArch->setToolTip(custom ? tr("Mode Custom : L'architecture sélectionnée est purement indicative")
+                                         : QString());
+    ui->lblStatusArch->setStyleSheet(custom ? QStringLiteral("color: #ed6c02; font-weight: bold;") : QString());
+}
+
+// ---------------------------------------------------------- project tree
+
+void MainWindow::onSelectionBuild(const QList<ProjectNode *> &nodes)
+{
+    clearConsoles();
+    ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::CompileLog));
+    buildController->startBuild(nodes);
+}
+
+void MainWindow::onFolderToggle(const QModelIndex &index)
+{
+    ui->projectTreeView->setExpanded(index, !ui->projectTreeView->isExpanded(index));
+    fitTreeColumn();
+}
+
+void MainWindow::fitTreeColumn()
+{
+    ui->projectTreeView->resizeColumnToContents(0);
+}
+
+// ------------------------------------------------------- register lights
+
+void MainWindow::onAbiStatusChanged(int status)
+{
+    const ProjectConfig cfg = projectController->getConfig();
+    const bool neutral = !cfg.strictABI || !cfg.trampoline || status == 2;
+    setDockAbiStatus(ui->dockRegs, status == 0, neutral);
+}
+
+void MainWindow::onStackStatusChanged(bool ok)
+{
+    setDockStackStatus(ui->dockRegs, ok, !projectController->getConfig().trampoline);
+}
+
+// ------------------------------------------------------------------- runs
+
+void MainWindow::onTerminalOutput(const QString &text)
+{
+    QTextCursor cursor = ui->terminalOutput->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    ui->terminalOutput->setTextCursor(cursor);
+    ui->terminalOutput->insertPlainText(text + QLatin1Char('\n'));
+    ui->terminalOutput->ensureCursorVisible();
+}
+
+void MainWindow::onRunStarted()
+{
+    ui->actionRun->setEnabled(false);
+    ui->actionBuild->setEnabled(false);
+    ui->actionClean->setEnabled(false);
+    ui->actionStop->setEnabled(true);
+}
+
+void MainWindow::onRunFinished()
+{
+    ui->actionRun->setEnabled(true);
+    ui->actionBuild->setEnabled(true);
+    ui->actionClean->setEnabled(true);
+    ui->actionStop->setEnabled(false);
+}
+
+void MainWindow::onStop()
+{
+    executionController->stopExecution();
+    onRunFinished();
+    LogManager::instance()->log(LogChannel::Application, LogLevel::INF, QStringLiteral("Arrêt demandé."));
+}
+
+void MainWindow::onFullBuild()
+{
+    clearConsoles();
+    ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::CompileLog));
+    buildController->buildAll();
+}
+
+void MainWindow::populateDebugTree(const CpuState &state)
+{
+    if (registerController)
+        registerController->updateRegisters(state);
+    ui->treeWidget->viewport()->repaint();
+}
+
+void MainWindow::onRunCurrentFile()
+{
+    clearConsoles();
+    executerV1();
+}
+
+void MainWindow::onBuildFinished(bool success)
+{
+    const auto compileLog = ProjectController::ConsoleTab::CompileLog;
+    if (success) {
+        ui->lblStatusText->setText(tr("Assemblage terminé"));
+        ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
+        updateTabBadge(compileLog, 0);
+    } else {
+        ui->lblStatusText->setText(tr("Échec assemblage"));
+        ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("error"));
+        ui->consoleTab->setCurrentIndex(int(compileLog));
+        updateTabBadge(compileLog, ConsoleBadge::failedBuildCount(ui->compileOutput->toPlainText()));
+    }
+    repolishStatusBar();
+    ui->lblStatusText->repaint();
+    ui->customStatusBar->update();
+}
+
+void MainWindow::repolishStatusBar()
+{
+    QWidget *bar = ui->customStatusBar;
+    bar->style()->unpolish(bar);
+    bar->style()->polish(bar);
+    for (QLabel *label : bar->findChildren<QLabel *>()) {
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
+}
+
+void MainWindow::onHighlightLine(quint64 index)
+{
+    const QString wanted = QStringLiteral("0x%1").arg(index, 16, 16, QLatin1Char('0'));
+    QTableWidget *table = ui->tabAsm;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = table->item(row, 0);
+        if (!item)
+            continue;
+        const QString text = item->text();
+        if (text == wanted || (text.startsWith(wanted + QLatin1String(" [")) && text.endsWith(QLatin1Char(']')))) {
+            table->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+            table->setCurrentItem(item);
+            return;
+        }
+    }
+}
+
+void MainWindow::onAnalysisFinished(const BinaryFileDetails &details)
+{
+    prepareAnalysisViews(details);
+    ui->dockSymbole->raise();
+    if (!details.valid) {
+        ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::General));
+        return;
+    }
+    debugController->loadSymbols(details);
+    debugController->setSections(details.sections);
+    debugController->loadBinary(details);
+    LogManager::instance()->log(LogChannel::Application, LogLevel::DBG,
+                                tr("Debugger prêt : %1 segment(s) chargé(s) | %2 bits | page : %3 ")
+                                    .arg(details.sections.size())
+                                    .arg(details.is64 ? QStringLiteral("64") : QStringLiteral("32"))
+                                    .arg(details.alignment));
+}
+
+// ------------------------------------------- consoles, symbols, search results
+
+void MainWindow::onConsoleFilter()
+{
+    auto *filter = findChild<QLineEdit *>(UiConstants::filterEditName);
+    if (filter)
+        ConsoleFilter::apply(ui->consoleTab->currentWidget(), filter->text());
+}
+
+void MainWindow::onSymbolDoubleClicked(int row)
+{
+    QTableWidgetItem *item = row >= 0 ? ui->analysTabSymbols->item(row, 0) : nullptr;
+    if (!item)
+        return;
+    const QString name = item->text();
+    if (!editorController->rechercherSymbolePartout(name)) {
+        LogManager::instance()->log(LogChannel::General, LogLevel::INF,
+                                    tr("Source introuvable pour '") + name +
+                                        tr("'. Le symbole est peut-être externe."));
+        ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::General));
+    }
+}
+
+void MainWindow::onSearchResultOpened(const QVariant &kind, const QString &storeId, int line)
+{
+    if (kind.toString() != QLatin1String("LINE"))
+        return;
+    ProjectModel *model = projectController->getModel();
+    ProjectNode *node = model ? model->findNodeByStoreId(storeId) : nullptr;
+    if (!node)
+        return;
+    editorController->ouvrirFichier(node->storeId, node->name);
+    editorController->allerALaLigne(node->storeId, line);
+}
+
+void MainWindow::switchToConsoleTab(ProjectController::ConsoleTab tab)
+{
+    const int index = int(tab);
+    if (index >= 0 && index <= int(ProjectController::ConsoleTab::General))
+        ui->consoleTab->setCurrentIndex(index);
+}
+
+void MainWindow::updateTabBadge(ProjectController::ConsoleTab tab, int count)
+{
+    ConsoleBadge::set(ui->consoleTab, int(tab), count);
+}
+
+void MainWindow::clearConsoles()
+{
+    for (QPlainTextEdit *pane : {ui->compileOutput, ui->appOutput, ui->terminalOutput, ui->generalOutput})
+        pane->clear();
+    ui->analysTabSearch->clear();
+    ui->lblSymbolsSearch->clear();
+    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+    if (telemetry)
+        telemetry->hide();
+    for (int i = 0; i < ui->consoleTab->count(); ++i)
+        ConsoleBadge::set(ui->consoleTab, i, 0);
+    ui->tabAsm->scrollToTop();
+    ui->tableMemory->scrollToTop();
+    ui->analysTabSymbols->scrollToTop();
+}
+
+void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)
+{
+    ui->analysTabSearch->clear();
+    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+    ui->lblSymbolsSearch->setText(QString());
+    if (details.valid && !details.symbols.empty()) {
+        ui->consoleAnalysSymbols->setCurrentIndex(0);
+        symbolController->setSymbols(details.symbols);
+    } else {
+        ui->cmbSegments->clear();
+        ui->cmbSyntax->clear();
+        symbolController->clear();
+    }
+}
+
+void MainWindow::resetUiState()
+{
+    const auto persistent = [](QWidget *widget) { return widget->property(UiConstants::persistentProperty).toBool(); };
+    for (QTableWidget *table : findChildren<QTableWidget *>())
+        if (!persistent(table))
+            table->setRowCount(0);
+    for (QTreeView *view : findChildren<QTreeView *>()) {
+        if (persistent(view) || qobject_cast<QTreeWidget *>(view) || !view->model())
+            continue;
+        if (auto *standard = qobject_cast<QStandardItemModel *>(view->model()))
+            standard->clear();
+        else
+            view->setModel(nullptr);
+    }
+    for (QTreeWidget *tree : findChildren<QTreeWidget *>())
+        if (!persistent(tree))
+            tree->clear();
+    ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
+    ui->lblStatusText->setText(tr("Prêt"));
+    ui->lblStatusArch->setText(QString());
+    ui->lblSymbolsSearch->setText(QString());
+    repolishStatusBar();
+    debugController->resetPager();
+    symbolController->clear();
+    ui->cmbSegments->clear();
+    ui->cmbSyntax->clear();
+}
+
+void MainWindow::refreshRecentProjects()
+{
+    if (!ui->mainWelcome || !settingsController)
+        return;
+    QStringList existing;
+    for (const QString &path : settingsController->recentProjects())
+        if (QDir(path).exists())
+            existing << path;
+    ui->mainWelcome->updateRecentProjects(existing);
+}
+
+// ---------------------------------------------------------------- pages
+
+void MainWindow::onProjectPage()
+{
+    if (projectController && projectController->isProjectOpen()) {
+        layoutController->switchToPage(UiConstants::ProjectPage);
+    } else {
+        navActions.first()->setChecked(true);
+        layoutController->switchToPage(UiConstants::WelcomePage);
+    }
+}
+
+// ------------------------------------------------- plug-in and git requests
+
+void MainWindow::onToolchainSettings()
+{
+    if (!host || !host->dispatcher)
+        return;
+    host->dispatcher->send(QStringLiteral("toolchain"),
+                           {{QStringLiteral("request"), QStringLiteral("guiConfig")},
+                            {QStringLiteral("globalQSS"), styleSheet()},
+                            {QStringLiteral("pluginQSS"), ui->dockStore->styleSheet()},
+                            {QStringLiteral("isPersistent"), true}},
+                           projectController, QStringLiteral("onInstructionsReceived"), QVariantMap());
+}
+
+void MainWindow::onSnapshot(QLineEdit *field)
+{
+    const QString message = field->text().trimmed();
+    if (message.isEmpty())
+        return;
+    if (!projectController || !projectController->isProjectOpen()) {
+        LogManager::instance()->log(LogChannel::General, LogLevel::ERR, tr("Aucun projet ouvert pour le commit."));
+        return;
+    }
+    // The field keeps the message when git could not take the snapshot.
+    if (!projectController->getGitController()->createSnapshot(message))
+        return;
+    field->clear();
+    LogManager::instance()->log(LogChannel::General, LogLevel::OK, tr("Snapshot Git créé : %1").arg(message));
+    field->clearFocus();
+}
+
+// ------------------------------------- commands that come with the next steps
+
+void MainWindow::restart() {}
+
+void MainWindow::showProjectProperties() {}
+
+void MainWindow::nouveauProjet() {}
+
+void MainWindow::ouvrirProjet() {}
+
+void MainWindow::fermerProjet() {}
+
+void MainWindow::executerV1() {}
+
+bool MainWindow::openRecentProject(const QString &)
+{
+    return false;
+}
+
+void MainWindow::displaySearchResults(const QString &, const QMap<QString, QList<int>> &) {}
+
+void MainWindow::onTabContextMenu(const QPoint &) {}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    return QMainWindow::eventFilter(watched, event);
+}

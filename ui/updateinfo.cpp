@@ -1,0 +1,7 @@
+#include "updateinfo.h"
+
+updateInfo::updateInfo(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("updateInfo"));
+    hide();
+}
