@@ -24,6 +24,20 @@ void engine::sleep()
     worker = nullptr;
 }
 
+QVariant engine::execute(const QString &action, const QVariant &data)
+{
+    // The job only hands the request to the asynchronous controller: a pool
+    // thread would add two thread hops per request and nothing else.
+    if (action == QLatin1String("start") && worker) {
+        const QVariantMap m = data.toMap();
+        if (m.value(QStringLiteral("data")).toMap().value(QStringLiteral("request")).toString()
+                == QLatin1String("network")
+            && !m.value(QStringLiteral("uuid")).toString().isEmpty())
+            return network(data);
+    }
+    return PluginEngine::execute(action, data);
+}
+
 QVariant engine::network(const QVariant &data)
 {
     const QVariantMap m = data.toMap();

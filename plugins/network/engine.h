@@ -19,6 +19,7 @@ public:
 
     Q_DECL_EXPORT bool wakeup(zubridge *bus) override;
     void sleep() override;
+    QVariant execute(const QString &action, const QVariant &data) override;
 
     // Job of {"request": "network"}: hands the request to the controller.
     Q_INVOKABLE QVariant network(const QVariant &data);
