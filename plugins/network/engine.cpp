@@ -30,9 +30,9 @@ QVariant engine::execute(const QString &action, const QVariant &data)
     // thread would add two thread hops per request and nothing else.
     if (action == QLatin1String("start") && worker) {
         const QVariantMap m = data.toMap();
-        if (m.value(QStringLiteral("data")).toMap().value(QStringLiteral("request")).toString()
-                == QLatin1String("network")
-            && !m.value(QStringLiteral("uuid")).toString().isEmpty())
+        if (m.value(QStringLiteral("data")).toMap().value(QStringLiteral("request")).toString() ==
+                QLatin1String("network") &&
+            !m.value(QStringLiteral("uuid")).toString().isEmpty())
             return network(data);
     }
     return PluginEngine::execute(action, data);
