@@ -22,7 +22,7 @@ struct FakeTool
     QByteArray before; // shell lines run first
 };
 
-QString makeTool(const QString &folder, const QString &name, const FakeTool &spec = FakeTool())
+QString makeTool(const QString &folder, const QString &name, const FakeTool &tool = FakeTool())
 {
     const QString path = QDir(folder).filePath(name);
     QByteArray script = "#!/bin/sh\n"
@@ -30,10 +30,10 @@ QString makeTool(const QString &folder, const QString &name, const FakeTool &spe
                         "echo --- >> \"$log\"\n"
                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$log\"; done\n"
                         "echo \"headers=$headers\" >> \"$0.env\"\n";
-    script += spec.before;
-    if (spec.writeOutput)
+    script += tool.before;
+    if (tool.writeOutput)
         script += "prev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && printf obj > \"$a\"; prev=\"$a\"; done\n";
-    script += "exit " + QByteArray::number(spec.exitCode) + "\n";
+    script += "exit " + QByteArray::number(tool.exitCode) + "\n";
     testenv::writeFile(path, script);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
