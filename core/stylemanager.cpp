@@ -84,10 +84,33 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
     QFile file(QStringLiteral(":/styles/") + name);
     if (!widget || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    widget->setStyleSheet(QString::fromUtf8(file.readAll()));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    file.close();
+    // A new sheet repolishes the widget and its children by itself; a second
+    // pass over a large form costs more than its first paint. Only the same
+    // sheet again needs the explicit repolish (after a property change).
+    if (widget->styleSheet() != sheet) {
+        widget->setStyleSheet(sheet);
+        return;
+    }
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
-    file.close();
+}
+
+void StyleManager::shareStyleSheetWithApplication(QWidget *window)
+{
+    if (!window)
+        return;
+    const QString sheet = window->styleSheet();
+    if (qApp->styleSheet() == sheet)
+        return;
+    // The first application sheet makes Qt re-apply the sheet of every
+    // styled widget to its whole subtree, once per widget. Without the
+    // window's own sheet meanwhile, each widget is polished once instead.
+    // The same text on both ends gives every widget the same rules.
+    window->setStyleSheet(QString());
+    qApp->setStyleSheet(sheet);
+    window->setStyleSheet(sheet);
 }
 
 void StyleManager::applyWindowChrome(QWidget *widget, const QString &title)
