@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 QString StyleManager::uiFamily = QStringLiteral("Inter");
 QString StyleManager::monoFamily = QStringLiteral("JetBrains Mono");
 
@@ -86,13 +88,11 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
         return;
     const QString sheet = QString::fromUtf8(file.readAll());
     file.close();
-    // A new sheet repolishes the widget and its children by itself; a second
-    // pass over a large form costs more than its first paint. Only the same
-    // sheet again needs the explicit repolish (after a property change).
-    if (widget->styleSheet() != sheet) {
-        widget->setStyleSheet(sheet);
+    widget->setStyleSheet(sheet);
+    // Qt has just repolished a polished widget and its children; a second
+    // pass over a large form would cost as much again.
+    if (widget->testAttribute(Qt::WA_WState_Polished))
         return;
-    }
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }
@@ -104,13 +104,25 @@ void StyleManager::shareStyleSheetWithApplication(QWidget *window)
     const QString sheet = window->styleSheet();
     if (qApp->styleSheet() == sheet)
         return;
+    if (!qApp->styleSheet().isEmpty()) {
+        qApp->setStyleSheet(sheet);
+        return;
+    }
     // The first application sheet makes Qt re-apply the sheet of every
-    // styled widget to its whole subtree, once per widget. Without the
-    // window's own sheet meanwhile, each widget is polished once instead.
-    // The same text on both ends gives every widget the same rules.
-    window->setStyleSheet(QString());
+    // polished widget under a styled parent to that widget's whole subtree,
+    // most of a main window's start-up time. The window's widgets
+    // already follow these very rules through the window, so the new copy
+    // below them changes none of their rules: they are left out of that pass.
+    QList<QWidget *> held = window->findChildren<QWidget *>();
+    held.prepend(window);
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const QWidget *w) { return !w->testAttribute(Qt::WA_WState_Polished); }),
+               held.end());
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_WState_Polished, false);
     qApp->setStyleSheet(sheet);
-    window->setStyleSheet(sheet);
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_WState_Polished, true);
 }
 
 void StyleManager::applyWindowChrome(QWidget *widget, const QString &title)
