@@ -168,10 +168,9 @@ void WelcomeWidget::updateRecentProjects(const QStringList &paths)
 
 void WelcomeWidget::onClearHistoryClicked()
 {
-    const bool accepted =
-        showStyledQuestion(ui->treeRecentProjects, tr("Historique"),
-                           tr("Voulez-vous vraiment effacer la liste des projets récents ?"),
-                           QIcon(QStringLiteral(":/icons/ic_dialog_question.svg")));
+    const bool accepted = showStyledQuestion(ui->treeRecentProjects, tr("Historique"),
+                                             tr("Voulez-vous vraiment effacer la liste des projets récents ?"),
+                                             QIcon(QStringLiteral(":/icons/ic_dialog_question.svg")));
     if (!accepted)
         return;
     ui->treeRecentProjects->clear();
