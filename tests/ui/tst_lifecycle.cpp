@@ -1,12 +1,14 @@
 // How the main window ends: the close, the relaunch and the language choice.
 #include "applicationstartup.h"
 #include "editorcontroller.h"
+#include "executioncontroller.h"
 #include "mainwindow.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
 #include "settingsstores.h"
+#include "targetvocabulary.h"
 #include "testenv.h"
 #include "windowhost.h"
 #include "zuhost.h"
@@ -24,6 +26,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
@@ -119,8 +123,8 @@ class TestLifecycle : public QObject
         treeFile = project->getProjectPath() + "/" + ProjectController::storeFileName();
         ProjectModel *model = project->getModel();
         const QModelIndex src = model->indexFromNode(model->findChild("src", NodeType::Folder));
-        const QModelIndex main =
-            ProjectController::addStoredFile(model, project->getStore(), src, "main.s", QString(), ".text\n");
+        const QModelIndex main = ProjectController::addStoredFile(model, project->getStore(), src, "main.s", QString(),
+                                                                  ".text\n.globl main\nmain:\n  ret\n");
         QVERIFY(main.isValid());
         const ProjectNode *node = model->nodeFromIndex(main);
         window->findChild<EditorController *>()->ouvrirFichier(node->storeId, node->name);
@@ -184,6 +188,55 @@ private slots:
         QVERIFY(!envStore().contains("splitter/workspace"));
         QVERIFY(!testenv::readFile(treeFile).contains("unsaved.s"));
         QVERIFY(host->loadedModule(exportPluginId));
+    }
+
+    // A run that would last: the close stops it first, also when the save is then cancelled.
+    void closeStopsRunFirst()
+    {
+        const QString clang = QStandardPaths::findExecutable("clang");
+        const QString lld = QStandardPaths::findExecutable("ld.lld");
+        if (clang.isEmpty() || lld.isEmpty())
+            QSKIP("clang or ld.lld is missing");
+        openWindowWithModifiedFile();
+        const QString runner = folder->path() + "/runner.sh";
+        testenv::writeFile(runner, "#!/bin/sh\nsleep 30\n");
+        QFile::setPermissions(runner, QFile::permissions(runner) | QFileDevice::ExeOwner);
+        ProjectConfig cfg = project->getConfig();
+        cfg.arch = QStringLiteral("ARM64 / ARMv8-A (Standard)");
+        cfg.format = TargetVocabulary::ELF_LINUX;
+        cfg.type = TargetVocabulary::PROJ_EXE;
+        cfg.assembler = TargetVocabulary::ASM_CLANG;
+        cfg.linkerEngine = TargetVocabulary::LINKER_LLVM_LLD;
+        cfg.trampoline = false;
+        cfg.runnerMode = 1;
+        cfg.customRunnerPath = runner;
+        cfg.watchdogMs = 60000;
+        QVERIFY(project->updateProjectConfig(cfg));
+        const auto tool = [](const QString &name, const QString &program) {
+            const QFileInfo f(program);
+            return toolInfo{name, f.absolutePath(), f.fileName(), QString(), QString(), true, QString(), QString()};
+        };
+        project->onInstructionsReceived(QVariantMap{{"payload", QVariant::fromValue(QList<toolInfo>{
+                                                                    tool("CLANG ASM", clang), tool("LLVM LLD", lld)})}},
+                                        QVariant());
+        ProjectModel *model = project->getModel();
+        ProjectNode *main = model->findChild("main.s", NodeType::File, model->findChild("src", NodeType::Folder));
+
+        auto *execution = window->findChild<ExecutionController *>();
+        QSignalSpy started(execution, &ExecutionController::executionStarted);
+        QSignalSpy finished(execution, &ExecutionController::executionFinished);
+        QVERIFY(execution->execute(main, false, "main"));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+        QCOMPARE(finished.count(), 0);
+
+        int finishedAtPrompt = -1;
+        testenv::onNextDialog([&](QDialog *d) {
+            finishedAtPrompt = int(finished.count());
+            clickButton(d, "Annuler");
+        });
+        QVERIFY(!window->close());
+        QCOMPARE(finishedAtPrompt, 1);
+        QVERIFY(window->isVisible());
     }
 
     void closeSavesAndReleases()
