@@ -25,6 +25,10 @@ int main(int argc, char **argv)
     report["geometry"] = settings.contains("window/geometry");
     report["splitter"] = settings.contains("splitter/workspace");
 
+    // The language the new process would load.
+    const QSettings appStore(SettingsStores::appOrganisation, SettingsStores::appName);
+    report["language"] = appStore.value("preferredLanguage").toString();
+
     QFile tree(qEnvironmentVariable("QUORLIX_PROBE_TREE"));
     report["tree"] = tree.open(QIODevice::ReadOnly) ? QString::fromUtf8(tree.readAll()) : QString();
 

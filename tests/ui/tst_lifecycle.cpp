@@ -255,10 +255,19 @@ private slots:
         QVERIFY(!launched);
     }
 
-    // The update notice's restart: one save question, then the new process
-    // starts after everything is saved and released.
+    // The update notice's restart and an accepted language change: one save
+    // question, then the new process starts after everything is saved and released.
+    void relaunchStartsProbeAfterSaving_data()
+    {
+        QTest::addColumn<bool>("language");
+        QTest::addColumn<QString>("saveAnswer");
+        QTest::newRow("update notice") << false << "Ignorer";
+        QTest::newRow("language change") << true << "Enregistrer";
+    }
     void relaunchStartsProbeAfterSaving()
     {
+        QFETCH(bool, language);
+        QFETCH(QString, saveAnswer);
         openWindowWithModifiedFile();
         const QString report = folder->path() + "/probe.json";
         qputenv("QUORLIX_PROBE_REPORT", report.toLocal8Bit());
@@ -284,12 +293,24 @@ private slots:
             return true;
         });
         DialogLog dialogs;
-        testenv::onNextDialog([](QDialog *d) { clickButton(d, "Ignorer"); });
-        QCOMPARE(runEventLoop([this] { window->restart(); }), 0);
-        QCOMPARE(dialogs.titles.size(), 1);
+        testenv::onNextDialog([language, saveAnswer](QDialog *d) {
+            clickButton(d, saveAnswer);
+            if (language)
+                testenv::onNextDialog([](QDialog *q) { clickButton(q, "Yes"); });
+        });
+        QCOMPARE(runEventLoop([&] {
+                     if (language)
+                         action("actionAllemand")->trigger();
+                     else
+                         window->restart();
+                 }),
+                 0);
+        // The save question (and the restart question), nothing more at the close.
+        QCOMPARE(dialogs.titles.size(), language ? 2 : 1);
         QVERIFY(!window->isVisible());
         QCOMPARE(programs, QStringList(QCoreApplication::applicationFilePath()));
         QVERIFY(asleepAtLaunch);
+        QCOMPARE(window->findChild<QPlainTextEdit *>("asmEditor")->document()->isModified(), !language);
 
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 10000);
         const QJsonObject found = QJsonDocument::fromJson(testenv::readFile(report)).object();
@@ -302,6 +323,7 @@ private slots:
         QVERIFY(found["splitter"].toBool());
         QVERIFY(found["tree"].toString().contains("unsaved.s"));
         QVERIFY(found["segmentFree"].toBool());
+        QCOMPARE(found["language"].toString(), QString(language ? "de" : ""));
         QVERIFY(found["parent"].toInteger() != QCoreApplication::applicationPid());
     }
 
@@ -431,32 +453,6 @@ private slots:
         QCOMPARE(languageChecks(), QList<bool>({false, false, false, true}));
         QCOMPARE(appStore().value("preferredLanguage").toString(), QString("de"));
         QVERIFY(window->isVisible());
-    }
-
-    void acceptedLanguageRelaunches()
-    {
-        openWindowWithModifiedFile();
-        QStringList launched;
-        bool savedFirst = false;
-        window->setLauncher([&](const QString &program, const QStringList &, QString &) {
-            launched << program;
-            savedFirst = envStore().contains("window/geometry") && envStore().contains("splitter/workspace") &&
-                         appStore().value("preferredLanguage").toString() == "de";
-            return true;
-        });
-        DialogLog dialogs;
-        testenv::onNextDialog([](QDialog *d) {
-            clickButton(d, "Enregistrer");
-            testenv::onNextDialog([](QDialog *q) { clickButton(q, "Yes"); });
-        });
-        QCOMPARE(runEventLoop([this] { action("actionAllemand")->trigger(); }), 0);
-        // The save question and the restart question, nothing more at the close.
-        QCOMPARE(dialogs.titles.size(), 2);
-        QCOMPARE(launched, QStringList(QCoreApplication::applicationFilePath()));
-        QVERIFY(savedFirst);
-        QVERIFY(!window->isVisible());
-        // Saved by the answer to the question, before the close.
-        QVERIFY(!window->findChild<QPlainTextEdit *>("asmEditor")->document()->isModified());
     }
 };
 
