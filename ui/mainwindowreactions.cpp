@@ -86,7 +86,7 @@ void MainWindow::showProjectPageDeferred()
     layoutController->switchToPage(UiConstants::ProjectPage);
 }
 
-void MainWindow::onProjectClosed(const QString &lastPath)
+void MainWindow::removeEditorTabs()
 {
     while (ui->editorTabs->count() > 0) {
         // The editor pages go with their editors and proxies.
@@ -94,6 +94,11 @@ void MainWindow::onProjectClosed(const QString &lastPath)
         ui->editorTabs->removeTab(0);
         delete page;
     }
+}
+
+void MainWindow::onProjectClosed(const QString &lastPath)
+{
+    removeEditorTabs();
     static const char placeholderName[] = "emptyProjectModel";
     auto *empty = findChild<ProjectModel *>(placeholderName, Qt::FindDirectChildrenOnly);
     if (!empty) {
@@ -434,21 +439,4 @@ void MainWindow::onSnapshot(QLineEdit *field)
     field->clear();
     LogManager::instance()->log(LogChannel::General, LogLevel::OK, tr("Snapshot Git créé : %1").arg(message));
     field->clearFocus();
-}
-
-// ------------------------------------- commands that come with the next steps
-
-void MainWindow::showProjectProperties() {}
-
-void MainWindow::nouveauProjet() {}
-
-void MainWindow::ouvrirProjet() {}
-
-void MainWindow::fermerProjet() {}
-
-void MainWindow::executerV1() {}
-
-bool MainWindow::openRecentProject(const QString &)
-{
-    return false;
 }
