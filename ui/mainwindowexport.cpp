@@ -9,7 +9,6 @@
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
-#include <QFileDialog>
 #include <QUuid>
 
 void MainWindow::onExportSymbolsClicked()
@@ -22,8 +21,8 @@ void MainWindow::onExportSymbolsClicked()
     const QString title = windowTitle();
     const QString baseName =
         title.contains(QLatin1Char('-')) ? title.split(QLatin1Char('-')).first().trimmed() : QStringLiteral("QUORLIX");
-    const QString path = QFileDialog::getSaveFileName(this, tr("Exporter la table des symboles (Listing complet)"),
-                                                      baseName + QStringLiteral(".txt"), tr("Fichier Texte (*.txt)"));
+    const QString path = fileDialogs.saveFileName(this, tr("Exporter la table des symboles (Listing complet)"),
+                                                  baseName + QStringLiteral(".txt"), tr("Fichier Texte (*.txt)"));
     if (path.isEmpty() || !host || !host->bridge)
         return;
     const QVariantMap data{{QStringLiteral("request"), QStringLiteral("request")},

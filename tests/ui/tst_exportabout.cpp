@@ -10,11 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPropertyAnimation>
@@ -46,30 +43,6 @@ void dropPermissionOverride()
     syscall(SYS_capset, &header, data);
 }
 
-// Answers the next save dialog with `path`, or cancels it when empty; tells
-// the file the dialog proposed.
-void answerSaveDialog(const QString &path, QString *proposed)
-{
-    testenv::onNextDialog([path, proposed](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        QVERIFY(files);
-        if (proposed)
-            *proposed = files->findChild<QLineEdit *>("fileNameEdit")->text();
-        if (path.isEmpty()) {
-            files->reject();
-            return;
-        }
-        // Replacing a file is confirmed first.
-        if (QFileInfo::exists(path))
-            testenv::onNextDialog([](QDialog *question) {
-                if (auto *box = qobject_cast<QMessageBox *>(question))
-                    box->button(QMessageBox::Yes)->click();
-            });
-        files->selectFile(path);
-        static_cast<QDialog *>(files)->accept();
-    });
-}
-
 SymbolDetails symbol(const QByteArray &name, quint64 address)
 {
     SymbolDetails s;
@@ -91,6 +64,9 @@ class TestExportAbout : public QObject
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QTemporaryDir> folder;
     QList<QVariantMap> replies;
+    // What the save dialog is answered with, and what it was asked.
+    QString chosenPath;
+    QStringList asked;
 
     void openWindow(const std::vector<SymbolDetails> &symbols)
     {
@@ -98,6 +74,14 @@ class TestExportAbout : public QObject
         deployBundlePlugins(*host);
         window = std::make_unique<MainWindow>(nullptr, host.get());
         window->show();
+        asked.clear();
+        MainWindow::FileDialogs dialogs;
+        dialogs.saveFileName = [this](QWidget *parent, const QString &title, const QString &dir,
+                                      const QString &filter) {
+            asked << (parent == window.get() ? "window" : "other") << title << dir << filter;
+            return chosenPath;
+        };
+        window->setFileDialogs(dialogs);
         window->findChild<SymbolController *>()->setSymbols(symbols);
         replies.clear();
         connect(host->bridge, &zubridgeimpl::dataPosted, this, [this](const QString &channel, const QVariant &data) {
@@ -164,6 +148,7 @@ private slots:
         window->onExportSymbolsClicked();
         QTest::qWait(30);
         QCOMPARE(dialogs, 0);
+        QVERIFY(asked.isEmpty());
         QVERIFY(general().contains("[WRN] Aucun symbole disponible."));
     }
 
@@ -186,10 +171,10 @@ private slots:
         QFETCH(QString, proposed);
         openWindow({symbol("_start", 0)});
         window->setWindowTitle(title);
-        QString shown;
-        answerSaveDialog(QString(), &shown);
+        chosenPath.clear();
         window->onExportSymbolsClicked();
-        QCOMPARE(shown, proposed);
+        QCOMPARE(asked, QStringList({"window", "Exporter la table des symboles (Listing complet)", proposed,
+                                     "Fichier Texte (*.txt)"}));
         // Cancelled: nothing posted, so the plug-in was never even loaded.
         QTest::qWait(30);
         QVERIFY(replies.isEmpty());
@@ -206,7 +191,7 @@ private slots:
         const QString first = folder->filePath("first.txt");
         const QString second = folder->filePath("second.txt");
         for (const QString &path : {first, second}) {
-            answerSaveDialog(path, nullptr);
+            chosenPath = path;
             window->onExportSymbolsClicked();
         }
         QTRY_COMPARE(replies.size(), 2);
@@ -216,6 +201,8 @@ private slots:
             paths << reply.value("payload").toMap().value("path").toString();
             QCOMPARE(reply.value("payload").toMap().value("count").toULongLong(), quint64(symbols.size()));
         }
+        // The two jobs run side by side: either may answer first.
+        paths.sort();
         QCOMPARE(paths, QStringList({first, second}));
         QVERIFY(replies[0].value("origin").toString() != replies[1].value("origin").toString());
         QVERIFY(QUuid::fromString(replies[0].value("origin").toString()).toString() ==
@@ -259,7 +246,7 @@ private slots:
             QSKIP("this user writes into read-only folders");
         }
         openWindow({symbol("_start", 0x1000)});
-        answerSaveDialog(target, nullptr);
+        chosenPath = target;
         window->onExportSymbolsClicked();
         QTRY_COMPARE(replies.size(), 1);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
