@@ -1816,6 +1816,38 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <source> Create Project...</source>
         <translation> Projekt erstellen...</translation>
     </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>A S S E M B L E R   N E U   G E D A C H T</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>Sie haben keine zuletzt verwendeten Projekte. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Öffnen&lt;/a&gt; Sie ein Projekt oder &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;erstellen&lt;/a&gt; Sie eines, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>Möchten Sie die Liste der zuletzt verwendeten Projekte wirklich leeren?</translation>
+    </message>
 </context>
 <context>
     <name>debugcontroller</name>

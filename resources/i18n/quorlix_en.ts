@@ -1816,6 +1816,38 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <source> Create Project...</source>
         <translation> Create Project...</translation>
     </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>A S S E M B L Y   R E I N V E N T E D</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Clear Recent</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>Do you really want to clear the list of recent projects?</translation>
+    </message>
 </context>
 <context>
     <name>debugcontroller</name>
