@@ -13,8 +13,6 @@
 
 #include <functional>
 
-#include <functional>
-
 class BuildController;
 class EditorController;
 class ExecutionController;
