@@ -9,6 +9,7 @@
 #include "stylemanager.h"
 #include "uiconstants.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
