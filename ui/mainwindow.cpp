@@ -79,10 +79,8 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         if (fallback.size() > 2)
             fallback.truncate(2);
         const QString code = store.value(QStringLiteral("preferredLanguage"), fallback).toString();
-        const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
-                                   QStringLiteral("de")};
         for (int i = 0; i < languages.size(); ++i)
-            languages[i]->setChecked(code == codes[i]);
+            languages[i]->setChecked(code == QLatin1String(UiConstants::languageCodes[i]));
     }
 
     layoutController = new UILayoutController(this, ui->stackedWidget);
@@ -234,6 +232,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
     connect(ui->actionBuildClean, &QAction::triggered, buildController, &BuildController::cleanBuildDirectory);
     connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
+    connect(ui->actionHelpAbout, &QAction::triggered, this, &MainWindow::showAboutDialog);
     connect(ui->actionHelp, &QAction::triggered, this,
             [this] { layoutController->switchToPage(UiConstants::HelpPage); });
     connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);

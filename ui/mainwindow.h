@@ -74,6 +74,9 @@ public slots:
     void updateTabBadge(ProjectController::ConsoleTab tab, int count);
     void displaySearchResults(const QString &symbolName, const QMap<QString, QList<int>> &results);
     void onTabContextMenu(const QPoint &pos);
+    void applyLanguageChange(const QString &code);
+    void onExportSymbolsClicked();
+    void showAboutDialog();
 
 public:
     void clearConsoles();

@@ -42,7 +42,9 @@ void MainWindow::onLanguageChosen(QAction *chosen)
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
-    // The switch itself (store and relaunch) comes with the window's lifecycle commands.
+    const int index = languages.indexOf(chosen);
+    if (index >= 0)
+        applyLanguageChange(QString::fromLatin1(UiConstants::languageCodes[index]));
 }
 
 void MainWindow::onLayoutReset()
@@ -454,6 +456,12 @@ bool MainWindow::openRecentProject(const QString &)
 void MainWindow::displaySearchResults(const QString &, const QMap<QString, QList<int>> &) {}
 
 void MainWindow::onTabContextMenu(const QPoint &) {}
+
+void MainWindow::applyLanguageChange(const QString &) {}
+
+void MainWindow::onExportSymbolsClicked() {}
+
+void MainWindow::showAboutDialog() {}
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {

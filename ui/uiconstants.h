@@ -20,6 +20,9 @@ inline constexpr char persistentProperty[] = "isPersistent";
 // "normal" or "error" on the status bar and the disassembly table.
 inline constexpr char statusProperty[] = "status";
 
+// Codes of the four language actions, in the menu's order: fr, en, es, de.
+inline constexpr const char *languageCodes[] = {"fr", "en", "es", "de"};
+
 // Widgets found by object name.
 inline constexpr char editorTabsName[] = "editorTabs";
 inline constexpr char projectTreeViewName[] = "projectTreeView";
