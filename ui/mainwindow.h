@@ -119,6 +119,7 @@ private slots:
 private:
     QString agreementText() const;
     void applyCustomModeMarking(const ProjectConfig &cfg);
+    void applyRememberedLayout();
     void repolishStatusBar();
     void fitTreeColumn();
     // Builders of what the form does not hold.

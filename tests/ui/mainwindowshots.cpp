@@ -98,6 +98,7 @@ const char mainSource[] = "// Sum of 1..10 in x0.\n"
                           ".globl main\n"
                           ".type main, %function\n"
                           "main:\n"
+                          "  stp x29, x30, [sp, #-16]!\n"
                           "  mov x0, #0\n"
                           "  mov x1, #1\n"
                           "loop:\n"
@@ -106,6 +107,7 @@ const char mainSource[] = "// Sum of 1..10 in x0.\n"
                           "  cmp x1, #10\n"
                           "  b.le loop\n"
                           "  bl helper\n"
+                          "  ldp x29, x30, [sp], #16\n"
                           "  ret\n"
                           ".globl helper\n"
                           ".type helper, %function\n"
@@ -173,6 +175,9 @@ int main(int argc, char **argv)
                      10000))
             fail("the window never showed");
         capture(QStringLiteral("welcome.png"));
+
+        // Then the window is given the screen, as a user enlarges it to work.
+        window.resize(QGuiApplication::primaryScreen()->availableSize());
 
         auto *project = window.findChild<ProjectController *>();
         // The tool list comes from the toolchain plug-in, over the bus.

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -333,6 +334,29 @@ private slots:
         emit f.project()->configChanged(cfg);
         QVERIFY(arch->toolTip().isEmpty());
         QVERIFY(arch->styleSheet().isEmpty());
+    }
+
+    void firstOpenKeepsExplorerAndDisassemblyInFront()
+    {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const auto front = [&f](const QString &tab) {
+            for (QTabBar *bar : f.window->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isVisible() && bar->tabText(i) == tab)
+                        return bar->currentIndex() == i;
+            return false;
+        };
+        f.openProject();
+        QVERIFY(front("Explorer"));
+        QVERIFY(front("Assembly"));
+        // That is the arrangement remembered when the page is left.
+        f.nav("Help")->trigger();
+        f.nav("Project")->trigger();
+        QCOMPARE(f.named<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+        QVERIFY(front("Explorer"));
+        QVERIFY(front("Assembly"));
     }
 
     void snapshot_data()
