@@ -11,6 +11,7 @@
 #include "zuhost.h"
 
 #include <QAbstractScrollArea>
+#include <QDialog>
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QLabel>
@@ -86,6 +87,10 @@ class TestMainWindowAssembly : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            // The folder chooser is cancelled.
+            MainWindow::FileDialogs dialogs;
+            dialogs.existingDirectory = [](QWidget *, const QString &, const QString &) { return QString(); };
+            window->setFileDialogs(dialogs);
         }
         ~Fixture()
         {
@@ -435,6 +440,8 @@ private slots:
         QTRY_VERIFY(target->hasFocus());
 
         ambiguousMessages.clear();
+        if (action == "actionFileNewProject")
+            testenv::onNextDialog([](QDialog *dialog) { dialog->reject(); });
         QSignalSpy fired(f.action(qPrintable(action)), &QAction::triggered);
         QTest::keySequence(target, key);
         QCOMPARE(fired.count(), 1);
