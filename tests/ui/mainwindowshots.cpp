@@ -126,8 +126,8 @@ QString makeFixture(MainWindow &window, const QString &work)
         fail("the fixture project cannot be created");
     ProjectModel *model = project->getModel();
     ProjectNode *src = model->findChild(QStringLiteral("src"), NodeType::Folder, nullptr, false);
-    ProjectNode *main = src ? model->nodeFromIndex(model->addFile(model->indexFromNode(src), QStringLiteral("main.s")))
-                            : nullptr;
+    ProjectNode *main =
+        src ? model->nodeFromIndex(model->addFile(model->indexFromNode(src), QStringLiteral("main.s"))) : nullptr;
     if (!main)
         fail("the fixture project has no src folder");
     project->getStore()->createFile(main->storeId + QStringLiteral(".s"), QString::fromLatin1(mainSource));
@@ -205,9 +205,10 @@ int main(int argc, char **argv)
         if (!waitFor([&] { return finished; }, 60000))
             fail("the run never finished");
         auto *registers = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-        if (!waitFor([&] { return !registers->findItems(QStringLiteral("x0"), Qt::MatchExactly | Qt::MatchRecursive)
-                                        .isEmpty(); },
-                     5000))
+        const auto hasRegisters = [registers] {
+            return !registers->findItems(QStringLiteral("x0"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+        };
+        if (!waitFor(hasRegisters, 5000))
             fail("no registers after the run");
         auto *disassembly = window.findChild<QTableWidget *>(QStringLiteral("tabAsm"));
         if (!waitFor([&] { return disassembly->rowCount() > 0; }, 15000))

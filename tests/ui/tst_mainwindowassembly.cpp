@@ -13,11 +13,11 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QDockWidget>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -210,9 +210,9 @@ private slots:
         row("EditorController", "requestToggleFolder");
         row("projectTreeView", "expanded");
         row("projectTreeView", "collapsed");
-        for (const char *action : {"actionFileQuit", "actionFileNewProject", "actionFileOpenProject",
-                                   "actionFileCloseProject", "actionFileSave", "actionFileSaveAll", "actionBuildClean",
-                                   "actionHelpAbout", "actionHelp"})
+        for (const char *action :
+             {"actionFileQuit", "actionFileNewProject", "actionFileOpenProject", "actionFileCloseProject",
+              "actionFileSave", "actionFileSaveAll", "actionBuildClean", "actionHelpAbout", "actionHelp"})
             row(action, "triggered");
         row("actionBuildAssembleProject", "triggered", 1, true);
         row("editorTabs", "currentChanged");

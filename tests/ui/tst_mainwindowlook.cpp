@@ -49,8 +49,7 @@ private slots:
 
         QProcess xvfb;
         xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                            QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), "-nolisten",
-                            "tcp"});
+                            QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), "-nolisten", "tcp"});
         QVERIFY(xvfb.waitForStarted(5000));
         QByteArray number;
         while (!number.contains('\n') && xvfb.waitForReadyRead(5000))
