@@ -341,6 +341,18 @@ private slots:
         QVERIFY(arch->styleSheet().isEmpty());
     }
 
+    void dockCaptionsReadOnTheDarkStrip()
+    {
+        Fixture f;
+        for (const char *caption : {"DockStatusLabel", "DockAbiLabel", "DockStackLabel"}) {
+            auto *label = f.named<QLabel>(caption);
+            QVERIFY2(label, caption);
+            label->ensurePolished();
+            // The strip is #1E1E1E: the caption needs light text.
+            QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 128, caption);
+        }
+    }
+
     void firstOpenKeepsExplorerAndDisassemblyInFront()
     {
         Fixture f;
