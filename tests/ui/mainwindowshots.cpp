@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -218,8 +219,14 @@ int main(int argc, char **argv)
             fail("no symbols after the run");
         for (int i = 0; i < registers->topLevelItemCount(); ++i)
             registers->topLevelItem(i)->setExpanded(i == 0);
-        // The registers share their side with the explorer: show them.
-        window.findChild<QDockWidget *>(QStringLiteral("dockRegs"))->raise();
+        // The registers share their side with the explorer: put them under
+        // it, as a user drags them, so both show.
+        auto *explorer = window.findChild<QDockWidget *>(QStringLiteral("dockStore"));
+        auto *registerDock = window.findChild<QDockWidget *>(QStringLiteral("dockRegs"));
+        window.addDockWidget(Qt::LeftDockWidgetArea, registerDock); // out of the explorer's tabs
+        window.splitDockWidget(explorer, registerDock, Qt::Vertical);
+        window.resizeDocks({explorer, registerDock}, {260, 700}, Qt::Vertical);
+        window.findChild<QTreeView *>(QStringLiteral("projectTreeView"))->expandAll();
         capture(QStringLiteral("project.png"));
 
         auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockInspection"));
