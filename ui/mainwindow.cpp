@@ -73,15 +73,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         language->setCheckable(true);
         connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
     }
-    {
-        const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-        QString fallback = QLocale::system().name();
-        if (fallback.size() > 2)
-            fallback.truncate(2);
-        const QString code = store.value(QStringLiteral("preferredLanguage"), fallback).toString();
-        for (int i = 0; i < languages.size(); ++i)
-            languages[i]->setChecked(code == QLatin1String(UiConstants::languageCodes[i]));
-    }
+    checkLanguageAction(currentLanguage());
 
     layoutController = new UILayoutController(this, ui->stackedWidget);
     const QList<QDockWidget *> firstDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockMemory,
@@ -303,19 +295,6 @@ MainWindow::~MainWindow()
 QSplitter *MainWindow::workspaceSplitter()
 {
     return ui ? ui->workspaceSplitter : nullptr;
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (settingsController) {
-        settingsController->saveWindowGeometry(this);
-        settingsController->saveSplitterState(QStringLiteral("workspace"), ui->workspaceSplitter);
-    }
-    if (host) {
-        host->sleepAll();
-        QObject::disconnect(host, nullptr, nullptr, nullptr);
-    }
-    event->accept();
 }
 
 QString MainWindow::agreementText() const

@@ -42,9 +42,11 @@ void MainWindow::onLanguageChosen(QAction *chosen)
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
-    const int index = languages.indexOf(chosen);
+    static const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
+                                      QStringLiteral("de")};
+    const int index = int(languages.indexOf(chosen));
     if (index >= 0)
-        applyLanguageChange(QString::fromLatin1(UiConstants::languageCodes[index]));
+        applyLanguageChange(codes[index]);
 }
 
 void MainWindow::onLayoutReset()
@@ -450,23 +452,4 @@ void MainWindow::onSnapshot(QLineEdit *field)
     field->clear();
     LogManager::instance()->log(LogChannel::General, LogLevel::OK, tr("Snapshot Git créé : %1").arg(message));
     field->clearFocus();
-}
-
-// ------------------------------------- commands that come with the next steps
-
-void MainWindow::restart() {}
-
-void MainWindow::displaySearchResults(const QString &, const QMap<QString, QList<int>> &) {}
-
-void MainWindow::onTabContextMenu(const QPoint &) {}
-
-void MainWindow::applyLanguageChange(const QString &) {}
-
-void MainWindow::onExportSymbolsClicked() {}
-
-void MainWindow::showAboutDialog() {}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }
