@@ -341,14 +341,14 @@ private slots:
         QVERIFY(arch->styleSheet().isEmpty());
     }
 
-    void dockCaptionsReadOnTheDarkStrip()
+    // Labels that no rule colours keep the palette's black text.
+    void textsReadOnTheDarkBackground()
     {
         Fixture f;
-        for (const char *caption : {"DockStatusLabel", "DockAbiLabel", "DockStackLabel"}) {
+        for (const char *caption : {"DockStatusLabel", "DockAbiLabel", "DockStackLabel", "noRecentLabel"}) {
             auto *label = f.named<QLabel>(caption);
             QVERIFY2(label, caption);
             label->ensurePolished();
-            // The strip is #1E1E1E: the caption needs light text.
             QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 128, caption);
         }
     }
