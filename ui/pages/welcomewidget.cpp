@@ -25,6 +25,10 @@ WelcomeWidget::WelcomeWidget(QWidget *parent, zuhost *host) : QWidget(parent), h
     layout->addWidget(btnOpenProject);
     layout->addWidget(btnNewProject);
     layout->addWidget(treeRecentProjects, 1);
+    auto *btnUpdate = new QPushButton(this);
+    btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
+    btnUpdate->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(btnUpdate);
 
     for (QWidget *child : findChildren<QWidget *>())
         child->setProperty(UiConstants::persistentProperty, true);
@@ -33,12 +37,17 @@ WelcomeWidget::WelcomeWidget(QWidget *parent, zuhost *host) : QWidget(parent), h
     connect(btnNewProject, &QPushButton::clicked, this, &WelcomeWidget::requestNewProject);
     connect(treeRecentProjects, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { openRecentItem(item); });
+    btnUpdate->hide();
 }
 
 void WelcomeWidget::setHost(zuhost *newHost, updateInfo *notice)
 {
+    if (!newHost)
+        return;
     host = newHost;
-    updateNotice = notice;
+    if (notice)
+        updateNotice = notice;
+    sendStartupChecks();
 }
 
 void WelcomeWidget::updateRecentProjects(const QStringList &paths)
@@ -61,7 +70,3 @@ void WelcomeWidget::openRecentItem(QTreeWidgetItem *item)
     if (!path.isEmpty())
         emit requestOpenRecent(path);
 }
-
-void WelcomeWidget::onCoreReceived(QVariant, QVariant) {}
-
-void WelcomeWidget::onPluginReceived(QVariant, QVariant) {}

@@ -20,7 +20,8 @@ class WelcomeWidget : public QWidget
 public:
     explicit WelcomeWidget(QWidget *parent = nullptr, zuhost *host = nullptr);
 
-    // Keeps the pointers; the start-up update checks will start here.
+    // Keeps the pointers (a null notice keeps the one before) and sends the
+    // start-up update checks; a null host does nothing.
     void setHost(zuhost *host, updateInfo *notice);
     void updateRecentProjects(const QStringList &paths);
 
@@ -35,6 +36,8 @@ signals:
 
 private:
     void openRecentItem(QTreeWidgetItem *item);
+    // The start-up update checks (welcomeupdatechecks.cpp).
+    void sendStartupChecks();
 
     zuhost *host = nullptr;
     updateInfo *updateNotice = nullptr;
