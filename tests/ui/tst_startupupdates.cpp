@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +29,9 @@ namespace {
 const QString networkId = "com.quorlix.core.network";
 const QString sentinelId = "com.quorlix.tools.sentinel";
 const QString downloadUrl = "https://downloads.quorlix.test/QUORLIX-3.5.10.dmg";
+constexpr int extraDelayMs = 4000;
+// The server's timer is a coarse one: it may fire up to 5 % early.
+constexpr int extraSlackMs = extraDelayMs / 10;
 
 // Plug-in jobs log from the pool too.
 QMutex messagesLock;
@@ -131,7 +135,7 @@ class TestStartupUpdates : public QObject
 
         TestHttpRoute extra;
         // Late, so that every other reply is in before it.
-        extra.delayMs = 2500;
+        extra.delayMs = extraDelayMs;
         if (extraAsHtml) {
             extra.contentType = "text/html";
             extra.body = "<html><body>maintenance</body></html>";
@@ -173,6 +177,8 @@ private slots:
         QFETCH(bool, withSentinel);
         serve(true, false);
         Window w(withSentinel);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         if (QTest::currentTestFailed())
             return;
         updateInfo *notice = w.notice();
@@ -185,12 +191,18 @@ private slots:
         w.updateButton()->click();
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(downloadUrl)});
 
-        // Everything but the late extra manifest has answered: the core file is in.
-        QTRY_COMPARE_WITH_TIMEOUT(w.open(), 1, 10000);
+        // The core check ends once its file is in; the extra manifest is
+        // answered about extraDelayMs after the window sent it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(w.downloaded()), 10000);
+        QTest::qWait(300);
+        QVERIFY2(sinceStart.elapsed() < extraDelayMs - extraSlackMs, "the core check took too long to see the order");
         QCOMPARE(readFile(w.downloaded()), fixture);
         QVERIFY(!notice->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
-        QCOMPARE(w.open(), 0);
+        QVERIFY(sinceStart.elapsed() >= extraDelayMs - extraSlackMs);
+        QTRY_COMPARE(w.open(), 0);
+        // The runner check went out only to an installed sentinel.
+        QCOMPARE(w.host.loadedModule(sentinelId) != nullptr, withSentinel);
         QCOMPARE(notice->parentWidget(), w.window.get());
         capture(w.window.get(), withSentinel ? "window" : "window-no-sentinel");
         capture(notice, "notice");
@@ -224,7 +236,7 @@ private slots:
             // The refused manifest never gets an answer: the bus gives up on it.
             QTRY_VERIFY_WITH_TIMEOUT(logged("Expected JSON, received text/html"), 10000);
             QTest::qWait(100);
-            QCOMPARE(w.open(), 1);
+            QTRY_COMPARE(w.open(), 1);
             zubridgeimpl *bus = w.host.bridge;
             const qint64 later = QDateTime::currentMSecsSinceEpoch() + zubridgeimpl::timeoutMs + 1000;
             bus->setClock([later] { return later; });
