@@ -1,5 +1,6 @@
 // The welcome page's start-up update checks and their replies.
 #include "welcomewidget.h"
+#include "ui_welcomewidget.h"
 
 #include "plugindispatcher.h"
 #include "startupchecks.h"
@@ -37,9 +38,7 @@ void WelcomeWidget::onCoreReceived(QVariant payload, QVariant context)
     const StartupChecks::ApplicationRelease release = StartupChecks::readApplicationReply(payload);
     if (!StartupChecks::isNewerApplication(release.version))
         return;
-    auto *button = findChild<QPushButton *>(QStringLiteral("btnUpdate"));
-    if (!button)
-        return;
+    QPushButton *button = ui->btnUpdate;
     disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     // The address comes from the network: never hand another scheme to the desktop.
     if (!StartupChecks::isAcceptedDownloadUrl(release.url)) {
