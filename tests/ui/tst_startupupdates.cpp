@@ -11,6 +11,7 @@
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 using testenv::readFile;
 
@@ -169,12 +171,14 @@ private slots:
     void noticeAfterTheLastReply_data()
     {
         QTest::addColumn<bool>("withSentinel");
-        QTest::newRow("three replies") << true;
-        QTest::newRow("sentinel removed: two replies") << false;
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("three replies, restart") << true << "Redémarrer";
+        QTest::newRow("sentinel removed: two replies, close") << false << "Fermer";
     }
     void noticeAfterTheLastReply()
     {
         QFETCH(bool, withSentinel);
+        QFETCH(QString, answer);
         serve(true, false);
         Window w(withSentinel);
         QElapsedTimer sinceStart;
@@ -207,8 +211,27 @@ private slots:
         capture(w.window.get(), withSentinel ? "window" : "window-no-sentinel");
         capture(notice, "notice");
 
-        notice->findChild<QPushButton *>("btnClose")->click();
-        QVERIFY(!notice->isVisible());
+        QStringList launched;
+        w.window->setLauncher([&launched](const QString &program, const QStringList &, QString &) {
+            launched << program;
+            return true;
+        });
+        if (answer == "Fermer") {
+            notice->findChild<QPushButton *>("btnClose")->click();
+            QVERIFY(!notice->isVisible());
+            QVERIFY(w.window->isVisible());
+            QVERIFY(launched.isEmpty());
+            return;
+        }
+        // The relaunch quits the event loop, so it runs inside one.
+        QTimer::singleShot(0, notice->findChild<QPushButton *>("btnRestart"), &QPushButton::click);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!w.window->isVisible());
+        QCOMPARE(launched, QStringList(QCoreApplication::applicationFilePath()));
     }
 
     void noNotice_data()
