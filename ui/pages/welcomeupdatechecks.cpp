@@ -1,6 +1,6 @@
 // The welcome page's start-up update checks and their replies.
-#include "welcomewidget.h"
 #include "ui_welcomewidget.h"
+#include "welcomewidget.h"
 
 #include "plugindispatcher.h"
 #include "startupchecks.h"
