@@ -1,0 +1,438 @@
+// The documentation's screenshots, taken from the real window in each
+// language: a project made with the window's own commands, built and run
+// with the real tools and runner, and the update notice raised by a local
+// update server. Runs on a real X server (Xvfb) so that a grab of the
+// screen also shows the notice's own tool window.
+#include "applicationstartup.h"
+#include "buildcommandlines.h"
+#include "buildcontroller.h"
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "mainwindow.h"
+#include "projectconfigdialog.h"
+#include "projectcontroller.h"
+#include "projectmodel.h"
+#include "projectstore.h"
+#include "registercontroller.h"
+#include "settingscontroller.h"
+#include "settingsstores.h"
+#include "targetvocabulary.h"
+#include "testenv.h"
+#include "uiconstants.h"
+#include "windowhost.h"
+#include "zuhost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace TV = TargetVocabulary;
+
+namespace {
+
+constexpr int maxImageWidth = 900;
+
+QString artefactRoot()
+{
+    return QStringLiteral(QUORLIX_ARTEFACT_ROOT);
+}
+
+// Saves one image, narrowed to the documentation's width when wider.
+bool saveImage(const QString &folder, const QString &name, QImage image)
+{
+    if (image.isNull())
+        return false;
+    if (image.width() > maxImageWidth)
+        image = image.scaledToWidth(maxImageWidth, Qt::SmoothTransformation);
+    QDir().mkpath(folder);
+    return image.save(folder + QLatin1Char('/') + name);
+}
+
+QImage grabbed(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    return widget->grab().toImage();
+}
+
+// Images one above the other, on the window's background.
+QImage stacked(const QList<QImage> &parts)
+{
+    int width = 0;
+    int height = 0;
+    for (const QImage &part : parts) {
+        width = qMax(width, part.width());
+        height += part.height();
+    }
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(QColor(30, 30, 30));
+    QPainter painter(&out);
+    int y = 0;
+    for (const QImage &part : parts) {
+        painter.drawImage(0, y, part);
+        y += part.height();
+    }
+    return out;
+}
+
+// The guide's first program: the indented lines of its first chapter.
+QString guideProgram(const QString &lang)
+{
+    QFile file(QStringLiteral(":/docs/%1/user_guide.md").arg(lang));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    int chapter = 0;
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QLatin1String("## ")))
+            ++chapter;
+        if (chapter == 1 && lines.at(i).startsWith(QLatin1String("    "))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return {};
+    return lines.mid(first, last - first + 1).join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+struct Language
+{
+    QString code;
+    QString memo;
+};
+
+const QList<Language> &languages()
+{
+    static const QList<Language> all = {
+        {QStringLiteral("fr"),
+         QStringLiteral("write(1, msg, len) par l'appel système 64, puis retour au runner avec X0 = 0.\n"
+                        "À faire : afficher aussi la longueur du texte.")},
+        {QStringLiteral("en"), QStringLiteral("write(1, msg, len) through system call 64, then back to the runner "
+                                              "with X0 = 0.\nTo do: also print the length of the text.")},
+        {QStringLiteral("es"), QStringLiteral("write(1, msg, len) con la llamada al sistema 64 y vuelta al runner "
+                                              "con X0 = 0.\nPendiente: mostrar también la longitud del texto.")},
+        {QStringLiteral("de"), QStringLiteral("write(1, msg, len) über den Systemaufruf 64, dann zurück zum Runner "
+                                              "mit X0 = 0.\nOffen: auch die Länge des Textes ausgeben.")},
+    };
+    return all;
+}
+
+bool selectItem(QComboBox *combo, const QString &textOrId)
+{
+    int row = combo->findData(textOrId);
+    if (row < 0)
+        row = combo->findText(textOrId);
+    if (row < 0)
+        return false;
+    combo->setCurrentIndex(row);
+    return true;
+}
+
+} // namespace
+
+class TestDocScreenshots : public QObject
+{
+    Q_OBJECT
+
+    // One language's run: its own window, host and project folder.
+    struct Session
+    {
+        QString lang;
+        QString folder;
+        QString missingTool;
+        QTemporaryDir dir;
+        QTranslator appCatalogue;
+        QTranslator toolkitCatalogue;
+        std::unique_ptr<zuhost> host;
+        std::unique_ptr<MainWindow> window;
+
+        ~Session()
+        {
+            if (window)
+                window->close();
+            window.reset();
+            host.reset();
+            QCoreApplication::removeTranslator(&appCatalogue);
+            QCoreApplication::removeTranslator(&toolkitCatalogue);
+        }
+        template <typename T> T *named(const char *name) const { return window->findChild<T *>(name); }
+        QAction *action(const char *name) const { return named<QAction>(name); }
+        // The side bar's button of a page.
+        QAction *page(UiConstants::Page type) const
+        {
+            for (QAction *a : named<QToolBar>(UiConstants::mainToolBarName)->actions())
+                if (a->property(UiConstants::pageTypeProperty) == int(type))
+                    return a;
+            return nullptr;
+        }
+        ProjectController *project() const { return window->findChild<ProjectController *>(); }
+        QDockWidget *dock(const char *name) const { return named<QDockWidget>(name); }
+        bool save(const QString &name, const QImage &image) const { return saveImage(folder, name, image); }
+        // A dock with the tab that names it when it shares its place.
+        QImage dockWithTab(QDockWidget *dock) const
+        {
+            QRect area = dock->geometry();
+            for (QTabBar *bar : window->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+                if (bar->isVisible() && qAbs(bar->geometry().bottom() + 1 - area.top()) <= 2 &&
+                    bar->geometry().left() < area.right() && bar->geometry().right() > area.left())
+                    area = area.united(QRect(area.left(), bar->geometry().top(), area.width(), 1));
+            QCoreApplication::processEvents();
+            return window->grab(area).toImage();
+        }
+    };
+
+    QString skipReason(ProjectController *project, const ProjectConfig &cfg) const;
+    void createProject(Session &s, const QString &name);
+    void makeEarlierProjects(Session &s);
+    ProjectNode *addSource(Session &s, const QString &source, const QString &memo);
+    // The ABI verdict of the run: 0 respected, 1 violated.
+    int buildAndRun(Session &s, ProjectNode *node);
+
+private slots:
+    void initTestCase();
+    void screenshots_data();
+    void screenshots();
+};
+
+void TestDocScreenshots::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server: the update notice is a window of its own, seen only in a grab of the screen");
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    ApplicationStartup::applyFonts(ApplicationStartup::registerFonts());
+    QSettings app(SettingsStores::appOrganisation, SettingsStores::appName);
+    app.setValue(QStringLiteral("license_v3_accepted"), true);
+}
+
+QString TestDocScreenshots::skipReason(ProjectController *project, const ProjectConfig &cfg) const
+{
+    for (const QString &name : {BuildCommandLines::assemblerToolName(cfg), BuildCommandLines::linkerToolName(cfg)}) {
+        QString reason = name + QStringLiteral(": not installed");
+        for (const QString &candidate : BuildCommandLines::toolCandidates(name, cfg)) {
+            const toolInfo t = project->getToolInfo(candidate);
+            if (t.available)
+                return {};
+            if (!t.reservedText3.isEmpty())
+                reason = t.name + QStringLiteral(": ") + t.reservedText3;
+        }
+        return reason;
+    }
+    return {};
+}
+
+// The guide's first steps: the configuration dialog filled as its chapter 1 says.
+void TestDocScreenshots::createProject(Session &s, const QString &name)
+{
+    ProjectConfigDialog dialog(s.window.get());
+    ProjectConfig start;
+    dialog.setConfig(start);
+    dialog.findChild<QLineEdit *>("editProjectName")->setText(name);
+    dialog.findChild<QPlainTextEdit *>("editDescription")->setPlainText(QStringLiteral("Bonjour QUORLIX"));
+    dialog.findChild<QLineEdit *>("editProjectPath")->setText(s.dir.path());
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbTargetArch"), QStringLiteral("ARM64 / ARMv8-A (Standard)")));
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbCpuModel"), QStringLiteral("Generic AArch64")));
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbObjectFormat"), QString::fromLatin1(TV::ELF_LINUX)));
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbTargetABI"), QString::fromLatin1(TV::ABI_AAPCS_ARM64)));
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbProjectType"), QString::fromLatin1(TV::PROJ_EXE)));
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbAssembler"), QString::fromLatin1(TV::ASM_GNU_AS)));
+    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbLinkerEngine"), QString::fromLatin1(TV::LINKER_GNU_LD)));
+    dialog.findChild<QCheckBox *>("chkAutoDetectEntry")->setChecked(true);
+    dialog.findChild<QCheckBox *>("chkTrampoline")->setChecked(true);
+    dialog.findChild<QCheckBox *>("chkStrictABI")->setChecked(true);
+    dialog.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(s.save(QStringLiteral("project_config.png"), grabbed(&dialog)));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const ProjectConfig cfg = dialog.getConfig();
+    s.missingTool = skipReason(s.project(), cfg);
+    if (!s.missingTool.isEmpty())
+        return;
+    QVERIFY(s.project()->createProject(cfg));
+    QTRY_COMPARE(s.named<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+}
+
+// Two projects opened before, so that the welcome page lists something.
+void TestDocScreenshots::makeEarlierProjects(Session &s)
+{
+    for (const QString &name : {QStringLiteral("uart_echo"), QStringLiteral("tri_bulles")}) {
+        ProjectConfig cfg;
+        cfg.name = name;
+        cfg.path = s.dir.path();
+        QVERIFY(s.project()->createProject(cfg));
+        QVERIFY(s.project()->closeProject());
+    }
+}
+
+ProjectNode *TestDocScreenshots::addSource(Session &s, const QString &source, const QString &memo)
+{
+    ProjectModel *model = s.project()->getModel();
+    ProjectNode *src = model->findChild(QStringLiteral("src"), NodeType::Folder, nullptr, false);
+    if (!src)
+        return nullptr;
+    const QModelIndex index = ProjectController::addStoredFile(model, s.project()->getStore(), model->indexFromNode(src),
+                                                               QStringLiteral("main.s"), QString(), source);
+    ProjectNode *node = model->nodeFromIndex(index);
+    if (!node)
+        return nullptr;
+    auto *editor = s.window->findChild<EditorController *>();
+    editor->ouvrirFichier(node->storeId, node->name);
+    editor->setMemoVisible(true);
+    auto *tabs = s.named<QTabWidget>("editorTabs");
+    if (auto *page = qobject_cast<QSplitter *>(tabs->currentWidget()))
+        if (auto *memoPane = page->widget(1)->findChild<QPlainTextEdit *>())
+            memoPane->setPlainText(memo);
+    return node;
+}
+
+int TestDocScreenshots::buildAndRun(Session &s, ProjectNode *node)
+{
+    auto *execution = s.window->findChild<ExecutionController *>();
+    QSignalSpy finished(execution, &ExecutionController::executionFinished);
+    QSignalSpy verdict(s.window->findChild<RegisterController *>(), &RegisterController::abiStatusChanged);
+    if (!execution->execute(node, true, QString()))
+        return -1;
+    const auto consoles = [&s] {
+        return s.named<QPlainTextEdit>("compileOutput")->toPlainText() + QLatin1Char('\n') +
+               s.named<QPlainTextEdit>("appOutput")->toPlainText();
+    };
+    if (!finished.wait(30000) || verdict.isEmpty()) {
+        qWarning().noquote() << consoles();
+        return -1;
+    }
+    QTest::qWait(100);
+    return verdict.first().first().toInt();
+}
+
+void TestDocScreenshots::screenshots_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < languages().size(); ++i)
+        QTest::newRow(qPrintable(languages().at(i).code)) << i;
+}
+
+void TestDocScreenshots::screenshots()
+{
+    QFETCH(int, index);
+    const Language language = languages().at(index);
+    Session s;
+    s.lang = language.code;
+    s.folder = artefactRoot() + QStringLiteral("/docs/") + s.lang;
+    QDir(s.folder).removeRecursively();
+    {
+        QSettings app(SettingsStores::appOrganisation, SettingsStores::appName);
+        app.setValue(QStringLiteral("preferredLanguage"), s.lang);
+        app.remove(QStringLiteral("window/geometry"));
+        SettingsController().clearRecentProjects();
+    }
+    if (!ApplicationStartup::loadApplicationCatalogue(s.appCatalogue, s.lang).isEmpty())
+        QCoreApplication::installTranslator(&s.appCatalogue);
+    if (ApplicationStartup::loadToolkitCatalogue(s.toolkitCatalogue, s.lang))
+        QCoreApplication::installTranslator(&s.toolkitCatalogue);
+
+    s.host = std::make_unique<zuhost>();
+    deployBundlePlugins(*s.host);
+    s.window = std::make_unique<MainWindow>(nullptr, s.host.get());
+    s.window->setGeometry(0, 0, 1600, 1000);
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    // The toolchain plug-in answers over the bus.
+    QTRY_VERIFY_WITH_TIMEOUT(!s.project()->getToolInfo(QStringLiteral("GNU AS")).name.isEmpty(), 10000);
+
+    makeEarlierProjects(s);
+    createProject(s, QStringLiteral("hello"));
+    if (QTest::currentTestFailed())
+        return;
+    if (!s.missingTool.isEmpty())
+        QSKIP(qPrintable(s.missingTool));
+
+    const QString program = guideProgram(s.lang);
+    QVERIFY(!program.isEmpty());
+    ProjectNode *node = addSource(s, program, language.memo);
+    QVERIFY(node);
+    s.action("actionFileSave")->trigger();
+    s.window->resizeDocks({s.dock("dockStore"), s.dock("dockInspection")}, {300, 480}, Qt::Horizontal);
+    s.window->resizeDocks({s.dock("dockSymbole"), s.dock("dockInspection")}, {240, 700}, Qt::Vertical);
+    QTest::qWait(50);
+    QVERIFY(s.save(QStringLiteral("editor_memo.png"), grabbed(s.named<QTabWidget>("editorTabs"))));
+
+    // Build, with the window's own command.
+    auto *build = s.window->findChild<BuildController *>();
+    QSignalSpy built(build, &BuildController::buildFinished);
+    s.action("actionBuild")->trigger();
+    QVERIFY(built.wait(30000));
+    QVERIFY2(built.first().first().toBool(), qPrintable(s.named<QPlainTextEdit>("compileOutput")->toPlainText()));
+    QVERIFY(s.save(QStringLiteral("compile_console.png"), grabbed(s.named<QTabWidget>("consoleTab"))));
+
+    // A clean run: both lights green.
+    QCOMPARE(buildAndRun(s, node), 0);
+    s.dock("dockRegs")->raise();
+    s.named<QTreeWidget>("treeWidget")->topLevelItem(0)->setExpanded(true);
+    QVERIFY(s.save(QStringLiteral("registers_clean.png"), s.dockWithTab(s.dock("dockRegs"))));
+
+    // The binary views need their width; a few rows of each tell what they show.
+    s.window->resizeDocks({s.dock("dockStore"), s.dock("dockInspection")}, {300, 700}, Qt::Horizontal);
+    QTest::qWait(50);
+    QVERIFY(s.save(QStringLiteral("symbols.png"), grabbed(s.dock("dockSymbole"))));
+    s.window->resizeDocks({s.dock("dockSymbole"), s.dock("dockInspection")}, {560, 340}, Qt::Vertical);
+    s.dock("dockInspection")->raise();
+    QTest::qWait(200);
+    const QImage disassembly = grabbed(s.dock("dockInspection"));
+    s.dock("dockMemory")->raise();
+    const QImage hex = grabbed(s.dock("dockMemory"));
+    s.dock("dockInspection")->raise();
+    QVERIFY(s.save(QStringLiteral("disassembly_hex.png"), stacked({disassembly, hex})));
+
+    // X19 is callee-saved: clobbering it turns the ABI light red.
+    QString clobbered = program;
+    clobbered.replace(QStringLiteral("    ret"), QStringLiteral("    mov x19, #7\n    ret"));
+    auto *page = qobject_cast<QSplitter *>(s.named<QTabWidget>("editorTabs")->currentWidget());
+    QVERIFY(page);
+    auto *code = qobject_cast<QPlainTextEdit *>(page->widget(0));
+    QVERIFY(code);
+    code->setPlainText(clobbered);
+    s.action("actionFileSave")->trigger();
+    QCOMPARE(buildAndRun(s, node), 1);
+    QVERIFY(s.named<QPlainTextEdit>("appOutput")->toPlainText().contains(QStringLiteral("X19")));
+    s.dock("dockRegs")->raise();
+    s.named<QTreeWidget>("treeWidget")->topLevelItem(0)->setExpanded(true);
+    QVERIFY(s.save(QStringLiteral("registers_x19.png"), s.dockWithTab(s.dock("dockRegs"))));
+
+    // The help page, as the side bar's Help shows it.
+    s.page(UiConstants::HelpPage)->trigger();
+    QVERIFY(saveImage(artefactRoot() + QStringLiteral("/welcome"), QStringLiteral("help_%1.png").arg(s.lang),
+                      grabbed(s.window.get())));
+
+    // Back home, the recent list holds the three projects.
+    QVERIFY(s.project()->closeProject());
+    s.page(UiConstants::WelcomePage)->trigger();
+    s.window->resize(1200, 760);
+    QTest::qWait(50);
+    QVERIFY(s.save(QStringLiteral("welcome.png"), grabbed(s.window.get())));
+}
+
+QUORLIX_TEST_MAIN(TestDocScreenshots)
+#include "tst_docscreenshots.moc"
