@@ -50,6 +50,8 @@ namespace TV = TargetVocabulary;
 namespace {
 
 constexpr int maxImageWidth = 900;
+// The welcome page's shots: narrow enough to keep their text readable at that width.
+constexpr QSize welcomeSize(1200, 760);
 
 QString artefactRoot()
 {
@@ -162,7 +164,7 @@ class TestDocScreenshots : public QObject
         QString lang;
         QString folder;
         QString missingTool;
-        QTemporaryDir dir;
+        QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/projects-XXXXXX")};
         QTranslator appCatalogue;
         QTranslator toolkitCatalogue;
         std::unique_ptr<zuhost> host;
@@ -276,14 +278,18 @@ void TestDocScreenshots::createProject(Session &s, const QString &name)
 }
 
 // Two projects opened before, so that the welcome page lists something.
+// Two projects of an earlier session, so that the welcome page lists something from the start.
 void TestDocScreenshots::makeEarlierProjects(Session &s)
 {
+    SettingsController settings;
+    ProjectController earlier(&settings, s.host.get());
     for (const QString &name : {QStringLiteral("uart_echo"), QStringLiteral("tri_bulles")}) {
         ProjectConfig cfg;
         cfg.name = name;
         cfg.path = s.dir.path();
-        QVERIFY(s.project()->createProject(cfg));
-        QVERIFY(s.project()->closeProject());
+        QVERIFY(earlier.createProject(cfg));
+        settings.addRecentProject(earlier.getProjectPath());
+        QVERIFY(earlier.closeProject());
     }
 }
 
@@ -355,14 +361,15 @@ void TestDocScreenshots::screenshots()
 
     s.host = std::make_unique<zuhost>();
     deployBundlePlugins(*s.host);
+    makeEarlierProjects(s);
     s.window = std::make_unique<MainWindow>(nullptr, s.host.get());
-    s.window->setGeometry(0, 0, 1600, 1000);
+    s.window->setGeometry(0, 0, welcomeSize.width(), welcomeSize.height());
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     // The toolchain plug-in answers over the bus.
     QTRY_VERIFY_WITH_TIMEOUT(!s.project()->getToolInfo(QStringLiteral("GNU AS")).name.isEmpty(), 10000);
 
-    makeEarlierProjects(s);
+    s.window->setGeometry(0, 0, 1600, 1000);
     createProject(s, QStringLiteral("hello"));
     if (QTest::currentTestFailed())
         return;
@@ -429,7 +436,7 @@ void TestDocScreenshots::screenshots()
     // Back home, the recent list holds the three projects.
     QVERIFY(s.project()->closeProject());
     s.page(UiConstants::WelcomePage)->trigger();
-    s.window->resize(1200, 760);
+    s.window->resize(welcomeSize);
     QTest::qWait(50);
     QVERIFY(s.save(QStringLiteral("welcome.png"), grabbed(s.window.get())));
 }
