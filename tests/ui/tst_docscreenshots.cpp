@@ -12,21 +12,29 @@
 #include "projectconfigdialog.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
+#include "pluginplatform.h"
 #include "projectstore.h"
 #include "registercontroller.h"
 #include "settingscontroller.h"
 #include "settingsstores.h"
 #include "targetvocabulary.h"
+#include "treecontroller.h"
 #include "testenv.h"
+#include "testhttpserver.h"
 #include "uiconstants.h"
+#include "updateinfo.h"
 #include "windowhost.h"
 #include "zuhost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -41,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <memory>
@@ -141,6 +150,42 @@ const QList<Language> &languages()
     return all;
 }
 
+QByteArray manifest(const QString &family, const QJsonArray &plugins)
+{
+    const QJsonObject families{{family, QJsonObject{{QStringLiteral("plugins"), plugins}}}};
+    const QJsonObject platform{{QStringLiteral("families"), families}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("platforms"), QJsonObject{{pluginPlatformName(), platform}}}})
+        .toJson();
+}
+
+// What the update server answers: application 3.5.10, the network plug-in
+// at 3.5.1004 in the core manifest, nothing new in the extra one.
+void serveUpdates(TestHttpServer &server, const QByteArray &fixture)
+{
+    const QString networkId = QStringLiteral("com.quorlix.core.network");
+    TestHttpRoute check;
+    const QJsonObject app{{QStringLiteral("version"), QStringLiteral("3.5.10")},
+                          {QStringLiteral("url"), QStringLiteral("https://downloads.quorlix.test/QUORLIX-3.5.10")}};
+    check.body = QJsonDocument(QJsonObject{{pluginPlatformName(), QJsonObject{{QStringLiteral("app"), app}}}}).toJson();
+    server.setRoute("/api/update/check", check);
+
+    const QString file = networkId + QStringLiteral(".3.5.1004") + pluginFileSuffix();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(fixture, QCryptographicHash::Sha256).toHex());
+    TestHttpRoute core;
+    core.body = manifest(QStringLiteral("core"), {QJsonObject{{QStringLiteral("id"), networkId},
+                                                              {QStringLiteral("version"), QStringLiteral("3.5.1004")},
+                                                              {QStringLiteral("file"), file},
+                                                              {QStringLiteral("hash"), hash}}});
+    server.setRoute("/api/manifest/core", core);
+    TestHttpRoute download;
+    download.contentType = "application/octet-stream";
+    download.body = fixture;
+    server.setRoute(("/api/download/core/" + pluginPlatformName() + QLatin1Char('/') + file).toUtf8(), download);
+    TestHttpRoute extra;
+    extra.body = manifest(QStringLiteral("extra"), {});
+    server.setRoute("/api/manifest/extra", extra);
+}
+
 bool selectItem(QComboBox *combo, const QString &textOrId)
 {
     int row = combo->findData(textOrId);
@@ -212,6 +257,10 @@ class TestDocScreenshots : public QObject
     // The ABI verdict of the run: 0 respected, 1 violated.
     int buildAndRun(Session &s, ProjectNode *node);
 
+    void captureUpdateNotice(Session &s);
+
+    TestHttpServer server;
+
 private slots:
     void initTestCase();
     void screenshots_data();
@@ -226,6 +275,35 @@ void TestDocScreenshots::initTestCase()
     ApplicationStartup::applyFonts(ApplicationStartup::registerFonts());
     QSettings app(SettingsStores::appOrganisation, SettingsStores::appName);
     app.setValue(QStringLiteral("license_v3_accepted"), true);
+
+    TestHttpServer::clearProxyEnvironment();
+    QVERIFY(server.listen());
+    const QByteArray fixture = testenv::readFile(QStringLiteral(UPDATE_FIXTURE));
+    QVERIFY2(!fixture.isEmpty(), UPDATE_FIXTURE);
+    serveUpdates(server, fixture);
+    app.setValue(QStringLiteral("updateServerUrl"), server.baseUrl());
+}
+
+// The notice is a tool window of its own: only a grab of the screen shows it over the page.
+void TestDocScreenshots::captureUpdateNotice(Session &s)
+{
+    auto *notice = s.window->findChild<updateInfo *>();
+    QVERIFY(notice);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 15000);
+    // The notice slides in from below the window's edge.
+    QTRY_VERIFY(s.window->frameGeometry().contains(notice->frameGeometry()));
+    QTest::qWait(500);
+    QScreen *screen = s.window->screen();
+    const QRect frame = s.window->frameGeometry();
+    const QImage whole = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    QVERIFY(saveImage(artefactRoot() + QStringLiteral("/welcome"), QStringLiteral("update_%1.png").arg(s.lang),
+                      whole));
+    // The notice with the window's corner around it.
+    const QRect around = QRect(notice->frameGeometry().topLeft() - QPoint(240, 120), frame.bottomRight()) & frame;
+    QVERIFY(s.save(QStringLiteral("update_notice.png"),
+                   screen->grabWindow(0, around.x(), around.y(), around.width(), around.height()).toImage()));
+    notice->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QVERIFY(!notice->isVisible());
 }
 
 QString TestDocScreenshots::skipReason(ProjectController *project, const ProjectConfig &cfg) const
@@ -293,24 +371,32 @@ void TestDocScreenshots::makeEarlierProjects(Session &s)
     }
 }
 
+// The guide's next steps: a new file main.s in src, the program typed in and saved.
 ProjectNode *TestDocScreenshots::addSource(Session &s, const QString &source, const QString &memo)
 {
     ProjectModel *model = s.project()->getModel();
     ProjectNode *src = model->findChild(QStringLiteral("src"), NodeType::Folder, nullptr, false);
     if (!src)
         return nullptr;
-    const QModelIndex index = ProjectController::addStoredFile(model, s.project()->getStore(), model->indexFromNode(src),
-                                                               QStringLiteral("main.s"), QString(), source);
-    ProjectNode *node = model->nodeFromIndex(index);
+    s.named<QTreeView>("projectTreeView")->setCurrentIndex(model->indexFromNode(src));
+    testenv::onNextDialog([](QDialog *dialog) {
+        if (auto *name = dialog->findChild<QLineEdit *>())
+            name->setText(QStringLiteral("main.s"));
+        dialog->accept();
+    });
+    s.window->findChild<TreeController *>()->nouveauFichier();
+    ProjectNode *node = model->findChild(QStringLiteral("main.s"), NodeType::File, src, false);
     if (!node)
         return nullptr;
-    auto *editor = s.window->findChild<EditorController *>();
-    editor->ouvrirFichier(node->storeId, node->name);
-    editor->setMemoVisible(true);
-    auto *tabs = s.named<QTabWidget>("editorTabs");
-    if (auto *page = qobject_cast<QSplitter *>(tabs->currentWidget()))
-        if (auto *memoPane = page->widget(1)->findChild<QPlainTextEdit *>())
-            memoPane->setPlainText(memo);
+    auto *page = qobject_cast<QSplitter *>(s.named<QTabWidget>("editorTabs")->currentWidget());
+    if (!page || page->count() < 2)
+        return nullptr;
+    if (auto *code = qobject_cast<QPlainTextEdit *>(page->widget(0)))
+        code->setPlainText(source);
+    s.window->findChild<EditorController *>()->setMemoVisible(true);
+    if (auto *memoPane = page->widget(1)->findChild<QPlainTextEdit *>())
+        memoPane->setPlainText(memo);
+    s.action("actionFileSave")->trigger();
     return node;
 }
 
@@ -380,7 +466,7 @@ void TestDocScreenshots::screenshots()
     QVERIFY(!program.isEmpty());
     ProjectNode *node = addSource(s, program, language.memo);
     QVERIFY(node);
-    s.action("actionFileSave")->trigger();
+    QCOMPARE(s.project()->getStore()->readFile(node->storeId), program);
     s.window->resizeDocks({s.dock("dockStore"), s.dock("dockInspection")}, {300, 480}, Qt::Horizontal);
     s.window->resizeDocks({s.dock("dockSymbole"), s.dock("dockInspection")}, {240, 700}, Qt::Vertical);
     QTest::qWait(50);
