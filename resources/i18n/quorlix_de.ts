@@ -691,6 +691,44 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Snapshot Git créé : %1</source>
         <translation>Git-Snapshot erstellt: %1</translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation>Das Projekt konnte nicht erstellt werden. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation>Dieses Projekt existiert nicht mehr 
+%1 </translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation>Letztes Projekt</translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation>Projekt schließen</translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation>Kein Projekt geöffnet.</translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation>Projekteigenschaften aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation>Ausführen: keine gültige Datei geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1717,6 +1755,38 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
     <message>
         <source> Create Project...</source>
         <translation> Projekt erstellen...</translation>
+    </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>A S S E M B L E R   N E U   G E D A C H T</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>Sie haben keine zuletzt verwendeten Projekte. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Öffnen&lt;/a&gt; Sie ein Projekt oder &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;erstellen&lt;/a&gt; Sie eines, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>Möchten Sie die Liste der zuletzt verwendeten Projekte wirklich leeren?</translation>
     </message>
 </context>
 <context>

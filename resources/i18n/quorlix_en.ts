@@ -691,6 +691,44 @@ Do you want to save them before continuing?</translation>
         <source>Snapshot Git créé : %1</source>
         <translation>Git snapshot created: %1</translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation>The project could not be created. Please try again.</translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation>Open a project</translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation>This project no longer exists 
+%1 </translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation>Recent project</translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation>Close project</translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation>Project properties updated.</translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation>Run: no valid file is open.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1717,6 +1755,38 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
     <message>
         <source> Create Project...</source>
         <translation> Create Project...</translation>
+    </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>A S S E M B L Y   R E I N V E N T E D</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Clear Recent</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>Do you really want to clear the list of recent projects?</translation>
     </message>
 </context>
 <context>

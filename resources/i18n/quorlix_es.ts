@@ -691,6 +691,44 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Snapshot Git créé : %1</source>
         <translation>Instantánea Git creada: %1</translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Nuevo proyecto</translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation>No se pudo crear el proyecto. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation>Abrir un proyecto</translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation>Este proyecto ya no existe 
+%1 </translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation>Proyecto reciente</translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation>Cerrar el proyecto</translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation>No hay ningún proyecto abierto.</translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation>Propiedades del proyecto actualizadas.</translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation>Ejecutar: no hay ningún archivo válido abierto.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1717,6 +1755,38 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
     <message>
         <source> Create Project...</source>
         <translation> Crear proyecto...</translation>
+    </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>E N S A M B L A D O R   R E I N V E N T A D O</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Borrar recientes</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>No tiene proyectos recientes. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Abra&lt;/a&gt; un proyecto o &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;cree&lt;/a&gt; uno para empezar.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>¿Seguro que quiere borrar la lista de proyectos recientes?</translation>
     </message>
 </context>
 <context>

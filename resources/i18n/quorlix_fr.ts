@@ -689,6 +689,43 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Snapshot Git créé : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1707,6 +1744,38 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source> Create Project...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
