@@ -9,7 +9,6 @@
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "mainwindow.h"
-#include "projectconfigdialog.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "pluginplatform.h"
@@ -29,7 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDialogButtonBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -48,6 +47,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -254,8 +255,8 @@ class TestDocScreenshots : public QObject
     void createProject(Session &s, const QString &name);
     void makeEarlierProjects(Session &s);
     ProjectNode *addSource(Session &s, const QString &source, const QString &memo);
-    // The ABI verdict of the run: 0 respected, 1 violated.
-    int buildAndRun(Session &s, ProjectNode *node);
+    // Build & Run of the current tab; the ABI verdict: 0 respected, 1 violated.
+    int run(Session &s);
 
     void captureUpdateNotice(Session &s);
 
@@ -325,37 +326,37 @@ QString TestDocScreenshots::skipReason(ProjectController *project, const Project
 // The guide's first steps: the configuration dialog filled as its chapter 1 says.
 void TestDocScreenshots::createProject(Session &s, const QString &name)
 {
-    ProjectConfigDialog dialog(s.window.get());
-    ProjectConfig start;
-    dialog.setConfig(start);
-    dialog.findChild<QLineEdit *>("editProjectName")->setText(name);
-    dialog.findChild<QPlainTextEdit *>("editDescription")->setPlainText(QStringLiteral("Bonjour QUORLIX"));
-    dialog.findChild<QLineEdit *>("editProjectPath")->setText(s.dir.path());
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbTargetArch"), QStringLiteral("ARM64 / ARMv8-A (Standard)")));
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbCpuModel"), QStringLiteral("Generic AArch64")));
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbObjectFormat"), QString::fromLatin1(TV::ELF_LINUX)));
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbTargetABI"), QString::fromLatin1(TV::ABI_AAPCS_ARM64)));
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbProjectType"), QString::fromLatin1(TV::PROJ_EXE)));
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbAssembler"), QString::fromLatin1(TV::ASM_GNU_AS)));
-    QVERIFY(selectItem(dialog.findChild<QComboBox *>("cmbLinkerEngine"), QString::fromLatin1(TV::LINKER_GNU_LD)));
-    dialog.findChild<QCheckBox *>("chkAutoDetectEntry")->setChecked(true);
-    dialog.findChild<QCheckBox *>("chkTrampoline")->setChecked(true);
-    dialog.findChild<QCheckBox *>("chkStrictABI")->setChecked(true);
-    dialog.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(s.save(QStringLiteral("project_config.png"), grabbed(&dialog)));
-    dialog.accept();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    const ProjectConfig cfg = dialog.getConfig();
-    s.missingTool = skipReason(s.project(), cfg);
-    if (!s.missingTool.isEmpty())
-        return;
-    QVERIFY(s.project()->createProject(cfg));
+    bool filled = false;
+    testenv::onNextDialog([&](QDialog *dialog) {
+        const auto combo = [dialog](const char *objectName) { return dialog->findChild<QComboBox *>(objectName); };
+        dialog->findChild<QLineEdit *>("editProjectName")->setText(name);
+        dialog->findChild<QPlainTextEdit *>("editDescription")->setPlainText(QStringLiteral("Bonjour QUORLIX"));
+        dialog->findChild<QLineEdit *>("editProjectPath")->setText(s.dir.path());
+        filled = selectItem(combo("cmbTargetArch"), QStringLiteral("ARM64 / ARMv8-A (Standard)")) &&
+                 selectItem(combo("cmbCpuModel"), QStringLiteral("Generic AArch64")) &&
+                 selectItem(combo("cmbObjectFormat"), QString::fromLatin1(TV::ELF_LINUX)) &&
+                 selectItem(combo("cmbTargetABI"), QString::fromLatin1(TV::ABI_AAPCS_ARM64)) &&
+                 selectItem(combo("cmbProjectType"), QString::fromLatin1(TV::PROJ_EXE)) &&
+                 selectItem(combo("cmbAssembler"), QString::fromLatin1(TV::ASM_GNU_AS)) &&
+                 selectItem(combo("cmbLinkerEngine"), QString::fromLatin1(TV::LINKER_GNU_LD));
+        // What the guide tells to leave as it is.
+        for (const char *box : {"chkAutoDetectEntry", "chkTrampoline", "chkStrictABI"})
+            filled = filled && dialog->findChild<QCheckBox *>(box)->isChecked();
+        dialog->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+        saveImage(s.folder, QStringLiteral("project_config.png"), grabbed(dialog));
+        if (filled)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    s.named<QPushButton>("btnNewProject")->click();
+    QVERIFY2(filled, "the configuration dialog does not offer what the guide's first steps name");
+    QVERIFY(QFile::exists(s.folder + QStringLiteral("/project_config.png")));
+    QVERIFY(s.project()->isProjectOpen());
     QTRY_COMPARE(s.named<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    s.missingTool = skipReason(s.project(), s.project()->getConfig());
 }
 
-// Two projects opened before, so that the welcome page lists something.
 // Two projects of an earlier session, so that the welcome page lists something from the start.
 void TestDocScreenshots::makeEarlierProjects(Session &s)
 {
@@ -400,13 +401,12 @@ ProjectNode *TestDocScreenshots::addSource(Session &s, const QString &source, co
     return node;
 }
 
-int TestDocScreenshots::buildAndRun(Session &s, ProjectNode *node)
+int TestDocScreenshots::run(Session &s)
 {
     auto *execution = s.window->findChild<ExecutionController *>();
     QSignalSpy finished(execution, &ExecutionController::executionFinished);
     QSignalSpy verdict(s.window->findChild<RegisterController *>(), &RegisterController::abiStatusChanged);
-    if (!execution->execute(node, true, QString()))
-        return -1;
+    s.action("actionRun")->trigger();
     const auto consoles = [&s] {
         return s.named<QPlainTextEdit>("compileOutput")->toPlainText() + QLatin1Char('\n') +
                s.named<QPlainTextEdit>("appOutput")->toPlainText();
@@ -481,7 +481,7 @@ void TestDocScreenshots::screenshots()
     QVERIFY(s.save(QStringLiteral("compile_console.png"), grabbed(s.named<QTabWidget>("consoleTab"))));
 
     // A clean run: both lights green.
-    QCOMPARE(buildAndRun(s, node), 0);
+    QCOMPARE(run(s), 0);
     s.dock("dockRegs")->raise();
     s.named<QTreeWidget>("treeWidget")->topLevelItem(0)->setExpanded(true);
     QVERIFY(s.save(QStringLiteral("registers_clean.png"), s.dockWithTab(s.dock("dockRegs"))));
@@ -499,16 +499,22 @@ void TestDocScreenshots::screenshots()
     s.dock("dockInspection")->raise();
     QVERIFY(s.save(QStringLiteral("disassembly_hex.png"), stacked({disassembly, hex})));
 
-    // X19 is callee-saved: clobbering it turns the ABI light red.
-    QString clobbered = program;
-    clobbered.replace(QStringLiteral("    ret"), QStringLiteral("    mov x19, #7\n    ret"));
+    // X19 is callee-saved: a line that clobbers it, typed before the ret and
+    // left unsaved (Run saves the tab first), turns the ABI light red.
     auto *page = qobject_cast<QSplitter *>(s.named<QTabWidget>("editorTabs")->currentWidget());
     QVERIFY(page);
     auto *code = qobject_cast<QPlainTextEdit *>(page->widget(0));
     QVERIFY(code);
-    code->setPlainText(clobbered);
-    s.action("actionFileSave")->trigger();
-    QCOMPARE(buildAndRun(s, node), 1);
+    QTextCursor at = code->document()->find(QStringLiteral("    ret"));
+    QVERIFY(!at.isNull());
+    at.movePosition(QTextCursor::StartOfBlock);
+    code->setTextCursor(at);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("    mov x19, #7"));
+    QTest::keyClick(code, Qt::Key_Escape); // the completion list, if one opened
+    QTest::keyClick(code, Qt::Key_Return);
+    QVERIFY(code->document()->isModified());
+    QCOMPARE(run(s), 1);
     QVERIFY(s.named<QPlainTextEdit>("appOutput")->toPlainText().contains(QStringLiteral("X19")));
     s.dock("dockRegs")->raise();
     s.named<QTreeWidget>("treeWidget")->topLevelItem(0)->setExpanded(true);
@@ -520,8 +526,9 @@ void TestDocScreenshots::screenshots()
                       grabbed(s.window.get())));
 
     // Back home, the recent list holds the three projects.
-    QVERIFY(s.project()->closeProject());
-    s.page(UiConstants::WelcomePage)->trigger();
+    s.action("actionFileCloseProject")->trigger();
+    QVERIFY(!s.project()->isProjectOpen());
+    QCOMPARE(s.named<QStackedWidget>("stackedWidget")->currentIndex(), 0);
     s.window->resize(welcomeSize);
     QTest::qWait(50);
     QVERIFY(s.save(QStringLiteral("welcome.png"), grabbed(s.window.get())));
