@@ -299,10 +299,8 @@ void TestDocScreenshots::captureUpdateNotice(Session &s)
     const QImage whole = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     QVERIFY(saveImage(artefactRoot() + QStringLiteral("/welcome"), QStringLiteral("update_%1.png").arg(s.lang),
                       whole));
-    // The notice with the window's corner around it.
-    const QRect around = QRect(notice->frameGeometry().topLeft() - QPoint(240, 120), frame.bottomRight()) & frame;
-    QVERIFY(s.save(QStringLiteral("update_notice.png"),
-                   screen->grabWindow(0, around.x(), around.y(), around.width(), around.height()).toImage()));
+    // The update button and the notice together, where the window shows them.
+    QVERIFY(s.save(QStringLiteral("update_notice.png"), whole));
     notice->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
     QVERIFY(!notice->isVisible());
 }
