@@ -42,7 +42,11 @@ void MainWindow::onLanguageChosen(QAction *chosen)
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
-    // The switch itself (store and relaunch) comes with the window's lifecycle commands.
+    static const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
+                                      QStringLiteral("de")};
+    const int index = int(languages.indexOf(chosen));
+    if (index >= 0)
+        applyLanguageChange(codes[index]);
 }
 
 void MainWindow::onLayoutReset()
@@ -435,17 +439,4 @@ void MainWindow::onSnapshot(QLineEdit *field)
     field->clear();
     LogManager::instance()->log(LogChannel::General, LogLevel::OK, tr("Snapshot Git créé : %1").arg(message));
     field->clearFocus();
-}
-
-// ------------------------------------- commands that come with the next steps
-
-void MainWindow::restart() {}
-
-void MainWindow::displaySearchResults(const QString &, const QMap<QString, QList<int>> &) {}
-
-void MainWindow::onTabContextMenu(const QPoint &) {}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }

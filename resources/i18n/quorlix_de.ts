@@ -729,6 +729,66 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation>Ausführen: keine gültige Datei geöffnet.</translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation>%1: kein Ergebnis gefunden</translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation>%1: %2 Vorkommen in %3 Datei(en) gefunden</translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation>Notiz ausblenden</translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation>Notiz einblenden</translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation>Notiz löschen</translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation>   Neues Projekt  Ctrl + N
+  Projekt öffnen  Ctrl + O
+       Speichern  Ctrl + S
+ Alles speichern  Ctrl + Shift + S
+         Beenden  Ctrl + Q</translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation>Kein Symbol verfügbar.</translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation>Symboltabelle exportieren (vollständige Liste)</translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Textdatei (*.txt)</translation>
+    </message>
+    <message>
+        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <translation>QUORLIX konnte nicht neu gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <translation>Die gewählte Sprache gilt ab dem nächsten Start.</translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation>Sprachwechsel</translation>
+    </message>
+    <message>
+        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <translation>Die Anwendung muss neu starten, um die Änderungen zu übernehmen.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -729,6 +729,66 @@ Do you want to save them before continuing?</translation>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation>Run: no valid file is open.</translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation>%1: no result found</translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation>%1: %2 occurrence(s) found in %3 file(s)</translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation>Hide memo</translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation>Show memo</translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation>Clear memo</translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation>    New project  Ctrl + N
+ Open a project  Ctrl + O
+           Save  Ctrl + S
+       Save all  Ctrl + Shift + S
+           Quit  Ctrl + Q</translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation>No symbol available.</translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation>Export the symbol table (full listing)</translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <translation>QUORLIX could not be restarted: %1</translation>
+    </message>
+    <message>
+        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <translation>The chosen language will apply at the next start.</translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation>Language change</translation>
+    </message>
+    <message>
+        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <translation>The application must restart to apply the changes.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -729,6 +729,66 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation>Ejecutar: no hay ningún archivo válido abierto.</translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation>%1: no se encontró ningún resultado</translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation>%1: %2 coincidencia(s) en %3 archivo(s)</translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation>Ocultar la nota</translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation>Mostrar la nota</translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation>Borrar la nota</translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation>    Nuevo proyecto  Ctrl + N
+ Abrir un proyecto  Ctrl + O
+           Guardar  Ctrl + S
+      Guardar todo  Ctrl + Shift + S
+             Salir  Ctrl + Q</translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation>No hay ningún símbolo disponible.</translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation>Exportar la tabla de símbolos (listado completo)</translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Archivo de texto (*.txt)</translation>
+    </message>
+    <message>
+        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <translation>No se pudo reiniciar QUORLIX: %1</translation>
+    </message>
+    <message>
+        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <translation>El idioma elegido se aplicará en el próximo inicio.</translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation>Cambio de idioma</translation>
+    </message>
+    <message>
+        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <translation>La aplicación debe reiniciarse para aplicar los cambios.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -726,6 +726,62 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUORLIX n&apos;a pas pu être relancé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La langue choisie s&apos;appliquera au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
