@@ -145,6 +145,7 @@ private:
     void checkLanguageAction(const QString &code);
     void relaunch();
     void applyCustomModeMarking(const ProjectConfig &cfg);
+    void applyRememberedLayout();
     void repolishStatusBar();
     void fitTreeColumn();
     void removeEditorTabs();

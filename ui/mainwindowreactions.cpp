@@ -53,8 +53,22 @@ void MainWindow::onLayoutReset()
 {
     if (sessionController)
         sessionController->restoreSession();
+    applyRememberedLayout();
+}
+
+void MainWindow::applyRememberedLayout()
+{
+    const bool firstUse = layoutController->getSavedState().isEmpty();
     winId();
     layoutController->restoreLayout(QByteArray());
+    // Showing the hidden docks one by one leaves the last shown of each tab
+    // group in front: the explorer and the disassembly take the front back,
+    // and that is the arrangement remembered.
+    if (firstUse) {
+        ui->dockStore->raise();
+        ui->dockInspection->raise();
+        layoutController->saveLayout();
+    }
 }
 
 // ------------------------------------------------------------ the project
@@ -71,8 +85,7 @@ void MainWindow::onProjectOpened(const QString &path)
     settingsController->addRecentProject(path);
     refreshRecentProjects();
     sessionController->restoreSession();
-    winId();
-    layoutController->restoreLayout(QByteArray());
+    applyRememberedLayout();
     QMetaObject::invokeMethod(this, &MainWindow::showProjectPageDeferred, Qt::QueuedConnection);
     const ProjectConfig cfg = projectController->getConfig();
     if (registerController)

@@ -1915,6 +1915,25 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
     </message>
 </context>
 <context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation>Neu starten</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>

@@ -1915,6 +1915,25 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
     </message>
 </context>
 <context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation>Update available</translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>

@@ -1915,6 +1915,25 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
     </message>
 </context>
 <context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation>Actualización disponible</translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>

@@ -1901,6 +1901,25 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
 </context>
 <context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>

@@ -84,6 +84,7 @@ void WelcomeWidget::setHost(zuhost *newHost, updateInfo *notice)
     host = newHost;
     if (notice)
         updateNotice = notice;
+    sendStartupChecks();
 }
 
 QString WelcomeWidget::productLink(const QString &address)
@@ -194,7 +195,3 @@ void WelcomeWidget::onEmptyListLink(const QString &link)
     else if (link == createLink)
         emit requestNewProject();
 }
-
-void WelcomeWidget::onCoreReceived(QVariant, QVariant) {}
-
-void WelcomeWidget::onPluginReceived(QVariant, QVariant) {}

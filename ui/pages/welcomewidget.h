@@ -23,8 +23,8 @@ public:
     explicit WelcomeWidget(QWidget *parent = nullptr, zuhost *host = nullptr);
     ~WelcomeWidget() override;
 
-    // Keeps the pointers; a null host is ignored, a null notice keeps the
-    // one given before.
+    // Keeps the pointers (a null notice keeps the one before) and sends the
+    // start-up update checks; a null host does nothing.
     void setHost(zuhost *host, updateInfo *notice);
     // Paths that no longer exist are skipped and take no number.
     void updateRecentProjects(const QStringList &paths);
@@ -51,6 +51,8 @@ private slots:
 private:
     void openRecentItem(QTreeWidgetItem *item);
     void onEmptyListLink(const QString &link);
+    // The start-up update checks (welcomeupdatechecks.cpp).
+    void sendStartupChecks();
 
     Ui::WelcomeWidget *ui = nullptr;
     zuhost *host = nullptr;
