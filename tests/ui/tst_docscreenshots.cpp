@@ -452,6 +452,9 @@ void TestDocScreenshots::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     // The toolchain plug-in answers over the bus.
     QTRY_VERIFY_WITH_TIMEOUT(!s.project()->getToolInfo(QStringLiteral("GNU AS")).name.isEmpty(), 10000);
+    captureUpdateNotice(s);
+    if (QTest::currentTestFailed())
+        return;
 
     s.window->setGeometry(0, 0, 1600, 1000);
     createProject(s, QStringLiteral("hello"));
