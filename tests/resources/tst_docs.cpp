@@ -12,10 +12,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -270,8 +270,8 @@ private slots:
         }
         QVERIFY(!actual.isEmpty());
         bool ok = false;
-        QStringList documented = firstColumnAfter(readDoc(lang, QStringLiteral("user_guide.md"), &ok),
-                                                  QStringLiteral("7. "));
+        QStringList documented =
+            firstColumnAfter(readDoc(lang, QStringLiteral("user_guide.md"), &ok), QStringLiteral("7. "));
         QVERIFY(ok);
         for (QString &key : documented)
             key = QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::PortableText);

@@ -9,17 +9,17 @@
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "mainwindow.h"
+#include "pluginplatform.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
-#include "pluginplatform.h"
 #include "projectstore.h"
 #include "registercontroller.h"
 #include "settingscontroller.h"
 #include "settingsstores.h"
 #include "targetvocabulary.h"
-#include "treecontroller.h"
 #include "testenv.h"
 #include "testhttpserver.h"
+#include "treecontroller.h"
 #include "uiconstants.h"
 #include "updateinfo.h"
 #include "windowhost.h"
@@ -42,13 +42,13 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QTranslator>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -297,8 +297,7 @@ void TestDocScreenshots::captureUpdateNotice(Session &s)
     QScreen *screen = s.window->screen();
     const QRect frame = s.window->frameGeometry();
     const QImage whole = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-    QVERIFY(saveImage(artefactRoot() + QStringLiteral("/welcome"), QStringLiteral("update_%1.png").arg(s.lang),
-                      whole));
+    QVERIFY(saveImage(artefactRoot() + QStringLiteral("/welcome"), QStringLiteral("update_%1.png").arg(s.lang), whole));
     // The update button and the notice together, where the window shows them.
     QVERIFY(s.save(QStringLiteral("update_notice.png"), whole));
     notice->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
