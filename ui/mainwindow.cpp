@@ -212,8 +212,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     connect(tree, &QTreeView::doubleClicked, treeController, &TreeController::onItemActivated);
     connect(tree, &QWidget::customContextMenuRequested, treeController, &TreeController::onContextMenu);
     connect(editorController, &EditorController::requestToggleFolder, this, &MainWindow::onFolderToggle);
+    // Queued: expandAll() and expandRecursively() emit expanded() in the middle of their layout, and sizing the
+    // column there leaves those folders drawn (and clicked) as closed.
     connect(
-        tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
+        tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::QueuedConnection);
     connect(
         tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
     connect(ui->actionFileQuit, &QAction::triggered, this, &QWidget::close);

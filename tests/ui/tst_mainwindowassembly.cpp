@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -72,7 +73,33 @@ int functorReceivers(QObject *sender, const QByteArray &signal)
     return count;
 }
 
+// The open state of every folder arrow a view paints, by the top of its row.
+class BranchRecorder : public QProxyStyle
+{
+public:
+    mutable QHash<int, bool> openAt;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_IndicatorBranch && option->state.testFlag(State_Children))
+            openAt.insert(option->rect.top(), option->state.testFlag(State_Open));
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+enum class TreeGesture
+{
+    ExpandAll,
+    ExpandBranch,
+    ClickArrow,
+    ClickToCollapse,
+    EditorToggle,
+    ReopenProject
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TreeGesture)
 
 class TestMainWindowAssembly : public QObject
 {
@@ -458,6 +485,87 @@ private slots:
         QTest::keySequence(target, key);
         QCOMPARE(fired.count(), 1);
         QVERIFY2(ambiguousMessages.isEmpty(), qPrintable(ambiguousMessages.join('\n')));
+    }
+
+    void folderArrowsFollowExpansion_data()
+    {
+        QTest::addColumn<TreeGesture>("gesture");
+        QTest::addColumn<QStringList>("open");
+        QTest::newRow("expand all") << TreeGesture::ExpandAll << QStringList{"src", "lib"};
+        QTest::newRow("expand a branch") << TreeGesture::ExpandBranch << QStringList{"src", "lib"};
+        QTest::newRow("click on the arrow") << TreeGesture::ClickArrow << QStringList{"src"};
+        QTest::newRow("click on an open arrow") << TreeGesture::ClickToCollapse << QStringList{"lib"};
+        QTest::newRow("toggle from the editor") << TreeGesture::EditorToggle << QStringList{"src"};
+        QTest::newRow("reopened project") << TreeGesture::ReopenProject << QStringList{"src", "lib"};
+    }
+    void folderArrowsFollowExpansion()
+    {
+        QFETCH(TreeGesture, gesture);
+        QFETCH(QStringList, open);
+        // The style outlives the window that draws with it.
+        BranchRecorder recorder;
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.openProject();
+        auto *tree = f.named<QTreeView>("projectTreeView");
+        tree->setStyle(&recorder);
+        ProjectModel *model = f.project()->getModel();
+        const auto folderIndex = [&](const char *name) {
+            return model->indexFromNode(model->findChild(name, NodeType::Folder, nullptr, true));
+        };
+        const QModelIndex lib = model->addFolder(folderIndex("src"), "lib");
+        model->addFile(folderIndex("src"), "main.s");
+        model->addFile(lib, "util.s");
+        const auto clickArrow = [&](const QModelIndex &index) {
+            const QRect row = tree->visualRect(index);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+        };
+
+        switch (gesture) {
+        case TreeGesture::ExpandAll:
+            tree->expandAll();
+            break;
+        case TreeGesture::ExpandBranch:
+            tree->expandRecursively(folderIndex("src"));
+            break;
+        case TreeGesture::ClickArrow:
+            clickArrow(folderIndex("src"));
+            break;
+        case TreeGesture::ClickToCollapse:
+            tree->expandAll();
+            clickArrow(folderIndex("src"));
+            // The folder inside keeps its state for when src opens again.
+            break;
+        case TreeGesture::EditorToggle:
+            emit f.window->findChild<EditorController *>()->requestToggleFolder(folderIndex("src"));
+            break;
+        case TreeGesture::ReopenProject: {
+            tree->expandRecursively(folderIndex("src"));
+            emit f.window->findChild<EditorController *>()->demandeSauvegardeSession();
+            const QString path = f.project()->getProjectPath();
+            QVERIFY(f.project()->closeProject());
+            QVERIFY(f.project()->openProject(path));
+            model = f.project()->getModel();
+            break;
+        }
+        }
+        QCoreApplication::processEvents();
+
+        recorder.openAt.clear();
+        tree->viewport()->grab();
+        QVERIFY(!recorder.openAt.isEmpty());
+        QStringList expanded;
+        for (const char *name : {"src", "lib"}) {
+            const QModelIndex index = folderIndex(name);
+            if (tree->isExpanded(index))
+                expanded << name;
+            const QRect row = tree->visualRect(index);
+            if (row.isValid())
+                QVERIFY2(recorder.openAt.value(row.top(), !tree->isExpanded(index)) == tree->isExpanded(index), name);
+        }
+        QCOMPARE(expanded, open);
     }
 
     void runKeyDoesNothingOnWelcomePage()
