@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int screenWidth = 1280;
-constexpr int screenHeight = 1024;
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
 constexpr int windowTimeout = 20000;
 constexpr int toolTimeout = 60000;
 
@@ -41,9 +41,16 @@ const QStringList aboutKeys{"alt", "Right", "Right", "Down", "Down", "Return"};
 
 const QString mainWindowTitle = QStringLiteral("^QUORLIX( - .*)?$");
 
+// xdotool matches titles as POSIX extended expressions.
 QString exact(const QString &title)
 {
-    return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (QStringLiteral("\\.[]()*+?{}|^$").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
 }
 
 // xdotool names a key by its X keysym.
@@ -433,6 +440,11 @@ private slots:
                  "the acceptance was not stored");
         QVERIFY2(waitForWindow(exact("QUORLIX - AArch64 Assembly Development Environment")),
                  "the main window did not show after the agreement");
+        // No window manager runs here to maximise it, as a user would.
+        const Outcome o =
+            runTool("xdotool", {"search", "--onlyvisible", "--name", mainWindowTitle, "windowmove", "0", "0",
+                                "windowsize", QString::number(screenWidth), QString::number(screenHeight)});
+        QVERIFY2(o.finished && o.exitCode == 0, o.output.constData());
     }
 };
 
