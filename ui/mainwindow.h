@@ -10,6 +10,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
+
 class BuildController;
 class EditorController;
 class ExecutionController;
@@ -45,8 +47,20 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The folder and save-file choosers, replaceable so that the commands
+    // can run without a user. An empty result counts as cancelled.
+    struct FileDialogs
+    {
+        std::function<QString(QWidget *parent, const QString &title, const QString &dir)> existingDirectory;
+        std::function<QString(QWidget *parent, const QString &title, const QString &dir, const QString &filter)>
+            saveFileName;
+    };
+
     MainWindow(QWidget *parent, zuhost *host);
     ~MainWindow() override;
+
+    // Unset members keep the dialogs in place.
+    void setFileDialogs(const FileDialogs &dialogs);
 
     // True when the agreement is accepted now or was accepted before.
     bool showEndUserAgreement();
@@ -118,6 +132,8 @@ private:
     void applyCustomModeMarking(const ProjectConfig &cfg);
     void repolishStatusBar();
     void fitTreeColumn();
+    void removeEditorTabs();
+    static FileDialogs defaultFileDialogs();
     // Builders of what the form does not hold.
     void buildViewMenu();
     void buildLogToolBar();
@@ -147,4 +163,5 @@ private:
     PluginDispatcher *dispatcher = nullptr;
     zuhost *host = nullptr;
     QSharedMemory *singleInstance = nullptr;
+    FileDialogs fileDialogs = defaultFileDialogs();
 };

@@ -82,7 +82,7 @@ void MainWindow::showProjectPageDeferred()
     layoutController->switchToPage(UiConstants::ProjectPage);
 }
 
-void MainWindow::onProjectClosed(const QString &lastPath)
+void MainWindow::removeEditorTabs()
 {
     while (ui->editorTabs->count() > 0) {
         // The editor pages go with their editors and proxies.
@@ -90,6 +90,11 @@ void MainWindow::onProjectClosed(const QString &lastPath)
         ui->editorTabs->removeTab(0);
         delete page;
     }
+}
+
+void MainWindow::onProjectClosed(const QString &lastPath)
+{
+    removeEditorTabs();
     static const char placeholderName[] = "emptyProjectModel";
     auto *empty = findChild<ProjectModel *>(placeholderName, Qt::FindDirectChildrenOnly);
     if (!empty) {
@@ -435,21 +440,6 @@ void MainWindow::onSnapshot(QLineEdit *field)
 // ------------------------------------- commands that come with the next steps
 
 void MainWindow::restart() {}
-
-void MainWindow::showProjectProperties() {}
-
-void MainWindow::nouveauProjet() {}
-
-void MainWindow::ouvrirProjet() {}
-
-void MainWindow::fermerProjet() {}
-
-void MainWindow::executerV1() {}
-
-bool MainWindow::openRecentProject(const QString &)
-{
-    return false;
-}
 
 void MainWindow::displaySearchResults(const QString &, const QMap<QString, QList<int>> &) {}
 

@@ -691,6 +691,44 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Snapshot Git créé : %1</source>
         <translation>Git-Snapshot erstellt: %1</translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation>Das Projekt konnte nicht erstellt werden. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation>Dieses Projekt existiert nicht mehr 
+%1 </translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation>Letztes Projekt</translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation>Projekt schließen</translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation>Kein Projekt geöffnet.</translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation>Projekteigenschaften aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation>Ausführen: keine gültige Datei geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

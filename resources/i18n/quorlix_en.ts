@@ -691,6 +691,44 @@ Do you want to save them before continuing?</translation>
         <source>Snapshot Git créé : %1</source>
         <translation>Git snapshot created: %1</translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation>The project could not be created. Please try again.</translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation>Open a project</translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation>This project no longer exists 
+%1 </translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation>Recent project</translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation>Close project</translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation>Project properties updated.</translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation>Run: no valid file is open.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -691,6 +691,44 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Snapshot Git créé : %1</source>
         <translation>Instantánea Git creada: %1</translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation>Nuevo proyecto</translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation>No se pudo crear el proyecto. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation>Abrir un proyecto</translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation>Este proyecto ya no existe 
+%1 </translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation>Proyecto reciente</translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation>Cerrar el proyecto</translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation>No hay ningún proyecto abierto.</translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation>Propiedades del proyecto actualizadas.</translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation>Ejecutar: no hay ningún archivo válido abierto.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -689,6 +689,43 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Snapshot Git créé : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Nouveau projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Échec de la création du projet. Veuillez réessayer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir un projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce projet n’existe plus 
+%1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projet récent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer le projet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun projet ouvert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Propriétés du projet mises à jour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécuter : aucun fichier valide ouvert.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>

@@ -10,6 +10,7 @@
 #include "windowhost.h"
 #include "zuhost.h"
 
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,10 @@ class TestMainWindowAssembly : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            // The folder chooser is cancelled.
+            MainWindow::FileDialogs dialogs;
+            dialogs.existingDirectory = [](QWidget *, const QString &, const QString &) { return QString(); };
+            window->setFileDialogs(dialogs);
         }
         ~Fixture()
         {
@@ -264,6 +269,8 @@ private slots:
         QTRY_VERIFY(target->hasFocus());
 
         ambiguousMessages.clear();
+        if (action == "actionFileNewProject")
+            testenv::onNextDialog([](QDialog *dialog) { dialog->reject(); });
         QSignalSpy fired(f.action(qPrintable(action)), &QAction::triggered);
         QTest::keySequence(target, key);
         QCOMPARE(fired.count(), 1);

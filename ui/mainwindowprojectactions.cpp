@@ -1,0 +1,159 @@
+// The main window's project commands (new, open, open recent, close,
+// properties) and the run of the current source file.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "logmanager.h"
+#include "projectconfigdialog.h"
+#include "styleddialogs.h"
+#include "stylemanager.h"
+#include "uiconstants.h"
+#include "uilayoutcontroller.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace {
+
+void warn(QWidget *parent, const QString &title, const QString &text)
+{
+    showStyledMessage(parent, title, text, QIcon(QStringLiteral(":/icons/ic_dialog_warning.svg")));
+}
+
+void logIssue(const QString &text)
+{
+    LogManager::instance()->log(LogChannel::Issues, LogLevel::INF, text);
+}
+
+} // namespace
+
+MainWindow::FileDialogs MainWindow::defaultFileDialogs()
+{
+    FileDialogs dialogs;
+    dialogs.existingDirectory = [](QWidget *parent, const QString &title, const QString &dir) {
+        return QFileDialog::getExistingDirectory(parent, title, dir,
+                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    };
+    dialogs.saveFileName = [](QWidget *parent, const QString &title, const QString &dir, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    };
+    return dialogs;
+}
+
+void MainWindow::setFileDialogs(const FileDialogs &dialogs)
+{
+    if (dialogs.existingDirectory)
+        fileDialogs.existingDirectory = dialogs.existingDirectory;
+    if (dialogs.saveFileName)
+        fileDialogs.saveFileName = dialogs.saveFileName;
+}
+
+void MainWindow::nouveauProjet()
+{
+    if (executionController)
+        executionController->stopExecution();
+    layoutController->clearLayout();
+    if (!editorController->demanderSauvegardeTout())
+        return;
+
+    ProjectConfigDialog dialog(this);
+    StyleManager::applyWindowChrome(&dialog, dialog.windowTitle(), QIcon(), false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProjectConfig cfg = dialog.getConfig();
+    cfg.name = cfg.name.trimmed();
+    cfg.path = cfg.path.trimmed();
+    // On success the Project opened reaction shows the project page, deferred.
+    if (projectController->createProject(cfg))
+        layoutController->switchToPage(UiConstants::WelcomePage);
+    else
+        warn(this, tr("Nouveau projet"), tr("Échec de la création du projet. Veuillez réessayer."));
+}
+
+void MainWindow::ouvrirProjet()
+{
+    if (executionController)
+        executionController->stopExecution();
+    if (!editorController->demanderSauvegardeTout())
+        return;
+    const QString folder = fileDialogs.existingDirectory(this, tr("Ouvrir un projet"), QString());
+    if (folder.isEmpty())
+        return;
+    // Reports its own failures, and the Project opened reaction answers a success.
+    projectController->openProject(folder);
+}
+
+bool MainWindow::openRecentProject(const QString &path)
+{
+    if (!QDir(path).exists()) {
+        // Rich text: the folder name is the user's, and the break has to show.
+        QString text = tr("Ce projet n’existe plus \n%1 ");
+        text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        warn(this, tr("Projet récent"), text.arg(path.toHtmlEscaped()));
+        refreshRecentProjects();
+        return false;
+    }
+    if (!editorController->demanderSauvegardeTout())
+        return false;
+    if (projectController->isProjectOpen())
+        removeEditorTabs();
+    projectController->openProject(path);
+    return true;
+}
+
+void MainWindow::fermerProjet()
+{
+    if (executionController)
+        executionController->stopExecution();
+    if (!projectController->isProjectOpen()) {
+        warn(this, tr("Fermer le projet"), tr("Aucun projet ouvert."));
+        return;
+    }
+    if (!editorController->demanderSauvegardeTout())
+        return;
+    layoutController->clearLayout();
+    layoutController->switchToPage(UiConstants::WelcomePage);
+    projectController->closeProject();
+}
+
+void MainWindow::showProjectProperties()
+{
+    if (!projectController || !projectController->isProjectOpen())
+        return;
+    ProjectConfigDialog dialog(this);
+    dialog.setConfig(projectController->getConfig());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    projectController->updateProjectConfig(dialog.getConfig());
+    logIssue(tr("Propriétés du projet mises à jour."));
+}
+
+void MainWindow::executerV1()
+{
+    ProjectNode *node = editorController->getCurrentRunNode();
+    if (!node) {
+        logIssue(tr("Exécuter : aucun fichier valide ouvert."));
+        return;
+    }
+    if (!projectController->isProjectOpen()) {
+        logIssue(tr("Aucun projet ouvert."));
+        return;
+    }
+    const ProjectConfig cfg = projectController->getConfig();
+    const bool automatic = cfg.autoDetect;
+    const QString symbol = automatic ? QString() : cfg.entryPoint;
+
+    QTableWidget *table = ui->tabAsm;
+    table->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
+    table->style()->unpolish(table);
+    table->style()->polish(table);
+    table->viewport()->repaint();
+
+    // A refused run reports itself on the consoles.
+    executionController->execute(node, automatic, symbol);
+    ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::Terminal));
+}
