@@ -446,6 +446,71 @@ private slots:
                                 "windowsize", QString::number(screenWidth), QString::number(screenHeight)});
         QVERIFY2(o.finished && o.exitCode == 0, o.output.constData());
     }
+
+    void failingProjectOpenedAndBuilt()
+    {
+        QCOMPARE(app.state(), QProcess::Running);
+        QVERIFY2(openProject(failingProject), "the folder dialog did not show or take the typed path");
+        QVERIFY2(waitForWindow(exact("QUORLIX - failing")), "the typed folder was not opened");
+        const QString buildDir = failingProject + "/" + ProjectLayout::defaultBuildDir;
+        QVERIFY(keys(mainWindowTitle, {"ctrl+b"}));
+        QVERIFY2(QTest::qWaitFor([&] { return !QFileInfo::exists(buildDir + "/stale.o"); }, windowTimeout),
+                 "Ctrl+B did not start a build");
+        QVERIFY(waitForIdle(app.processId()));
+        QVERIFY2(!QFileInfo::exists(buildDir + "/main.o"), "the assembler was expected to fail");
+        QVERIFY(!QFileInfo::exists(buildDir + "/failing"));
+        capture("failed-build.png");
+    }
+
+    void secondProjectOpenedAndRun()
+    {
+        QCOMPARE(app.state(), QProcess::Running);
+        const QString treeFile = failingProject + "/" + ProjectLayout::storeFile;
+        const QDateTime treeSaved = modified(treeFile);
+        QVERIFY(keys(mainWindowTitle, {"ctrl+w"}));
+        QVERIFY2(waitForWindow(exact("QUORLIX")), "Ctrl+W did not close the project");
+        QVERIFY2(waitForChange(treeFile, treeSaved), "closing did not save the tree file");
+
+        QVERIFY2(openProject(runningProject), "the folder dialog did not show or take the typed path");
+        QVERIFY2(waitForWindow(exact("QUORLIX - running")), "the typed folder was not opened");
+        const QString buildDir = runningProject + "/" + ProjectLayout::defaultBuildDir;
+        QVERIFY(keys(mainWindowTitle, {"ctrl+r"}));
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(buildDir + "/running"); }, toolTimeout),
+                 "Ctrl+R did not build the program");
+        QVERIFY(QFileInfo::exists(buildDir + "/main.o"));
+        QVERIFY(waitForIdle(app.processId()));
+        capture("run.png");
+    }
+
+    void typedTextSaved()
+    {
+        QCOMPARE(app.state(), QProcess::Running);
+        const QString window = exact("QUORLIX - running");
+        QVERIFY(keys(window, keysFor("// un") << "Return"));
+        QTest::qWait(300);
+        QVERIFY2(!testenv::readFile(mainStoreFile).contains("// un"), "typing alone must not save");
+        QVERIFY(keys(window, {"ctrl+s"}));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return testenv::readFile(mainStoreFile).startsWith("// un\n.text"); }, windowTimeout),
+            testenv::readFile(mainStoreFile).constData());
+
+        QVERIFY(keys(window, keysFor("// deux") << "Return"));
+        QVERIFY(keys(window, {"ctrl+shift+s"}));
+        QVERIFY2(QTest::qWaitFor([&] { return testenv::readFile(mainStoreFile).startsWith("// un\n// deux\n.text"); },
+                                 windowTimeout),
+                 testenv::readFile(mainStoreFile).constData());
+    }
+
+    void newProjectDialogEscaped()
+    {
+        QCOMPARE(app.state(), QProcess::Running);
+        QVERIFY(keys(mainWindowTitle, {"ctrl+n"}));
+        const QString dialog = exact("Configuration du projet");
+        QVERIFY2(waitForWindow(dialog), "Ctrl+N did not open the project dialog");
+        QVERIFY(keys(dialog, {"Escape"}));
+        QVERIFY2(waitForNoWindow(dialog), "Escape did not close the project dialog");
+        QVERIFY(waitForWindow(exact("QUORLIX - running")));
+    }
 };
 
 QUORLIX_TEST_MAIN(TestWindowLook)
