@@ -37,8 +37,10 @@ void SettingsController::restoreSplitterState(const QString &name, QSplitter *sp
 
 void SettingsController::saveSplitterState(const QString &name, QSplitter *splitter)
 {
-    if (splitter)
+    if (splitter) {
         settings.setValue(QStringLiteral("splitter/") + name, splitter->saveState());
+        settings.sync();
+    }
 }
 
 bool SettingsController::isPlainFolderName(const QString &name)

@@ -73,17 +73,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         language->setCheckable(true);
         connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
     }
-    {
-        const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-        QString fallback = QLocale::system().name();
-        if (fallback.size() > 2)
-            fallback.truncate(2);
-        const QString code = store.value(QStringLiteral("preferredLanguage"), fallback).toString();
-        const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
-                                   QStringLiteral("de")};
-        for (int i = 0; i < languages.size(); ++i)
-            languages[i]->setChecked(code == codes[i]);
-    }
+    checkLanguageAction(currentLanguage());
 
     layoutController = new UILayoutController(this, ui->stackedWidget);
     const QList<QDockWidget *> firstDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockMemory,
@@ -234,6 +224,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
     connect(ui->actionBuildClean, &QAction::triggered, buildController, &BuildController::cleanBuildDirectory);
     connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
+    connect(ui->actionHelpAbout, &QAction::triggered, this, &MainWindow::showAboutDialog);
     connect(ui->actionHelp, &QAction::triggered, this,
             [this] { layoutController->switchToPage(UiConstants::HelpPage); });
     connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
@@ -304,19 +295,6 @@ MainWindow::~MainWindow()
 QSplitter *MainWindow::workspaceSplitter()
 {
     return ui ? ui->workspaceSplitter : nullptr;
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (settingsController) {
-        settingsController->saveWindowGeometry(this);
-        settingsController->saveSplitterState(QStringLiteral("workspace"), ui->workspaceSplitter);
-    }
-    if (host) {
-        host->sleepAll();
-        QObject::disconnect(host, nullptr, nullptr, nullptr);
-    }
-    event->accept();
 }
 
 QString MainWindow::agreementText() const

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 
@@ -67,6 +68,13 @@ public:
 
     QSplitter *workspaceSplitter();
 
+    // Starts the program again, detached: true when it started, else the reason in `error`.
+    using Launcher = std::function<bool(const QString &program, const QStringList &arguments, QString &error)>;
+    // Tests replace the default (QProcess::startDetached); an empty launcher keeps it.
+    void setLauncher(const Launcher &launcher);
+
+    void showAboutDialog();
+
     // Dock chrome; these use nothing of the window's state.
     static void setupDockHeader(QDockWidget *dock, const QColor &tint, const QList<DockHeaderAction> &actions);
     static QWidget *createAbiStatusWidget(QWidget *parent);
@@ -88,6 +96,8 @@ public slots:
     void updateTabBadge(ProjectController::ConsoleTab tab, int count);
     void displaySearchResults(const QString &symbolName, const QMap<QString, QList<int>> &results);
     void onTabContextMenu(const QPoint &pos);
+    void applyLanguageChange(const QString &langCode);
+    void onExportSymbolsClicked();
 
 public:
     void clearConsoles();
@@ -126,10 +136,16 @@ private slots:
     void onToolchainSettings();
     void onSnapshot(QLineEdit *field);
     void showProjectPageDeferred();
+    void updatePlaceholderTab();
 
 private:
     QString agreementText() const;
+    // The stored interface language, else the system's two-letter code.
+    static QString currentLanguage();
+    void checkLanguageAction(const QString &code);
+    void relaunch();
     void applyCustomModeMarking(const ProjectConfig &cfg);
+    void applyRememberedLayout();
     void repolishStatusBar();
     void fitTreeColumn();
     void removeEditorTabs();
@@ -147,6 +163,10 @@ private:
     QList<QAction *> navActions;
     Ui::MainWindow *ui = nullptr;
     bool restarting = false;
+    bool languageChanged = false;
+    bool relaunched = false;
+    bool placeholderUpdateQueued = false;
+    Launcher launcher;
     ProjectController *projectController = nullptr;
     BuildController *buildController = nullptr;
     ExecutionController *executionController = nullptr;

@@ -42,15 +42,33 @@ void MainWindow::onLanguageChosen(QAction *chosen)
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
-    // The switch itself (store and relaunch) comes with the window's lifecycle commands.
+    static const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
+                                      QStringLiteral("de")};
+    const int index = int(languages.indexOf(chosen));
+    if (index >= 0)
+        applyLanguageChange(codes[index]);
 }
 
 void MainWindow::onLayoutReset()
 {
     if (sessionController)
         sessionController->restoreSession();
+    applyRememberedLayout();
+}
+
+void MainWindow::applyRememberedLayout()
+{
+    const bool firstUse = layoutController->getSavedState().isEmpty();
     winId();
     layoutController->restoreLayout(QByteArray());
+    // Showing the hidden docks one by one leaves the last shown of each tab
+    // group in front: the explorer and the disassembly take the front back,
+    // and that is the arrangement remembered.
+    if (firstUse) {
+        ui->dockStore->raise();
+        ui->dockInspection->raise();
+        layoutController->saveLayout();
+    }
 }
 
 // ------------------------------------------------------------ the project
@@ -67,8 +85,7 @@ void MainWindow::onProjectOpened(const QString &path)
     settingsController->addRecentProject(path);
     refreshRecentProjects();
     sessionController->restoreSession();
-    winId();
-    layoutController->restoreLayout(QByteArray());
+    applyRememberedLayout();
     QMetaObject::invokeMethod(this, &MainWindow::showProjectPageDeferred, Qt::QueuedConnection);
     const ProjectConfig cfg = projectController->getConfig();
     if (registerController)
@@ -435,17 +452,4 @@ void MainWindow::onSnapshot(QLineEdit *field)
     field->clear();
     LogManager::instance()->log(LogChannel::General, LogLevel::OK, tr("Snapshot Git créé : %1").arg(message));
     field->clearFocus();
-}
-
-// ------------------------------------- commands that come with the next steps
-
-void MainWindow::restart() {}
-
-void MainWindow::displaySearchResults(const QString &, const QMap<QString, QList<int>> &) {}
-
-void MainWindow::onTabContextMenu(const QPoint &) {}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -17,6 +17,8 @@ inline constexpr char pageTypeProperty[] = "pageType";
 inline constexpr char alwaysEnabledProperty[] = "isAlwaysEnabled";
 // Widgets of the welcome and help pages carry it; a project close spares them.
 inline constexpr char persistentProperty[] = "isPersistent";
+// Marks the editor area's placeholder page, whatever its tab reads.
+inline constexpr char placeholderProperty[] = "isPlaceholder";
 // "normal" or "error" on the status bar and the disassembly table.
 inline constexpr char statusProperty[] = "status";
 

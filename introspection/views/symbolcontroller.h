@@ -23,6 +23,8 @@ public:
     void setSymbols(const std::vector<SymbolDetails> &list);
     void clear();
     void fillPage();
+    // Every symbol of the last analysis, in table order.
+    const std::vector<SymbolDetails> &symbolList() const { return symbols; }
 
     InspectionFooter *footer() const { return pager; }
     quint32 page() const { return currentPage; }

@@ -729,6 +729,66 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation>Ausführen: keine gültige Datei geöffnet.</translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation>%1: kein Ergebnis gefunden</translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation>%1: %2 Vorkommen in %3 Datei(en) gefunden</translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation>Notiz ausblenden</translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation>Notiz einblenden</translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation>Notiz löschen</translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation>   Neues Projekt  Ctrl + N
+  Projekt öffnen  Ctrl + O
+       Speichern  Ctrl + S
+ Alles speichern  Ctrl + Shift + S
+         Beenden  Ctrl + Q</translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation>Kein Symbol verfügbar.</translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation>Symboltabelle exportieren (vollständige Liste)</translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Textdatei (*.txt)</translation>
+    </message>
+    <message>
+        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <translation>QUORLIX konnte nicht neu gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <translation>Die gewählte Sprache gilt ab dem nächsten Start.</translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation>Sprachwechsel</translation>
+    </message>
+    <message>
+        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <translation>Die Anwendung muss neu starten, um die Änderungen zu übernehmen.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1756,6 +1816,38 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <source> Create Project...</source>
         <translation> Projekt erstellen...</translation>
     </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>A S S E M B L E R   N E U   G E D A C H T</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>Sie haben keine zuletzt verwendeten Projekte. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Öffnen&lt;/a&gt; Sie ein Projekt oder &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;erstellen&lt;/a&gt; Sie eines, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>Möchten Sie die Liste der zuletzt verwendeten Projekte wirklich leeren?</translation>
+    </message>
 </context>
 <context>
     <name>debugcontroller</name>
@@ -1820,6 +1912,25 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
     <message>
         <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
         <translation>Schnappschuss abgelehnt: Der Ordner %1 enthält ein weiteres git-Repository (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation>Neu starten</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

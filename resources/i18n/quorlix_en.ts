@@ -729,6 +729,66 @@ Do you want to save them before continuing?</translation>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation>Run: no valid file is open.</translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation>%1: no result found</translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation>%1: %2 occurrence(s) found in %3 file(s)</translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation>Hide memo</translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation>Show memo</translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation>Clear memo</translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation>    New project  Ctrl + N
+ Open a project  Ctrl + O
+           Save  Ctrl + S
+       Save all  Ctrl + Shift + S
+           Quit  Ctrl + Q</translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation>No symbol available.</translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation>Export the symbol table (full listing)</translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <translation>QUORLIX could not be restarted: %1</translation>
+    </message>
+    <message>
+        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <translation>The chosen language will apply at the next start.</translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation>Language change</translation>
+    </message>
+    <message>
+        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <translation>The application must restart to apply the changes.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1756,6 +1816,38 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <source> Create Project...</source>
         <translation> Create Project...</translation>
     </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>A S S E M B L Y   R E I N V E N T E D</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Clear Recent</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>Do you really want to clear the list of recent projects?</translation>
+    </message>
 </context>
 <context>
     <name>debugcontroller</name>
@@ -1820,6 +1912,25 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
     <message>
         <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
         <translation>Snapshot refused: folder %1 contains another git repository (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation>Update available</translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

@@ -729,6 +729,66 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation>Ejecutar: no hay ningún archivo válido abierto.</translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation>%1: no se encontró ningún resultado</translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation>%1: %2 coincidencia(s) en %3 archivo(s)</translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation>Ocultar la nota</translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation>Mostrar la nota</translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation>Borrar la nota</translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation>    Nuevo proyecto  Ctrl + N
+ Abrir un proyecto  Ctrl + O
+           Guardar  Ctrl + S
+      Guardar todo  Ctrl + Shift + S
+             Salir  Ctrl + Q</translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation>No hay ningún símbolo disponible.</translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation>Exportar la tabla de símbolos (listado completo)</translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Archivo de texto (*.txt)</translation>
+    </message>
+    <message>
+        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <translation>No se pudo reiniciar QUORLIX: %1</translation>
+    </message>
+    <message>
+        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <translation>El idioma elegido se aplicará en el próximo inicio.</translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation>Cambio de idioma</translation>
+    </message>
+    <message>
+        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <translation>La aplicación debe reiniciarse para aplicar los cambios.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1756,6 +1816,38 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <source> Create Project...</source>
         <translation> Crear proyecto...</translation>
     </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation>QUORLIX</translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation>E N S A M B L A D O R   R E I N V E N T A D O</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Borrar recientes</translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
+        <translation>No tiene proyectos recientes. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Abra&lt;/a&gt; un proyecto o &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;cree&lt;/a&gt; uno para empezar.</translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation>¿Seguro que quiere borrar la lista de proyectos recientes?</translation>
+    </message>
 </context>
 <context>
     <name>debugcontroller</name>
@@ -1820,6 +1912,25 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
     <message>
         <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
         <translation>Instantánea rechazada: la carpeta %1 contiene otro repositorio git (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation>Actualización disponible</translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>

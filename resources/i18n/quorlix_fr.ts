@@ -726,6 +726,62 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <source>Exécuter : aucun fichier valide ouvert.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 : Aucun résultat trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cacher le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer le mémo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Shift + S
+          Quitter  Ctrl + Q</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun symbole disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter la table des symboles (Listing complet)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUORLIX n&apos;a pas pu être relancé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La langue choisie s&apos;appliquera au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changement de langue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProjectConfigDialog</name>
@@ -1746,6 +1802,38 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
         <source> Create Project...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>QUORLIX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A S S E M B L Y   R E I N V E N T E D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Historique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment effacer la liste des projets récents ?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>debugcontroller</name>
@@ -1809,6 +1897,25 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>Instantané refusé : le dossier %1 contient un autre dépôt git (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>updateInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour disponible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redémarrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

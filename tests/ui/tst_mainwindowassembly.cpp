@@ -10,14 +10,17 @@
 #include "windowhost.h"
 #include "zuhost.h"
 
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -34,6 +37,39 @@ void catchAmbiguous(QtMsgType type, const QMessageLogContext &context, const QSt
         ambiguousMessages << message;
     if (previousHandler)
         previousHandler(type, context, message);
+}
+
+// The window connects functors and member pointers only, while Qt's own
+// widgets (menus, tool buttons) connect by slot name: the functor receivers
+// of a signal, as Qt's object dump lists them, are the window's.
+QStringList dumpLines;
+
+void collectDump(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    dumpLines << message.split('\n');
+}
+
+int functorReceivers(QObject *sender, const QByteArray &signal)
+{
+    dumpLines.clear();
+    const QtMessageHandler before = qInstallMessageHandler(collectDump);
+    sender->dumpObjectInfo();
+    qInstallMessageHandler(before);
+    int count = -1;
+    bool inSignal = false;
+    for (const QString &line : std::as_const(dumpLines)) {
+        const QString text = line.trimmed();
+        if (text.startsWith("signal: ")) {
+            inSignal = text.mid(8).startsWith(QString::fromLatin1(signal + '('));
+            if (inSignal && count < 0)
+                count = 0;
+        } else if (text == "SIGNALS IN") {
+            inSignal = false;
+        } else if (inSignal && text == "<functor or function pointer>") {
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -85,8 +121,11 @@ class TestMainWindowAssembly : public QObject
         }
     };
 
+    std::unique_ptr<Fixture> connectionsWindow;
+
 private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(catchAmbiguous); }
+    void cleanupTestCase() { connectionsWindow.reset(); }
 
     void stateAfterConstruction()
     {
@@ -118,6 +157,115 @@ private slots:
         QCOMPARE(f.named<QLabel>("lblStatusText")->text(), QString("Prêt"));
         // Close Project sits on Ctrl+W here: desktops keep Super+W.
         QCOMPARE(f.action("actionFileCloseProject")->shortcut(), QKeySequence("Ctrl+W"));
+    }
+
+    // Every connection of the window, by its sender: "Class" is the
+    // window's controller of that class, "object" a child of that name (or
+    // the View menu),
+    // "object/text" the action of that text inside it, "object/scroll" a
+    // view's vertical scroll bar, "filterEdit/close" the filter's close action.
+    void connections_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addColumn<int>("atLeast");
+        QTest::addColumn<bool>("exact");
+        const auto row = [](const char *sender, const char *signal, int atLeast = 1, bool exact = false) {
+            QTest::addRow("%s %s", sender, signal) << QString(sender) << QByteArray(signal) << atLeast << exact;
+        };
+        for (const char *language : {"actionFrancais", "actionAnglais", "actionEspagnol", "actionAllemand"})
+            row(language, "triggered");
+        row("viewMenu/Réinitialiser la disposition", "triggered");
+        row("updateInfo", "restartRequested");
+        row("ProjectController", "vfsStatsChanged");
+        row("TreeController", "requestAssembly");
+        row("RegisterController", "abiStatusChanged");
+        row("RegisterController", "stackStatusChanged");
+        row("tabAsm/scroll", "valueChanged");
+        row("tableMemory/scroll", "valueChanged");
+        row("ExecutionController", "terminalOutputReady");
+        row("ExecutionController", "executionStarted");
+        row("ExecutionController", "executionFinished", 2); // the action states, then the register tree
+        row("logToolBar/Settings", "triggered");
+        // Each of the four ends with exactly one reaction.
+        for (const char *action : {"actionClean", "actionBuild", "actionRun", "actionStop"})
+            row(action, "triggered", 1, true);
+        row("filterEdit/close", "triggered");
+        row("analysTabSymbols", "itemDoubleClicked");
+        row("filterEdit", "textChanged", 2); // the filter, then its close action
+        row("consoleTab", "currentChanged");
+        for (const char *pane : {"issuesOutput", "appOutput", "terminalOutput", "compileOutput", "generalOutput"})
+            row(pane, "textChanged");
+        row("EditorController", "requestShowSearchResults");
+        row("editorTabs", "customContextMenuRequested");
+        row("mainWelcome", "requestNewProject");
+        row("mainWelcome", "requestOpenProject");
+        row("mainWelcome", "requestOpenRecent");
+        row("mainWelcome", "requestHistoryDeletion");
+        row("ProjectController", "projectOpened");
+        row("EditorController", "demandeSauvegardeSession");
+        row("ProjectController", "projectClosed");
+        row("projectTreeView", "doubleClicked");
+        row("projectTreeView", "customContextMenuRequested");
+        row("EditorController", "requestToggleFolder");
+        row("projectTreeView", "expanded");
+        row("projectTreeView", "collapsed");
+        for (const char *action :
+             {"actionFileQuit", "actionFileNewProject", "actionFileOpenProject", "actionFileCloseProject",
+              "actionFileSave", "actionFileSaveAll", "actionBuildClean", "actionHelpAbout", "actionHelp"})
+            row(action, "triggered");
+        row("actionBuildAssembleProject", "triggered", 1, true);
+        row("editorTabs", "currentChanged");
+        row("editorTabs", "tabCloseRequested");
+        row("ExecutionController", "symbolAnalysisFinished");
+        row("ProjectController", "requestSwitchConsoleTab");
+        row("analysTabSearch", "itemDoubleClicked");
+        row("BuildController", "buildFinished");
+        row("ExecutionController", "requestHighlightLine");
+        row("ProjectController", "configChanged");
+        for (const char *nav : {"mainToolBar/Home", "mainToolBar/Project", "mainToolBar/Help", "mainToolBar/Settings"})
+            row(nav, "triggered");
+        row("snapshotEdit", "returnPressed");
+    }
+    void connections()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QByteArray, signal);
+        QFETCH(int, atLeast);
+        QFETCH(bool, exact);
+        // Looking changes nothing: one window serves the whole table.
+        if (!connectionsWindow)
+            connectionsWindow = std::make_unique<Fixture>();
+        Fixture &f = *connectionsWindow;
+        const QString name = sender.section('/', 0, 0);
+        const QString part = sender.section('/', 1);
+        QObject *object = f.window->findChild<QObject *>(name);
+        if (name == "viewMenu")
+            for (QAction *menu : f.window->menuBar()->actions())
+                if (menu->text() == "View")
+                    object = menu->menu();
+        if (!object)
+            for (QObject *child : f.window->findChildren<QObject *>())
+                if (child->metaObject()->className() == name)
+                    object = child;
+        QVERIFY2(object, qPrintable(name));
+        if (part == "scroll") {
+            object = qobject_cast<QAbstractScrollArea *>(object)->verticalScrollBar();
+        } else if (part == "close") {
+            object = qobject_cast<QWidget *>(object)->actions().last();
+        } else if (!part.isEmpty()) {
+            QObject *found = nullptr;
+            for (QAction *action : qobject_cast<QWidget *>(object)->actions())
+                if (action->text() == part)
+                    found = action;
+            QVERIFY2(found, qPrintable(sender));
+            object = found;
+        }
+        const int count = std::max(functorReceivers(object, signal), 0);
+        if (exact)
+            QCOMPARE(count, atLeast);
+        else
+            QVERIFY2(count >= atLeast, qPrintable(QString("%1 receivers").arg(count)));
     }
 
     void viewMenu()
@@ -191,6 +339,41 @@ private slots:
         emit f.project()->configChanged(cfg);
         QVERIFY(arch->toolTip().isEmpty());
         QVERIFY(arch->styleSheet().isEmpty());
+    }
+
+    // Labels that no rule colours keep the palette's black text.
+    void textsReadOnTheDarkBackground()
+    {
+        Fixture f;
+        for (const char *caption : {"DockStatusLabel", "DockAbiLabel", "DockStackLabel", "noRecentLabel"}) {
+            auto *label = f.named<QLabel>(caption);
+            QVERIFY2(label, caption);
+            label->ensurePolished();
+            QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 128, caption);
+        }
+    }
+
+    void firstOpenKeepsExplorerAndDisassemblyInFront()
+    {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const auto front = [&f](const QString &tab) {
+            for (QTabBar *bar : f.window->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isVisible() && bar->tabText(i) == tab)
+                        return bar->currentIndex() == i;
+            return false;
+        };
+        f.openProject();
+        QVERIFY(front("Explorer"));
+        QVERIFY(front("Assembly"));
+        // That is the arrangement remembered when the page is left.
+        f.nav("Help")->trigger();
+        f.nav("Project")->trigger();
+        QCOMPARE(f.named<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+        QVERIFY(front("Explorer"));
+        QVERIFY(front("Assembly"));
     }
 
     void snapshot_data()

@@ -20,6 +20,10 @@
 using testenv::readFile;
 using testenv::writeFile;
 
+namespace {
+const QString sentinelId = "com.quorlix.tools.sentinel";
+}
+
 class TestStartupSequence : public QObject
 {
     Q_OBJECT
@@ -160,7 +164,21 @@ private slots:
         toolchainRecord["id"] = toolchain;
         toolchainRecord["tag"] = "toolchain";
         toolchainRecord["name"] = "Toolchain Engine";
-        QJsonObject core{{"plugins", QJsonArray{record, update, toolchainRecord}}, {"selected_default", ""}};
+        // The start-up checks reach the update engine (no server set) and the runner check.
+        QJsonArray plugins{record, update, toolchainRecord};
+        for (const auto &[id, tag] :
+             QList<QPair<QString, QString>>{{"com.quorlix.core.update", "update"}, {sentinelId, "sentinel"}}) {
+            QVERIFY(QFile::copy(qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/" + id + ".so",
+                                bundle + "/PlugIns/" + id + ".so"));
+            QJsonObject entry = record;
+            entry["id"] = id;
+            entry["tag"] = tag;
+            entry["name"] = id;
+            plugins.append(entry);
+        }
+        QVERIFY(QFile::copy(qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2",
+                            bundle + "/PlugIns/runner_v2"));
+        QJsonObject core{{"plugins", plugins}, {"selected_default", ""}};
         writeFile(bundle + "/Resources/config/core.json",
                   QJsonDocument(QJsonObject{{"families", QJsonObject{{"core", core}}}}).toJson());
         writeFile(bundle + "/Resources/licenses/license_fr.txt", "licence");
@@ -305,6 +323,33 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(readFile(root + "/licenses/license_fr.txt"), QByteArray("edited"));
     }
+    void damagedRunnerRestoredAtStart()
+    {
+        Home home;
+        acceptAgreement(home);
+        QProcess first;
+        start(first, home);
+        QVERIFY(waitForWindow(first));
+        terminate(first);
+        QCOMPARE(first.exitCode(), 0);
+
+        const QString runner = home.pluginRoot() + "/core/runner_v2";
+        const QByteArray delivered = readFile(bundle + "/PlugIns/runner_v2");
+        QCOMPARE(readFile(runner), delivered);
+        writeFile(runner, delivered.left(64));
+
+        QProcess second;
+        start(second, home);
+        QVERIFY(waitForWindow(second));
+        // The runner check answers from the window's start-up checks.
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(runner), delivered, 15000);
+        const QByteArray errors = terminate(second);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(QFileInfo(runner).permissions() & QFileDevice::ExeOwner);
+        QVERIFY2(errors.contains("[Sentinel] runner_v2 rétabli"), errors.constData());
+        QVERIFY2(warnings(errors).filter("runner").isEmpty(), errors.constData());
+    }
+
     void startsWithoutCoreRegistry()
     {
         // A bundle that delivers no registry at all.

@@ -36,16 +36,25 @@ constexpr int windowTimeout = 20000;
 constexpr int toolTimeout = 60000;
 
 // Every title the main window carries, and no dialog's.
-// Help, then its second entry.
-const QStringList aboutKeys{"alt", "Right", "Right", "Down", "Down", "Return"};
+// Help is the last menu, one step left of the first (the View menu comes
+// and goes with a project), and About its second entry.
+const QStringList helpKeys{"alt", "Left", "Down"};
+const QStringList aboutKeys = helpKeys + QStringList{"Down", "Return"};
+// Langues is the third entry of Help, Anglais the second of Langues.
+const QStringList englishKeys = helpKeys + QStringList{"Down", "Down", "Right", "Down", "Return"};
 
 const QString mainWindowTitle = QStringLiteral("^QUORLIX( - .*)?$");
 
-// xdotool matches titles as POSIX extended expressions.
+// xdotool matches titles as POSIX extended expressions, against the
+// window's old-style name too, where a letter outside ASCII is not UTF-8.
 QString exact(const QString &title)
 {
     QString pattern = QStringLiteral("^");
     for (const QChar c : title) {
+        if (c.unicode() > 0x7f) {
+            pattern += QStringLiteral(".{1,4}");
+            continue;
+        }
         if (QStringLiteral("\\.[]()*+?{}|^$").contains(c))
             pattern += QLatin1Char('\\');
         pattern += c;

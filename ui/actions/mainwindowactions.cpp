@@ -52,7 +52,8 @@ void MainWindow::buildDockHeaders()
                                                     debugController->exportDisassembly();
                                                 }}});
     setupDockHeader(ui->dockMemory, tint, {});
-    setupDockHeader(ui->dockSymbole, tint, {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [] {}}});
+    setupDockHeader(ui->dockSymbole, tint,
+                    {{QStringLiteral(":/icons/ic_export.svg"), tr("Exporter"), [this] { onExportSymbolsClicked(); }}});
     setupDockHeader(ui->dockRegs, tint, {{QStringLiteral(":/icons/ic_collapse.svg"), tr("Tout replier"), [this] {
                                               ui->treeWidget->collapseAll();
                                           }}});

@@ -1,0 +1,243 @@
+// Builds the real main window and plug-in host on the display it is given
+// and saves screen captures of what a user sees: the welcome page, an
+// AArch64 project after a run, and a floating dock.
+//
+//   mainwindowshots <capture folder> <work folder>
+//
+// Exits 0 when every capture is saved; otherwise prints what was missing
+// and exits non-zero.
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "mainwindow.h"
+#include "plugindeployment.h"
+#include "plugindispatcher.h"
+#include "projectcontroller.h"
+#include "projectmodel.h"
+#include "projectnode.h"
+#include "projectstore.h"
+#include "targetvocabulary.h"
+#include "zuhost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+namespace TV = TargetVocabulary;
+
+QString captureFolder;
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Lets the window paint what it was last given.
+void settle(int ms = 400)
+{
+    waitFor([] { return false; }, ms);
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "mainwindowshots: %s\n", what);
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+void capture(const QString &name)
+{
+    settle();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->grabWindow(0).save(captureFolder + QLatin1Char('/') + name))
+        fail(qPrintable("cannot save " + name));
+}
+
+ProjectConfig aarch64Project(const QString &path)
+{
+    ProjectConfig c;
+    c.name = QStringLiteral("demo");
+    c.path = path;
+    c.arch = QStringLiteral("ARM64 / ARMv8-A (Standard)");
+    c.cpu = QStringLiteral("Cortex-A72 (RPi 4)");
+    c.format = TV::ELF_LINUX;
+    c.abi = TV::ABI_AAPCS_ARM64;
+    c.type = TV::PROJ_EXE;
+    c.syntax = TV::SYN_UAL;
+    c.assembler = QStringLiteral("CLANG");
+    c.linkerEngine = QStringLiteral("LLVM lld");
+    c.trampoline = true;
+    c.strictABI = true;
+    c.autoDetect = true;
+    return c;
+}
+
+const char mainSource[] = "// Sum of 1..10 in x0.\n"
+                          ".text\n"
+                          ".globl main\n"
+                          ".type main, %function\n"
+                          "main:\n"
+                          "  stp x29, x30, [sp, #-16]!\n"
+                          "  mov x0, #0\n"
+                          "  mov x1, #1\n"
+                          "loop:\n"
+                          "  add x0, x0, x1\n"
+                          "  add x1, x1, #1\n"
+                          "  cmp x1, #10\n"
+                          "  b.le loop\n"
+                          "  bl helper\n"
+                          "  ldp x29, x30, [sp], #16\n"
+                          "  ret\n"
+                          ".globl helper\n"
+                          ".type helper, %function\n"
+                          "helper:\n"
+                          "  ret\n";
+
+// A project whose saved session reopens src/main.s: made through the window
+// as a user would leave it, then closed.
+QString makeFixture(MainWindow &window, const QString &work)
+{
+    auto *project = window.findChild<ProjectController *>();
+    auto *editor = window.findChild<EditorController *>();
+    const QString path = work + QStringLiteral("/demo");
+    QDir().mkpath(path);
+    if (!project->createProject(aarch64Project(path)))
+        fail("the fixture project cannot be created");
+    ProjectModel *model = project->getModel();
+    ProjectNode *src = model->findChild(QStringLiteral("src"), NodeType::Folder, nullptr, false);
+    ProjectNode *main =
+        src ? model->nodeFromIndex(model->addFile(model->indexFromNode(src), QStringLiteral("main.s"))) : nullptr;
+    if (!main)
+        fail("the fixture project has no src folder");
+    project->getStore()->createFile(main->storeId + QStringLiteral(".s"), QString::fromLatin1(mainSource));
+    editor->ouvrirFichier(main->storeId, main->name);
+    // Nothing is modified: this only saves the session.
+    editor->demanderSauvegardeTout();
+    // The tab's highlight and completion requests are answered before the
+    // tab goes with the project, as when a user closes it later.
+    PluginDispatcher *dispatcher = window.findChild<PluginDispatcher *>();
+    if (!waitFor([dispatcher] { return dispatcher->openCount() == 0; }, 10000))
+        fail("the editor's plug-in requests were never answered");
+    const QString folder = project->getProjectPath();
+    if (!project->closeProject())
+        fail("the fixture project cannot be closed");
+    return folder;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        fail("usage: mainwindowshots <capture folder> <work folder>");
+    captureFolder = args.at(1);
+    const QString work = args.at(2);
+    QDir().mkpath(captureFolder);
+    QCoreApplication::setOrganizationName(QStringLiteral("quorlix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Core"));
+
+    zuhost host;
+    const QString bundle = qEnvironmentVariable("QUORLIX_BUNDLE_DIR");
+    if (!PluginDeployment::deploy(bundle + QStringLiteral("/PlugIns"), bundle + QStringLiteral("/Resources"),
+                                  host.pluginRoot()))
+        fail("the bundle's plug-ins cannot be deployed");
+    host.loadRegistries();
+    host.scanPlugins();
+    host.reconcileCatalogue();
+
+    {
+        MainWindow window(nullptr, &host);
+        window.show();
+        if (!waitFor([&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); },
+                     10000))
+            fail("the window never showed");
+        capture(QStringLiteral("welcome.png"));
+
+        // Then the window is given the screen, as a user enlarges it to work.
+        window.resize(QGuiApplication::primaryScreen()->availableSize());
+
+        auto *project = window.findChild<ProjectController *>();
+        // The tool list comes from the toolchain plug-in, over the bus.
+        if (!waitFor([&] { return project->getToolInfo(QStringLiteral("CLANG ASM")).available; }, 15000))
+            fail("no CLANG ASM in the tool list");
+        const QString path = makeFixture(window, work);
+
+        if (!project->openProject(path))
+            fail("the fixture project cannot be opened");
+        auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+        if (!waitFor([&] { return pages->currentIndex() == 1; }, 5000))
+            fail("no page 1 after the project opened");
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("editorTabs"));
+        if (!waitFor([&] { return tabs->count() > 0; }, 5000))
+            fail("the session reopened no tab");
+        ProjectNode *node = window.findChild<EditorController *>()->getCurrentRunNode();
+        if (!node || node->name != QLatin1String("main.s"))
+            fail("the reopened tab is not main.s");
+
+        auto *execution = window.findChild<ExecutionController *>();
+        bool finished = false;
+        QObject::connect(execution, &ExecutionController::executionFinished, &window, [&] { finished = true; });
+        if (!execution->execute(node, true, QString()))
+            fail("the run was refused");
+        if (!waitFor([&] { return finished; }, 60000))
+            fail("the run never finished");
+        auto *registers = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        const auto hasRegisters = [registers] {
+            return !registers->findItems(QStringLiteral("x0"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+        };
+        if (!waitFor(hasRegisters, 5000))
+            fail("no registers after the run");
+        auto *disassembly = window.findChild<QTableWidget *>(QStringLiteral("tabAsm"));
+        if (!waitFor([&] { return disassembly->rowCount() > 0; }, 15000))
+            fail("no disassembly after the run");
+        auto *symbols = window.findChild<QTableWidget *>(QStringLiteral("analysTabSymbols"));
+        if (!waitFor([&] { return symbols->rowCount() > 0; }, 5000))
+            fail("no symbols after the run");
+        for (int i = 0; i < registers->topLevelItemCount(); ++i)
+            registers->topLevelItem(i)->setExpanded(i == 0);
+        // The registers share their side with the explorer: put them under
+        // it, as a user drags them, so both show.
+        auto *explorer = window.findChild<QDockWidget *>(QStringLiteral("dockStore"));
+        auto *registerDock = window.findChild<QDockWidget *>(QStringLiteral("dockRegs"));
+        window.addDockWidget(Qt::LeftDockWidgetArea, registerDock); // out of the explorer's tabs
+        window.splitDockWidget(explorer, registerDock, Qt::Vertical);
+        window.resizeDocks({explorer, registerDock}, {260, 700}, Qt::Vertical);
+        window.findChild<QTreeView *>(QStringLiteral("projectTreeView"))->expandAll();
+        capture(QStringLiteral("project.png"));
+
+        auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockInspection"));
+        dock->setFloating(true);
+        dock->move(window.geometry().right() - dock->width() - 80, window.geometry().top() + 120);
+        if (!waitFor([&] { return dock->isFloating() && dock->isVisible(); }, 5000))
+            fail("the dock did not float");
+        capture(QStringLiteral("floating-dock.png"));
+
+        window.close();
+    }
+    host.sleepAll();
+    return 0;
+}

@@ -1,0 +1,136 @@
+// How the window ends: what a close saves and releases, the relaunch after a
+// plug-in update or a change of language, and the language choice.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "editorcontroller.h"
+#include "executioncontroller.h"
+#include "settingscontroller.h"
+#include "settingsstores.h"
+#include "styleddialogs.h"
+#include "zuhost.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QSettings>
+#include <QSharedMemory>
+
+namespace {
+
+constexpr char languageKey[] = "preferredLanguage";
+
+bool startDetached(const QString &program, const QStringList &arguments, QString &error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (process.startDetached())
+        return true;
+    error = process.errorString();
+    return false;
+}
+
+} // namespace
+
+void MainWindow::setLauncher(const Launcher &launcher)
+{
+    this->launcher = launcher;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (executionController)
+        executionController->stopExecution();
+    // A relaunch has asked already.
+    if (!restarting && editorController && !editorController->demanderSauvegardeTout()) {
+        event->ignore();
+        return;
+    }
+    if (settingsController) {
+        settingsController->saveWindowGeometry(this);
+        settingsController->saveSplitterState(QStringLiteral("workspace"), ui->workspaceSplitter);
+    }
+    if (projectController && projectController->isProjectOpen())
+        projectController->saveStore(QString());
+    if (host) {
+        host->sleepAll();
+        QObject::disconnect(host, nullptr, nullptr, nullptr);
+    }
+    event->accept();
+    // Last, so that the new process finds everything saved and the plug-ins released.
+    if (restarting)
+        relaunch();
+}
+
+void MainWindow::relaunch()
+{
+    if (relaunched)
+        return;
+    relaunched = true;
+    // The new instance's probe must not find this one.
+    if (singleInstance && singleInstance->isAttached())
+        singleInstance->detach();
+    QString error;
+    const Launcher start = launcher ? launcher : Launcher(startDetached);
+    if (start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1), error))
+        return;
+    QString message = tr("QUORLIX n'a pas pu être relancé : %1").arg(error.toHtmlEscaped());
+    if (languageChanged)
+        message += QStringLiteral("<br><br>") + tr("La langue choisie s'appliquera au prochain démarrage.");
+    showStyledMessage(this, QStringLiteral("QUORLIX"), message, QIcon(QStringLiteral(":/icons/ic_dialog_warning.svg")));
+}
+
+void MainWindow::restart()
+{
+    if (editorController && !editorController->demanderSauvegardeTout())
+        return;
+    restarting = true;
+    // The quit closes this window; its close event saves, then starts the new process.
+    QCoreApplication::quit();
+}
+
+QString MainWindow::currentLanguage()
+{
+    const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
+    if (store.contains(languageKey))
+        return store.value(languageKey).toString();
+    QString system = QLocale::system().name();
+    if (system.size() >= 3)
+        system.truncate(2);
+    return system;
+}
+
+void MainWindow::checkLanguageAction(const QString &code)
+{
+    ui->actionFrancais->setChecked(code == QLatin1String("fr"));
+    ui->actionAnglais->setChecked(code == QLatin1String("en"));
+    ui->actionEspagnol->setChecked(code == QLatin1String("es"));
+    ui->actionAllemand->setChecked(code == QLatin1String("de"));
+}
+
+void MainWindow::applyLanguageChange(const QString &langCode)
+{
+    if (executionController)
+        executionController->stopExecution();
+    const QString current = currentLanguage();
+    if (langCode == current)
+        return;
+    if (editorController && !editorController->demanderSauvegardeTout()) {
+        checkLanguageAction(current);
+        return;
+    }
+    if (!showStyledQuestion(this, tr("Changement de langue"),
+                            tr("L'application doit redémarrer pour appliquer les changements."),
+                            QIcon(QStringLiteral(":/icons/ic_dialog_question.svg")))) {
+        checkLanguageAction(current);
+        return;
+    }
+    restarting = true;
+    languageChanged = true;
+    QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
+    store.setValue(languageKey, langCode);
+    store.sync();
+    QCoreApplication::quit();
+}
