@@ -520,6 +520,60 @@ private slots:
         QVERIFY2(waitForNoWindow(dialog), "Escape did not close the project dialog");
         QVERIFY(waitForWindow(exact("QUORLIX - running")));
     }
+
+    void aboutBoxThroughTheMenus()
+    {
+        QCOMPARE(app.state(), QProcess::Running);
+        QVERIFY(keys(mainWindowTitle, aboutKeys));
+        const QString about = exact("À propos de QUORLIX");
+        QVERIFY2(waitForWindow(about), "the menu keys did not open the About box");
+        capture("about.png");
+        QVERIFY(keys(about, {"Return"}));
+        QVERIFY2(waitForNoWindow(about), "Return did not close the About box");
+    }
+
+    void englishChosenThroughTheMenus()
+    {
+        QCOMPARE(app.state(), QProcess::Running);
+        QVERIFY(keys(mainWindowTitle, englishKeys));
+        const QString question = exact("Changement de langue");
+        QVERIFY2(waitForWindow(question), "choosing Anglais did not ask to restart");
+        // "Non" is the default: Tab moves to "Oui", the space bar presses it.
+        QVERIFY(keys(question, {"Tab", "space"}));
+        QVERIFY2(app.waitForFinished(windowTimeout), "the program did not end for its relaunch");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(appStore().value("preferredLanguage").toString(), QString("en"));
+        const QSettings env(home + "/.config/org.quorlix/quorlixEnv.conf", QSettings::IniFormat);
+        QVERIFY(env.contains("window/geometry"));
+        QVERIFY(env.contains("splitter/workspace"));
+    }
+
+    void relaunchedInEnglish()
+    {
+        QVERIFY2(waitForWindow(mainWindowTitle), "no window came up after the relaunch");
+        const QStringList windows = visibleWindows(mainWindowTitle);
+        QVERIFY(!windows.isEmpty());
+        relaunchedPid = windowPid(windows.first());
+        QVERIFY2(relaunchedPid > 0 && relaunchedPid != app.processId(), "the window is not a new process");
+        QVERIFY(alive(relaunchedPid));
+        capture("relaunch-en.png");
+
+        QVERIFY(keys(mainWindowTitle, aboutKeys));
+        const QString about = exact("About QUORLIX");
+        QVERIFY2(waitForWindow(about), "the relaunched program does not speak English");
+        QVERIFY(keys(about, {"Escape"}));
+        QVERIFY(waitForNoWindow(about));
+
+        QVERIFY(keys(mainWindowTitle, {"ctrl+q"}));
+        int status = 0;
+        QVERIFY2(QTest::qWaitFor([&] { return ::waitpid(pid_t(relaunchedPid), &status, WNOHANG) == relaunchedPid; },
+                                 windowTimeout),
+                 "Ctrl+Q did not end the relaunched program");
+        relaunchedPid = 0;
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
 };
 
 QUORLIX_TEST_MAIN(TestWindowLook)
