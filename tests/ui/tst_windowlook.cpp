@@ -7,6 +7,7 @@
 #include "projectlayout.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "sessioncontroller.h"
 #include "settingscontroller.h"
 #include "targetvocabulary.h"
 #include "testenv.h"
@@ -35,7 +36,6 @@ constexpr int screenHeight = 1080;
 constexpr int windowTimeout = 20000;
 constexpr int toolTimeout = 60000;
 
-// Every title the main window carries, and no dialog's.
 // Help is the last menu, one step left of the first (the View menu comes
 // and goes with a project), and About its second entry.
 const QStringList helpKeys{"alt", "Left", "Down"};
@@ -43,6 +43,7 @@ const QStringList aboutKeys = helpKeys + QStringList{"Down", "Return"};
 // Langues is the third entry of Help, Anglais the second of Langues.
 const QStringList englishKeys = helpKeys + QStringList{"Down", "Down", "Right", "Down", "Return"};
 
+// Every title the main window carries, and no dialog's.
 const QString mainWindowTitle = QStringLiteral("^QUORLIX( - .*)?$");
 
 // xdotool matches titles as POSIX extended expressions, against the
@@ -128,7 +129,8 @@ class TestWindowLook : public QObject
 
     QString failingProject;
     QString runningProject;
-    QString mainStoreFile; // the store file of the running project's main.s
+    QString mainStoreId; // the running project's main.s
+    QString mainStoreFile;
 
     QProcessEnvironment environment() const
     {
@@ -298,6 +300,11 @@ class TestWindowLook : public QObject
             timeout);
     }
 
+    // Typed at the top of the running project's main.s, a line each.
+    static constexpr char firstLine[] = "// un";
+    static constexpr char secondLine[] = "// deux";
+    static QByteArray typedText() { return QByteArray(firstLine) + "\n" + secondLine + "\n"; }
+
     static bool alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
     void makeFixtures()
@@ -307,7 +314,7 @@ class TestWindowLook : public QObject
         const QString parent = work.filePath("projects");
         QDir().mkpath(parent);
 
-        // Fails at its first line and keeps no tab open.
+        // Its assembler stops at an unknown instruction; no tab is left open.
         QVERIFY(project.createProject(aarch64Project("failing", parent)));
         failingProject = project.getProjectPath();
         addSource(project, ".text\n.globl main\nmain:\n  frobnicate x0, #3\n  ret\n");
@@ -320,11 +327,12 @@ class TestWindowLook : public QObject
         runningProject = project.getProjectPath();
         ProjectNode *main = addSource(project, ".text\n.globl main\nmain:\n  mov x0, #3\n  ret\n");
         QVERIFY(main);
+        mainStoreId = main->storeId;
         mainStoreFile = project.getStore()->getPhysicalPath(main->storeId + ".s");
         QVERIFY2(QFileInfo::exists(mainStoreFile), qPrintable(mainStoreFile));
         namespace Key = EditorTabKeys::Session;
         const QJsonObject tab{{Key::storeId, main->storeId}, {Key::isActive, true}};
-        QVERIFY(project.saveSession(QJsonObject{{"editors", QJsonArray{tab}}}));
+        QVERIFY(project.saveSession(QJsonObject{{SessionController::editorsKey, QJsonArray{tab}}}));
         QVERIFY(project.saveStore());
         QVERIFY(project.closeProject());
     }
@@ -495,17 +503,18 @@ private slots:
     {
         QCOMPARE(app.state(), QProcess::Running);
         const QString window = exact("QUORLIX - running");
-        QVERIFY(keys(window, keysFor("// un") << "Return"));
+        QVERIFY(keys(window, keysFor(firstLine) << "Return"));
         QTest::qWait(300);
-        QVERIFY2(!testenv::readFile(mainStoreFile).contains("// un"), "typing alone must not save");
+        QVERIFY2(!testenv::readFile(mainStoreFile).contains(firstLine), "typing alone must not save");
         QVERIFY(keys(window, {"ctrl+s"}));
-        QVERIFY2(
-            QTest::qWaitFor([&] { return testenv::readFile(mainStoreFile).startsWith("// un\n.text"); }, windowTimeout),
-            testenv::readFile(mainStoreFile).constData());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return testenv::readFile(mainStoreFile).startsWith(QByteArray(firstLine) + "\n.text"); },
+                     windowTimeout),
+                 testenv::readFile(mainStoreFile).constData());
 
-        QVERIFY(keys(window, keysFor("// deux") << "Return"));
+        QVERIFY(keys(window, keysFor(secondLine) << "Return"));
         QVERIFY(keys(window, {"ctrl+shift+s"}));
-        QVERIFY2(QTest::qWaitFor([&] { return testenv::readFile(mainStoreFile).startsWith("// un\n// deux\n.text"); },
+        QVERIFY2(QTest::qWaitFor([&] { return testenv::readFile(mainStoreFile).startsWith(typedText() + ".text"); },
                                  windowTimeout),
                  testenv::readFile(mainStoreFile).constData());
     }
@@ -544,6 +553,16 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QCOMPARE(appStore().value("preferredLanguage").toString(), QString("en"));
+        // The session left on disk reopens main.s where the typing ended.
+        const QJsonObject session =
+            QJsonDocument::fromJson(
+                testenv::readFile(runningProject + "/" + ProjectLayout::storeFolder + "/" + ProjectLayout::sessionFile))
+                .object();
+        const QJsonArray tabs = session.value(SessionController::editorsKey).toArray();
+        QCOMPARE(tabs.size(), 1);
+        namespace Key = EditorTabKeys::Session;
+        QCOMPARE(tabs.first()[Key::storeId].toString(), mainStoreId);
+        QCOMPARE(tabs.first()[Key::cursorPos].toInt(), int(typedText().size()));
         const QSettings env(home + "/.config/org.quorlix/quorlixEnv.conf", QSettings::IniFormat);
         QVERIFY(env.contains("window/geometry"));
         QVERIFY(env.contains("splitter/workspace"));
