@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 QString StyleManager::uiFamily = QStringLiteral("Inter");
 QString StyleManager::monoFamily = QStringLiteral("JetBrains Mono");
 
@@ -84,10 +86,43 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
     QFile file(QStringLiteral(":/styles/") + name);
     if (!widget || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    widget->setStyleSheet(QString::fromUtf8(file.readAll()));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    file.close();
+    widget->setStyleSheet(sheet);
+    // Qt has just repolished a polished widget and its children; a second
+    // pass over a large form would cost as much again.
+    if (widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
-    file.close();
+}
+
+void StyleManager::shareStyleSheetWithApplication(QWidget *window)
+{
+    if (!window)
+        return;
+    const QString sheet = window->styleSheet();
+    if (qApp->styleSheet() == sheet)
+        return;
+    if (!qApp->styleSheet().isEmpty()) {
+        qApp->setStyleSheet(sheet);
+        return;
+    }
+    // The first application sheet makes Qt re-apply the sheet of every
+    // polished widget under a styled parent to that widget's whole subtree,
+    // most of a main window's start-up time. The window's widgets
+    // already follow these very rules through the window, so the new copy
+    // below them changes none of their rules: they are left out of that pass.
+    QList<QWidget *> held = window->findChildren<QWidget *>();
+    held.prepend(window);
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const QWidget *w) { return !w->testAttribute(Qt::WA_WState_Polished); }),
+               held.end());
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_WState_Polished, false);
+    qApp->setStyleSheet(sheet);
+    for (QWidget *w : std::as_const(held))
+        w->setAttribute(Qt::WA_WState_Polished, true);
 }
 
 void StyleManager::applyWindowChrome(QWidget *widget, const QString &title)

@@ -28,6 +28,9 @@ public:
                           int style = QFont::StyleNormal, bool allCaps = false);
     static void applyFontRecursive(QWidget *root, int family, int pixelSize);
     static void applyStyleSheet(QWidget *widget, const QString &name);
+    // Makes the window's own style sheet the application's, without
+    // a repolishing pass over the window's widgets, which keep the same rules.
+    static void shareStyleSheetWithApplication(QWidget *window);
     // The icon and the flag only matter on macOS.
     static void applyWindowChrome(QWidget *widget, const QString &title, const QIcon &icon, bool flag);
     static void applyWindowChrome(QWidget *widget, const QString &title);

@@ -82,7 +82,7 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         if (dock)
             layoutController->registerDock(dock);
 
-    qApp->setStyleSheet(styleSheet());
+    StyleManager::shareStyleSheetWithApplication(this);
     for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->consoleTab),
                             static_cast<QWidget *>(ui->editorTabs), static_cast<QWidget *>(ui->mainWelcome),
                             static_cast<QWidget *>(ui->mainHelp)})

@@ -1,6 +1,8 @@
 // Starts the bundled QUORLIX and the bare window 11 times each, in turn and
 // the same way, and prints the median time from process start to the first
-// paint of each, and their ratio (target: 2.0 or less).
+// paint of each, and their ratio (target: 2.0 or less). Then the same on a
+// fresh home each time: QUORLIX deploys its plug-ins and stops at the first
+// paint of the agreement dialog (target: 2.5 or less).
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -57,20 +59,42 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
+// The folders a start needs; the agreement is accepted only when asked.
+void prepareHome(const QString &home, bool accepted)
+{
+    for (const char *sub : {"runtime", "tmp", ".config/quorlix"})
+        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (accepted) {
+        QSettings store(home + QStringLiteral("/.config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
+        store.setValue("license_v3_accepted", true);
+    }
+}
+
+// One fresh home per start, made before the clock starts.
+double startOnFreshHome(const QString &program)
+{
+    QTemporaryDir home;
+    prepareHome(home.path(), false);
+    return startOnce(program, home.path());
+}
+
+void report(const char *what, const QList<double> &quorlix, const QList<double> &bare, double target)
+{
+    const double q = median(quorlix), b = median(bare);
+    std::printf("%s: QUORLIX first paint: median %.1f ms\n", what, q);
+    std::printf("%s: barewindow first paint: median %.1f ms\n", what, b);
+    std::printf("%s: ratio QUORLIX / barewindow: %.2f (target <= %.1f)\n", what, q / b, target);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
-    for (const char *sub : {"runtime", "tmp", ".config/quorlix"})
-        QDir().mkpath(home.filePath(sub));
-    QFile::setPermissions(home.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    {
-        QSettings store(home.filePath(".config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
-        store.setValue("license_v3_accepted", true);
-    }
+    prepareHome(home.path(), true);
     // Deploys the plug-ins; not timed.
     if (startOnce(QUORLIX_PROGRAM, home.path()) < 0) {
         std::fprintf(stderr, "QUORLIX did not reach its first paint\n");
@@ -87,9 +111,19 @@ int main(int argc, char **argv)
         quorlix << q;
         bare << b;
     }
-    const double q = median(quorlix), b = median(bare);
-    std::printf("QUORLIX first paint: median %.1f ms\n", q);
-    std::printf("barewindow first paint: median %.1f ms\n", b);
-    std::printf("ratio QUORLIX / barewindow: %.2f (target <= 2.0)\n", q / b);
+    report("main window", quorlix, bare, 2.0);
+
+    QList<double> firstQuorlix, firstBare;
+    for (int i = 0; i < 11; ++i) {
+        const double q = startOnFreshHome(QUORLIX_PROGRAM);
+        const double b = startOnFreshHome(BAREWINDOW_PROGRAM);
+        if (q < 0 || b < 0) {
+            std::fprintf(stderr, "a first start did not reach its first paint\n");
+            return 1;
+        }
+        firstQuorlix << q;
+        firstBare << b;
+    }
+    report("first start, agreement", firstQuorlix, firstBare, 2.5);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Preloaded into a program: writes the monotonic time of the first paint of
-// a visible top-level main window to stderr, then ends the program.
+// a visible top-level main window or dialog to stderr, then ends the program.
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
@@ -17,8 +18,8 @@ public:
     {
         if (done || event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
-        auto *window = qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window());
-        if (!window || !window->isVisible())
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if ((!qobject_cast<QMainWindow *>(window) && !qobject_cast<QDialog *>(window)) || !window->isVisible())
             return false;
         done = true;
         timespec now{};

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollBar>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -259,6 +261,60 @@ private slots:
         StyleManager::applyStyleSheet(&page, "dark_memory.qss");
         target->ensurePolished();
         QCOMPARE(target->palette().color(QPalette::Active, QPalette::ColorRole(role)), colour);
+    }
+
+    // The same sheet applied again after a property change reaches the
+    // children that were already polished under it.
+    void sheetAgainAfterAPropertyChange()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *table = new QTableWidget(2, 4);
+        table->setObjectName("tabAsm");
+        table->setProperty("status", "normal");
+        layout->addWidget(table);
+        StyleManager::applyStyleSheet(&page, "dark_memory.qss");
+        page.ensurePolished();
+        QCOMPARE(table->palette().color(QPalette::Active, QPalette::Highlight), QColor("#A56200"));
+
+        table->setProperty("status", "error");
+        StyleManager::applyStyleSheet(&page, "dark_memory.qss");
+        QCOMPARE(table->palette().color(QPalette::Active, QPalette::Highlight), QColor(255, 45, 45));
+    }
+
+    // The application takes the window's sheet; the window's polished widgets
+    // keep following it, and widgets made afterwards outside the window get it.
+    void windowSheetSharedWithTheApplication()
+    {
+        QMainWindow window;
+        auto *central = new QWidget;
+        auto *row = new QVBoxLayout(central);
+        auto *edit = new QLineEdit;
+        auto *table = new QTableWidget(2, 2);
+        row->addWidget(edit);
+        row->addWidget(table);
+        window.setCentralWidget(central);
+        StyleManager::applyStyleSheet(&window, "dark_mainwindow.qss");
+        window.ensurePolished();
+        const QColor base = edit->palette().color(QPalette::Active, QPalette::Base);
+        QCOMPARE(base, QColor("#1E1E1E"));
+
+        StyleManager::shareStyleSheetWithApplication(&window);
+        QCOMPARE(qApp->styleSheet(), window.styleSheet());
+        QVERIFY(edit->testAttribute(Qt::WA_WState_Polished));
+        QVERIFY(table->verticalScrollBar()->testAttribute(Qt::WA_WState_Polished));
+        QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base), base);
+        QDialog dialog;
+        dialog.ensurePolished();
+        QCOMPARE(dialog.palette().color(QPalette::Active, QPalette::Window), QColor("#121212"));
+
+        // Another application sheet is replaced the ordinary way.
+        QWidget other;
+        other.setStyleSheet("QWidget { color: red; }");
+        StyleManager::shareStyleSheetWithApplication(&other);
+        QCOMPARE(qApp->styleSheet(), other.styleSheet());
+        StyleManager::shareStyleSheetWithApplication(nullptr);
+        qApp->setStyleSheet(QString());
     }
 
     void windowChromeBeforeFirstShow()

@@ -151,7 +151,8 @@ void MainWindow::setupDockStatusBar(QDockWidget *dock, bool visible, QWidget *le
 {
     if (!dock || !dock->widget())
         return;
-    auto *container = new QWidget;
+    // Made in the dock: the content moves once, not a second time with its container.
+    auto *container = new QWidget(dock);
     auto *column = new QVBoxLayout(container);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
