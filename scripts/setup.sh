@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ git pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n libgl-dev
-  fonts-inter fonts-jetbrains-mono xvfb xauth
+  fonts-inter fonts-jetbrains-mono xvfb xauth xdotool
   libssl-dev openssl libunicorn-dev libcapstone-dev llvm-14-dev
   clang clang-format lld llvm binutils binutils-aarch64-linux-gnu binutils-arm-none-eabi binutils-arm-linux-gnueabihf
   binutils-riscv64-linux-gnu nasm fasm qemu-user

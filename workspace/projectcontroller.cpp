@@ -41,7 +41,9 @@ ProjectController::ProjectController(SettingsController *settings, zuhost *host,
     qRegisterMetaType<QList<toolInfo>>("QList<toolInfo>");
     git = new gitController(this, this);
     // Asked once; the list stays for the whole run, whatever projects open.
-    if (host && host->dispatcher)
+    // A host without a catalogue yet (the window that only shows the
+    // agreement) has no plug-in that could answer.
+    if (host && host->dispatcher && !host->catalogue().isEmpty())
         host->dispatcher->send(QStringLiteral("toolchain"), {{QStringLiteral("request"), QStringLiteral("autoConfig")}},
                                this, QStringLiteral("onInstructionsReceived"));
 }

@@ -14,7 +14,9 @@
 void WelcomeWidget::sendStartupChecks()
 {
     PluginDispatcher *dispatcher = host ? host->dispatcher.data() : nullptr;
-    if (!dispatcher)
+    // A host without a catalogue yet (the window that only shows the
+    // agreement) has no plug-in that could answer.
+    if (!dispatcher || host->catalogue().isEmpty())
         return;
     using namespace StartupChecks;
     pendingChecks = 3;
