@@ -6,6 +6,7 @@
 //
 // Exits 0 when every capture is saved; otherwise prints what was missing
 // and exits non-zero.
+#include "aarch64project.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "mainwindow.h"
@@ -15,7 +16,6 @@
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
-#include "targetvocabulary.h"
 #include "zuhost.h"
 
 #include <QApplication>
@@ -36,8 +36,6 @@
 #include <functional>
 
 namespace {
-
-namespace TV = TargetVocabulary;
 
 QString captureFolder;
 
@@ -77,21 +75,7 @@ void capture(const QString &name)
 
 ProjectConfig aarch64Project(const QString &path)
 {
-    ProjectConfig c;
-    c.name = QStringLiteral("demo");
-    c.path = path;
-    c.arch = QStringLiteral("ARM64 / ARMv8-A (Standard)");
-    c.cpu = QStringLiteral("Cortex-A72 (RPi 4)");
-    c.format = TV::ELF_LINUX;
-    c.abi = TV::ABI_AAPCS_ARM64;
-    c.type = TV::PROJ_EXE;
-    c.syntax = TV::SYN_UAL;
-    c.assembler = QStringLiteral("CLANG");
-    c.linkerEngine = QStringLiteral("LLVM lld");
-    c.trampoline = true;
-    c.strictABI = true;
-    c.autoDetect = true;
-    return c;
+    return aarch64ClangProject(QStringLiteral("demo"), path);
 }
 
 const char mainSource[] = "// Sum of 1..10 in x0.\n"

@@ -1,6 +1,7 @@
 // The main window's reactions to real builds, runs, crashes and analysed
 // programs: the whole window with its controllers, the bundle's plug-ins
 // and the real assembler, linker and runner.
+#include "aarch64project.h"
 #include "buildcontroller.h"
 #include "consolebadge.h"
 #include "debugcontroller.h"
@@ -12,7 +13,6 @@
 #include "projectnode.h"
 #include "projectstore.h"
 #include "registercontroller.h"
-#include "targetvocabulary.h"
 #include "testenv.h"
 #include "treecontroller.h"
 #include "windowhost.h"
@@ -31,8 +31,6 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 
-namespace TV = TargetVocabulary;
-
 namespace {
 
 const QString okLight = "background-color: #3DDC5C;border-radius: 5px;";
@@ -41,19 +39,9 @@ const QString neutralLight = "background-color: #666666;border-radius: 5px;";
 
 ProjectConfig aarch64(bool trampoline = true, bool strictAbi = true)
 {
-    ProjectConfig c;
-    c.name = QStringLiteral("demo");
-    c.arch = QStringLiteral("ARM64 / ARMv8-A (Standard)");
-    c.cpu = QStringLiteral("Cortex-A72 (RPi 4)");
-    c.format = TV::ELF_LINUX;
-    c.abi = TV::ABI_AAPCS_ARM64;
-    c.type = TV::PROJ_EXE;
-    c.syntax = TV::SYN_UAL;
-    c.assembler = QStringLiteral("CLANG");
-    c.linkerEngine = QStringLiteral("LLVM lld");
+    ProjectConfig c = aarch64ClangProject(QStringLiteral("demo"), QString());
     c.trampoline = trampoline;
     c.strictABI = strictAbi;
-    c.autoDetect = true;
     return c;
 }
 

@@ -2,6 +2,7 @@
 // events, the way a keyboard user does, and captures the whole screen at
 // each stage. Every check is an effect a user or the disk can see: window
 // titles, files, settings, processes.
+#include "aarch64project.h"
 #include "editortabkeys.h"
 #include "projectcontroller.h"
 #include "projectlayout.h"
@@ -9,7 +10,6 @@
 #include "projectstore.h"
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
-#include "targetvocabulary.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -93,22 +93,7 @@ QStringList keysFor(const QString &text)
 
 ProjectConfig aarch64Project(const QString &name, const QString &parent)
 {
-    namespace TV = TargetVocabulary;
-    ProjectConfig c;
-    c.name = name;
-    c.path = parent;
-    c.arch = QStringLiteral("ARM64 / ARMv8-A (Standard)");
-    c.cpu = QStringLiteral("Cortex-A72 (RPi 4)");
-    c.format = TV::ELF_LINUX;
-    c.abi = TV::ABI_AAPCS_ARM64;
-    c.type = TV::PROJ_EXE;
-    c.syntax = TV::SYN_UAL;
-    c.assembler = QStringLiteral("CLANG");
-    c.linkerEngine = QStringLiteral("LLVM lld");
-    c.trampoline = true;
-    c.strictABI = true;
-    c.autoDetect = true;
-    return c;
+    return aarch64ClangProject(name, parent);
 }
 
 } // namespace
