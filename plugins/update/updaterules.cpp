@@ -1,10 +1,10 @@
 #include "updaterules.h"
 
 #include "pluginplatform.h"
+#include "trustedweburl.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -19,17 +19,8 @@ ServerAddress checkServerAddress(const QString &text)
         return {};
     ServerAddress refused{ServerAddress::Refused, {}};
     const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+    if (!isTrustedWebUrl(url) || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return refused;
-    const QString scheme = url.scheme();
-    if (scheme == QLatin1String("http")) {
-        // A name could resolve anywhere: only a literal loopback address is trusted.
-        QHostAddress address;
-        if (!address.setAddress(url.host()) || !address.isLoopback())
-            return refused;
-    } else if (scheme != QLatin1String("https")) {
-        return refused;
-    }
     QUrl base = url;
     QString path = base.path();
     while (path.endsWith(QLatin1Char('/')))

@@ -2,8 +2,8 @@
 
 #include "applicationversion.h"
 #include "plugindeployment.h"
+#include "trustedweburl.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVersionNumber>
@@ -67,16 +67,7 @@ bool isNewerApplication(const QString &version)
 
 bool isAcceptedDownloadUrl(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    // A name could resolve anywhere: only a literal loopback address is trusted.
-    QHostAddress address;
-    return address.setAddress(url.host()) && address.isLoopback();
+    return isTrustedWebUrl(url);
 }
 
 bool reportsDownloadedPlugins(const QVariant &reply)
