@@ -16,8 +16,7 @@ namespace {
 
 QString preferredLanguage(const QSettings &store)
 {
-    return ApplicationStartup::chooseLanguage(store.value(QStringLiteral("preferredLanguage")),
-                                              QLocale::system().name());
+    return ApplicationStartup::chooseLanguage(store.value(SettingsStores::languageKey), QLocale::system().name());
 }
 
 int refuseSecondInstance(int &argc, char **argv)

@@ -302,7 +302,7 @@ QSplitter *MainWindow::workspaceSplitter()
 QString MainWindow::agreementText() const
 {
     const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-    const QString language = store.value(QStringLiteral("preferredLanguage"), QLocale::system().name()).toString();
+    const QString language = store.value(SettingsStores::languageKey, QLocale::system().name()).toString();
     QFile file(language.startsWith(QLatin1String("fr")) ? QStringLiteral(":/licenses/licenses/license_fr.txt")
                                                         : QStringLiteral(":/licenses/licenses/license_en.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr char languageKey[] = "preferredLanguage";
-
 bool startDetached(const QString &program, const QStringList &arguments, QString &error)
 {
     QProcess process;
@@ -94,8 +92,8 @@ void MainWindow::restart()
 QString MainWindow::currentLanguage()
 {
     const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-    if (store.contains(languageKey))
-        return store.value(languageKey).toString();
+    if (store.contains(SettingsStores::languageKey))
+        return store.value(SettingsStores::languageKey).toString();
     QString system = QLocale::system().name();
     if (system.size() >= 3)
         system.truncate(2);
@@ -130,7 +128,7 @@ void MainWindow::applyLanguageChange(const QString &langCode)
     restarting = true;
     languageChanged = true;
     QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-    store.setValue(languageKey, langCode);
+    store.setValue(SettingsStores::languageKey, langCode);
     store.sync();
     QCoreApplication::quit();
 }

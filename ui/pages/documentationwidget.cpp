@@ -95,7 +95,7 @@ void DocumentationWidget::applyStyle(QWidget *widget, const QString &theme, cons
 void DocumentationWidget::loadDocumentation()
 {
     const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
-    const QString language = store.value(QStringLiteral("preferredLanguage"), QStringLiteral("fr")).toString().left(2);
+    const QString language = store.value(SettingsStores::languageKey, QStringLiteral("fr")).toString().left(2);
 
     // A second call must neither load while refilling nor stack a second connection.
     disconnect(ui->comboSections, &QComboBox::currentIndexChanged, this, nullptr);
