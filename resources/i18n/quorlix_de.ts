@@ -397,19 +397,19 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
     <message>
         <source>Application</source>
-        <translation>Application</translation>
+        <translation>Anwendung</translation>
     </message>
     <message>
         <source>Output</source>
-        <translation>Output</translation>
+        <translation>Ausgabe</translation>
     </message>
     <message>
         <source>Compilation</source>
-        <translation>Compilation</translation>
+        <translation>Kompilierung</translation>
     </message>
     <message>
         <source>General</source>
-        <translation>General</translation>
+        <translation>Allgemein</translation>
     </message>
     <message>
         <source>File</source>
@@ -437,7 +437,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
     <message>
         <source>Segments</source>
-        <translation>Segments</translation>
+        <translation>Segmente</translation>
     </message>
     <message>
         <source>Syntax</source>

@@ -397,15 +397,15 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Application</source>
-        <translation>Application</translation>
+        <translation>Aplicación</translation>
     </message>
     <message>
         <source>Output</source>
-        <translation>Output</translation>
+        <translation>Salida</translation>
     </message>
     <message>
         <source>Compilation</source>
-        <translation>Compilation</translation>
+        <translation>Compilación</translation>
     </message>
     <message>
         <source>General</source>
@@ -437,7 +437,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Segments</source>
-        <translation>Segments</translation>
+        <translation>Segmentos</translation>
     </message>
     <message>
         <source>Syntax</source>
