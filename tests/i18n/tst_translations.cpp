@@ -66,6 +66,17 @@ QList<Message> readMessages(const QString &path, QString *error)
     return messages;
 }
 
+// A language's compiled catalogue and the messages of its source file; the
+// error is empty when both load.
+QString loadCatalogue(const QString &language, QTranslator &translator, QList<Message> &messages)
+{
+    if (!translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language))
+        return QStringLiteral("no compiled catalogue for ") + language;
+    QString error;
+    messages = readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+    return error;
+}
+
 QStringList placeholders(const QString &text)
 {
     static const QRegularExpression marker(QStringLiteral("%[1-9]"));
@@ -275,10 +286,8 @@ private slots:
     {
         QFETCH(QString, language);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
-        QString error;
-        const QList<Message> messages =
-            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QList<Message> messages;
+        const QString error = loadCatalogue(language, translator, messages);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         int count = 0;
         for (const Message &m : messages) {
@@ -368,10 +377,8 @@ private slots:
     {
         QFETCH(QString, language);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
-        QString error;
-        const QList<Message> messages =
-            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QList<Message> messages;
+        const QString error = loadCatalogue(language, translator, messages);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!messages.isEmpty());
 
@@ -421,10 +428,8 @@ private slots:
     {
         QFETCH(QString, language);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
-        QString error;
-        const QList<Message> messages =
-            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QList<Message> messages;
+        const QString error = loadCatalogue(language, translator, messages);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         static const QRegularExpression shortcut(QStringLiteral("^(Ctrl|Shift|Alt|Meta)\\+"));
         int shortcuts = 0;
