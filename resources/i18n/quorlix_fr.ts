@@ -752,7 +752,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
       Enregistrer  Ctrl + S
  Tout enregistrer  Ctrl + Shift + S
           Quitter  Ctrl + Q</source>
-        <translation type="unfinished"></translation>
+        <translation>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Maj + S
+          Quitter  Ctrl + Q</translation>
     </message>
     <message>
         <source>Aucun symbole disponible.</source>
