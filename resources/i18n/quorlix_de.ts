@@ -15,7 +15,7 @@
 <context>
     <name>BinaryAnalyzer</name>
     <message>
-        <source>Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2</source>
+        <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>Datei zu groß für die Analyse (mehr als %1 MB): %2</translation>
     </message>
     <message>
@@ -34,7 +34,7 @@
         <translation>Vollständiger Build wird gestartet...</translation>
     </message>
     <message>
-        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
         <translation>Ungültiges Dateiformat zum Assemblieren: %1</translation>
     </message>
     <message>
@@ -54,8 +54,8 @@
         <translation>Quelle vom Speicher abgelehnt: %1</translation>
     </message>
     <message>
-        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
-        <translation>Das Werkzeug '%1' wurde auf diesem System nicht gefunden. Stellen Sie sicher, dass es installiert ist und in Ihrer Umgebungsvariable PATH steht.</translation>
+        <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
+        <translation>Das Werkzeug &apos;%1&apos; wurde auf diesem System nicht gefunden. Stellen Sie sicher, dass es installiert ist und in Ihrer Umgebungsvariable PATH steht.</translation>
     </message>
     <message>
         <source>Assemblage (%1) : %2</source>
@@ -70,7 +70,7 @@
         <translation>Projektname abgelehnt: %1</translation>
     </message>
     <message>
-        <source>L'outil d'archivage est introuvable : %1</source>
+        <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
         <translation>Archivierer nicht gefunden: %1</translation>
     </message>
     <message>
@@ -94,15 +94,15 @@
         <translation>Bibliothek nicht gefunden: %1</translation>
     </message>
     <message>
-        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
         <translation>Keine C-Bibliothek für das Ziel %1 auf diesem System: Es wird ohne sie gelinkt (-nostdlib). Hilfsfunktionen wie __aeabi_uidiv fehlen dann, wie bei einer Bare-Metal-Firmware.</translation>
     </message>
     <message>
-        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
         <translation>Der aktuelle Schritt ist fehlgeschlagen. Build abgebrochen.</translation>
     </message>
     <message>
-        <source>L'outil s'est terminé sans produire %1.</source>
+        <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
         <translation>Das Werkzeug wurde beendet, ohne %1 zu erzeugen.</translation>
     </message>
     <message>
@@ -110,8 +110,8 @@
         <translation>Build beendet: %1</translation>
     </message>
     <message>
-        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
-        <translation>'%1' kann nicht gestartet werden. Prüfen Sie die Installation und den PATH.</translation>
+        <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
+        <translation>&apos;%1&apos; kann nicht gestartet werden. Prüfen Sie die Installation und den PATH.</translation>
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
@@ -163,11 +163,11 @@
         <translation> NOTIZ</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.</source>
+        <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
         <translation>Speichern von %1 fehlgeschlagen: Die Datei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement du mémo de %1 : le fichier mémo n'a pas pu être écrit.</source>
+        <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
         <translation>Speichern der Notiz zu %1 fehlgeschlagen: Die Notizdatei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Ausführen: keine Datei geöffnet.</translation>
     </message>
     <message>
-        <source>Exécuter : éditeur ASM introuvable dans l'onglet.</source>
+        <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
         <translation>Ausführen: kein ASM-Editor im Tab gefunden.</translation>
     </message>
     <message>
@@ -250,7 +250,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
 <context>
     <name>ExecutionController</name>
     <message>
-        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n'est pas revenu à sa position initiale.</source>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n&apos;est pas revenu à sa position initiale.</source>
         <translation>⚠️ KRITISCH: Stack-Ungleichgewicht erkannt! Der SP ist nicht an seine Ausgangsposition zurückgekehrt.</translation>
     </message>
     <message>
@@ -258,7 +258,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Stack: ausgeglichen (SP korrekt wiederhergestellt).</translation>
     </message>
     <message>
-        <source>ABI : Convention d'appel respectée (Registres préservés).</source>
+        <source>ABI : Convention d&apos;appel respectée (Registres préservés).</source>
         <translation>ABI: Aufrufkonvention eingehalten (Register erhalten).</translation>
     </message>
     <message>
@@ -266,11 +266,11 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>⚠️ KRITISCH: ABI-Verletzung bei %1 (nicht wiederhergestellt).</translation>
     </message>
     <message>
-        <source>⚠️ CRITIQUE : La pile (SP) n'est pas alignée sur 16 octets !</source>
+        <source>⚠️ CRITIQUE : La pile (SP) n&apos;est pas alignée sur 16 octets !</source>
         <translation>⚠️ KRITISCH: Der Stack (SP) ist nicht auf 16 Bytes ausgerichtet!</translation>
     </message>
     <message>
-        <source>Execution annulee : echec de l'assemblage.</source>
+        <source>Execution annulee : echec de l&apos;assemblage.</source>
         <translation>Ausführung abgebrochen: Assemblieren fehlgeschlagen.</translation>
     </message>
     <message>
@@ -282,12 +282,12 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Analyse der Binärdatei: %1</translation>
     </message>
     <message>
-        <source>Aucun symbole valide pour l'exécution.</source>
+        <source>Aucun symbole valide pour l&apos;exécution.</source>
         <translation>Kein gültiges Symbol zur Ausführung.</translation>
     </message>
     <message>
-        <source>Mode Auto : symbole '%1' détecté (Score max).</source>
-        <translation>Automatikmodus: Symbol '%1' erkannt (höchste Punktzahl).</translation>
+        <source>Mode Auto : symbole &apos;%1&apos; détecté (Score max).</source>
+        <translation>Automatikmodus: Symbol &apos;%1&apos; erkannt (höchste Punktzahl).</translation>
     </message>
     <message>
         <source>Watchdog disabled</source>
@@ -310,7 +310,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>[Runner] Argumente: %1</translation>
     </message>
     <message>
-        <source>ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1</source>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu&apos;il est dans : %1</source>
         <translation>FEHLER: Runner nicht gefunden! Stellen Sie sicher, dass er hier liegt: %1</translation>
     </message>
     <message>
@@ -334,7 +334,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>⚠️ SICHERHEIT: Ausgabeflut erkannt (&gt;20 KB). Ausführung gestoppt.</translation>
     </message>
     <message>
-        <source>Le programme s'est terminé avec le code : %1</source>
+        <source>Le programme s&apos;est terminé avec le code : %1</source>
         <translation>Das Programm endete mit dem Code: %1</translation>
     </message>
     <message>
@@ -376,7 +376,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>NUTZUNGSLIZENZ</translation>
     </message>
     <message>
-        <source>J'accepte les conditions et je lance QUORLIX</source>
+        <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation>Ich akzeptiere die Bedingungen und starte QUORLIX</translation>
     </message>
     <message>
@@ -397,19 +397,19 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
     <message>
         <source>Application</source>
-        <translation>Application</translation>
+        <translation>Anwendung</translation>
     </message>
     <message>
         <source>Output</source>
-        <translation>Output</translation>
+        <translation>Ausgabe</translation>
     </message>
     <message>
         <source>Compilation</source>
-        <translation>Compilation</translation>
+        <translation>Kompilierung</translation>
     </message>
     <message>
         <source>General</source>
-        <translation>General</translation>
+        <translation>Allgemein</translation>
     </message>
     <message>
         <source>File</source>
@@ -437,7 +437,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     </message>
     <message>
         <source>Segments</source>
-        <translation>Segments</translation>
+        <translation>Segmente</translation>
     </message>
     <message>
         <source>Syntax</source>
@@ -660,7 +660,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Projekt geschlossen: </translation>
     </message>
     <message>
-        <source>Mode Custom : L'architecture sélectionnée est purement indicative</source>
+        <source>Mode Custom : L&apos;architecture sélectionnée est purement indicative</source>
         <translation>Benutzerdefinierter Modus: Die gewählte Architektur ist nur ein Hinweis</translation>
     </message>
     <message>
@@ -676,12 +676,12 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Debugger bereit: %1 Segment(e) geladen | %2 Bit | Seite: %3 </translation>
     </message>
     <message>
-        <source>Source introuvable pour '</source>
-        <translation>Keine Quelle gefunden für '</translation>
+        <source>Source introuvable pour &apos;</source>
+        <translation>Keine Quelle gefunden für &apos;</translation>
     </message>
     <message>
-        <source>'. Le symbole est peut-être externe.</source>
-        <translation>'. Das Symbol ist vielleicht extern.</translation>
+        <source>&apos;. Le symbole est peut-être externe.</source>
+        <translation>&apos;. Das Symbol ist vielleicht extern.</translation>
     </message>
     <message>
         <source>Aucun projet ouvert pour le commit.</source>
@@ -774,11 +774,11 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Textdatei (*.txt)</translation>
     </message>
     <message>
-        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <source>QUORLIX n&apos;a pas pu être relancé : %1</source>
         <translation>QUORLIX konnte nicht neu gestartet werden: %1</translation>
     </message>
     <message>
-        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <source>La langue choisie s&apos;appliquera au prochain démarrage.</source>
         <translation>Die gewählte Sprache gilt ab dem nächsten Start.</translation>
     </message>
     <message>
@@ -786,7 +786,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Sprachwechsel</translation>
     </message>
     <message>
-        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
         <translation>Die Anwendung muss neu starten, um die Änderungen zu übernehmen.</translation>
     </message>
 </context>
@@ -861,11 +861,11 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>CPU-Modell</translation>
     </message>
     <message>
-        <source>Format d'objet</source>
+        <source>Format d&apos;objet</source>
         <translation>Objektformat</translation>
     </message>
     <message>
-        <source>Modèle d'ABI</source>
+        <source>Modèle d&apos;ABI</source>
         <translation>ABI-Modell</translation>
     </message>
     <message>
@@ -901,7 +901,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Custom</translation>
     </message>
     <message>
-        <source>Chemin de l'assembleur :</source>
+        <source>Chemin de l&apos;assembleur :</source>
         <translation>Assembler-Pfad:</translation>
     </message>
     <message>
@@ -913,7 +913,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>ASM-Syntax</translation>
     </message>
     <message>
-        <source>Point d'entrée</source>
+        <source>Point d&apos;entrée</source>
         <translation>Einstiegspunkt</translation>
     </message>
     <message>
@@ -973,7 +973,7 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>Runner</translation>
     </message>
     <message>
-        <source>Configuration de l'environnement d'exécution</source>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
         <translation>Konfiguration der Ausführungsumgebung</translation>
     </message>
     <message>
@@ -993,23 +993,23 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
         <translation>(Ports, Debug usw.)</translation>
     </message>
     <message>
-        <source>Isoler l'exécution (Sandbox)</source>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
         <translation>Ausführung isolieren (Sandbox)</translation>
     </message>
     <message>
-        <source>Activer l'introspection (Trampoline)</source>
+        <source>Activer l&apos;introspection (Trampoline)</source>
         <translation>Introspektion aktivieren (Trampoline)</translation>
     </message>
     <message>
-        <source>Vérification stricte de l'ABI</source>
+        <source>Vérification stricte de l&apos;ABI</source>
         <translation>Strenge ABI-Prüfung</translation>
     </message>
     <message>
-        <source>Note sur l'exécution :
-Le Runner est l'environnement qui accueille votre binaire après son assemblage.
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
 Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
 
-Mode Custom (Simulateur) : Permet d'émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
 
 Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
         <translation>Hinweis zur Ausführung:
@@ -1033,15 +1033,15 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Bitte geben Sie einen Namen und einen Pfad für das Projekt ein.</translation>
     </message>
     <message>
-        <source>Caractères interdits : \ / : * ? " &lt; &gt; | ou terminer par '.' ou espace.</source>
-        <translation>Verbotene Zeichen: \ / : * ? " &lt; &gt; | oder Ende mit '.' oder Leerzeichen.</translation>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Verbotene Zeichen: \ / : * ? &quot; &lt; &gt; | oder Ende mit &apos;.&apos; oder Leerzeichen.</translation>
     </message>
     <message>
-        <source>Choisir l'emplacement du projet</source>
+        <source>Choisir l&apos;emplacement du projet</source>
         <translation>Projektort wählen</translation>
     </message>
     <message>
-        <source>Sélectionner l'assembleur custom</source>
+        <source>Sélectionner l&apos;assembleur custom</source>
         <translation>Eigenen Assembler auswählen</translation>
     </message>
     <message>
@@ -1164,7 +1164,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>In diesem Ordner scheint bereits ein QUORLIX-Projekt zu existieren.</translation>
     </message>
     <message>
-        <source>Le dossier de destination existe déjà et n'est pas vide.</source>
+        <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
         <translation>Der Zielordner existiert bereits und ist nicht leer.</translation>
     </message>
     <message>
@@ -1176,7 +1176,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Neues Projekt erstellt: %1</translation>
     </message>
     <message>
-        <source>Le dossier sélectionné n'est pas un projet QUORLIX valide.</source>
+        <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
         <translation>Der ausgewählte Ordner ist kein gültiges QUORLIX-Projekt.</translation>
     </message>
     <message>
@@ -1184,8 +1184,8 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Die Datei .quorlix_store ist beschädigt.</translation>
     </message>
     <message>
-        <source>Migration : Le dossier 'include' a été converti en '%1'.</source>
-        <translation>Migration: Der Ordner 'include' wurde in '%1' umgewandelt.</translation>
+        <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
+        <translation>Migration: Der Ordner &apos;include&apos; wurde in &apos;%1&apos; umgewandelt.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
@@ -1216,15 +1216,15 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Inkonsistenz: storeId unterscheidet sich zwischen .quorlix_project und .quorlix_store.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d'origine, il n'est pas remplacé.</source>
+        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
         <translation>Speichern fehlgeschlagen: Die ursprüngliche Datei .quorlix_store kann nicht aufbewahrt werden, sie wird daher nicht ersetzt.</translation>
     </message>
     <message>
-        <source>Le fichier .quorlix_store d'origine est conservé sous %1.</source>
+        <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
         <translation>Die ursprüngliche Datei .quorlix_store wird als %1 aufbewahrt.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : erreur d'écriture JSON.</source>
+        <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Speichern fehlgeschlagen: JSON-Schreibfehler.</translation>
     </message>
     <message>
@@ -1244,7 +1244,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Zugehörige Notiz gelöscht (%1)</translation>
     </message>
     <message>
-        <source>Export : l'élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
+        <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
         <translation>Export: Das Element „%1“ hat einen Namen, der nicht als Pfad verwendbar ist; es wird übersprungen.</translation>
     </message>
     <message>
@@ -1252,7 +1252,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Export: Der Ordner „%1“ kann nicht erstellt werden.</translation>
     </message>
     <message>
-        <source>Export : « %1 » n'a pas d'identifiant de stockage valide.</source>
+        <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
         <translation>Export: „%1“ hat keine gültige Speicherkennung.</translation>
     </message>
     <message>
@@ -1300,7 +1300,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Beschädigtes Projekt (technische IDs projectId oder storeId fehlen).</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement de la session.</source>
+        <source>Échec de l&apos;enregistrement de la session.</source>
         <translation>Die Sitzung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
@@ -1327,7 +1327,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Projektbaum: Unbekannter Typ für „%1“, als virtueller Eintrag geladen.</translation>
     </message>
     <message>
-        <source>Arbre du projet : le fichier « %1 » n'a pas d'identifiant de stockage.</source>
+        <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
         <translation>Projektbaum: Die Datei „%1“ hat keine Speicherkennung.</translation>
     </message>
     <message>
@@ -1339,7 +1339,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Projektbaum: Die Kinder von „%1“ bilden keine Liste.</translation>
     </message>
     <message>
-        <source>Arbre du projet : un enfant de « %1 » n'est pas un nœud.</source>
+        <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
         <translation>Projektbaum: Ein Kind von „%1“ ist kein Knoten.</translation>
     </message>
 </context>
@@ -1350,12 +1350,12 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>QUORLIX - Fehler</translation>
     </message>
     <message>
-        <source>QUORLIX est deja en cours d'execution.</source>
+        <source>QUORLIX est deja en cours d&apos;execution.</source>
         <translation>QUORLIX wird bereits ausgeführt.</translation>
     </message>
     <message>
-        <source>Veuillez fermer l'autre instance 
- avant d'en lancer une nouvelle.</source>
+        <source>Veuillez fermer l&apos;autre instance 
+ avant d&apos;en lancer une nouvelle.</source>
         <translation>Bitte schließen Sie die andere Instanz, 
  bevor Sie eine neue starten.</translation>
     </message>
@@ -1414,7 +1414,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>unvollständig</translation>
     </message>
     <message>
-        <source>programme d'une autre machine</source>
+        <source>programme d&apos;une autre machine</source>
         <translation>Programm für eine andere Maschine</translation>
     </message>
     <message>
@@ -1442,22 +1442,22 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>nicht lesbar</translation>
     </message>
     <message>
-        <source>différent de celui de l'application</source>
+        <source>différent de celui de l&apos;application</source>
         <translation>weicht von dem der Anwendung ab</translation>
     </message>
     <message>
-        <source>Le programme d'exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
         <translation>Das Ausführungsprogramm %1 fehlt oder ist beschädigt (%2): Build &amp; Run kann nicht funktionieren.</translation>
     </message>
 </context>
 <context>
     <name>SafeFile</name>
     <message>
-        <source>Impossible d'ouvrir « %1 » : %2</source>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
         <translation>„%1“ kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n'est pas lu.</source>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
         <translation>„%1“ ist keine reguläre Datei (benannte Pipe, Gerät oder Ordner): sie wird nicht gelesen.</translation>
     </message>
     <message>
@@ -1587,8 +1587,8 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Datei assemblieren: %1</translation>
     </message>
     <message>
-        <source>Le fichier '%1' n'est pas un fichier source valide (%2).</source>
-        <translation>Die Datei '%1' ist keine gültige Quelldatei (%2).</translation>
+        <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
+        <translation>Die Datei &apos;%1&apos; ist keine gültige Quelldatei (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
@@ -1611,8 +1611,8 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Datei erstellt: %1</translation>
     </message>
     <message>
-        <source>Dossier système '%1' introuvable.</source>
-        <translation>Systemordner '%1' nicht gefunden.</translation>
+        <source>Dossier système &apos;%1&apos; introuvable.</source>
+        <translation>Systemordner &apos;%1&apos; nicht gefunden.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
@@ -1747,7 +1747,7 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Zusammenführen des Projekts erfolgreich abgeschlossen.</translation>
     </message>
     <message>
-        <source>Sélectionner le dossier d'exportation</source>
+        <source>Sélectionner le dossier d&apos;exportation</source>
         <translation>Exportordner auswählen</translation>
     </message>
     <message>
@@ -1767,11 +1767,11 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Auswahl erfolgreich exportiert.</translation>
     </message>
     <message>
-        <source>Nom refusé à l'exportation : « %1 »</source>
+        <source>Nom refusé à l&apos;exportation : « %1 »</source>
         <translation>Name beim Export abgelehnt: „%1“</translation>
     </message>
     <message>
-        <source>Échec de l'exportation : %1</source>
+        <source>Échec de l&apos;exportation : %1</source>
         <translation>Export fehlgeschlagen: %1</translation>
     </message>
     <message>
@@ -1791,11 +1791,11 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Zusammenführen des Projekts unvollständig: Einige Dateien fehlen.</translation>
     </message>
     <message>
-        <source>Le projet n'a été exporté qu'en partie dans : %1</source>
+        <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>Das Projekt wurde nur teilweise exportiert nach: %1</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas un fichier ordinaire : il n'est pas ouvert.</source>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
         <translation>„%1“ ist keine reguläre Datei: sie wird nicht geöffnet.</translation>
     </message>
 </context>
@@ -1837,8 +1837,8 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Liste leeren</translation>
     </message>
     <message>
-        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
-        <translation>Sie haben keine zuletzt verwendeten Projekte. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Öffnen&lt;/a&gt; Sie ein Projekt oder &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;erstellen&lt;/a&gt; Sie eines, um zu beginnen.</translation>
+        <source>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</source>
+        <translation>Sie haben keine zuletzt verwendeten Projekte. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Öffnen&lt;/a&gt; Sie ein Projekt oder &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;erstellen&lt;/a&gt; Sie eines, um zu beginnen.</translation>
     </message>
     <message>
         <source>Historique</source>
@@ -1882,11 +1882,11 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Snapshot abgelehnt: Der Ordner %1 ist ein symbolischer Link.</translation>
     </message>
     <message>
-        <source>Instantané refusé : l'entrée .git du dossier %1 n'est pas un dépôt propre au projet (fichier ou lien).</source>
+        <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
         <translation>Snapshot abgelehnt: Der .git-Eintrag des Ordners %1 ist kein eigenes Repository des Projekts (Datei oder Link).</translation>
     </message>
     <message>
-        <source>Instantané impossible : le dépôt du projet n'a pas pu être créé.</source>
+        <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
         <translation>Snapshot nicht möglich: Das Projekt-Repository konnte nicht erstellt werden.</translation>
     </message>
     <message>
@@ -1902,8 +1902,8 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
         <translation>Snapshot nicht möglich: git status ist fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git "%2", qui exécuterait un programme.</source>
-        <translation>Snapshot abgelehnt: Das Repository des Ordners %1 setzt die git-Einstellung "%2", die ein Programm ausführen würde.</translation>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation>Snapshot abgelehnt: Das Repository des Ordners %1 setzt die git-Einstellung &quot;%2&quot;, die ein Programm ausführen würde.</translation>
     </message>
     <message>
         <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>

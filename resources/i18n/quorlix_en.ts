@@ -15,7 +15,7 @@
 <context>
     <name>BinaryAnalyzer</name>
     <message>
-        <source>Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2</source>
+        <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>File too large to analyze (more than %1 MB): %2</translation>
     </message>
     <message>
@@ -34,7 +34,7 @@
         <translation>Starting the full build...</translation>
     </message>
     <message>
-        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
         <translation>Invalid file format for assembly: %1</translation>
     </message>
     <message>
@@ -54,8 +54,8 @@
         <translation>Source refused by the store: %1</translation>
     </message>
     <message>
-        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
-        <translation>The tool '%1' cannot be found on this system. Make sure it is installed and in your PATH environment variable.</translation>
+        <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
+        <translation>The tool &apos;%1&apos; cannot be found on this system. Make sure it is installed and in your PATH environment variable.</translation>
     </message>
     <message>
         <source>Assemblage (%1) : %2</source>
@@ -70,7 +70,7 @@
         <translation>Project name refused: %1</translation>
     </message>
     <message>
-        <source>L'outil d'archivage est introuvable : %1</source>
+        <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
         <translation>Archiver not found: %1</translation>
     </message>
     <message>
@@ -94,15 +94,15 @@
         <translation>Library not found: %1</translation>
     </message>
     <message>
-        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
         <translation>No C library for the target %1 on this system: linking without one (-nostdlib). Helpers such as __aeabi_uidiv are then missing, as for Bare Metal firmware.</translation>
     </message>
     <message>
-        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
         <translation>The current step failed. Build stopped.</translation>
     </message>
     <message>
-        <source>L'outil s'est terminé sans produire %1.</source>
+        <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
         <translation>The tool ended without producing %1.</translation>
     </message>
     <message>
@@ -110,8 +110,8 @@
         <translation>Build finished: %1</translation>
     </message>
     <message>
-        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
-        <translation>Cannot start '%1'. Check the installation and the PATH.</translation>
+        <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
+        <translation>Cannot start &apos;%1&apos;. Check the installation and the PATH.</translation>
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
@@ -163,11 +163,11 @@
         <translation> MEMO</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.</source>
+        <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
         <translation>Failed to save %1: the file could not be written.</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement du mémo de %1 : le fichier mémo n'a pas pu être écrit.</source>
+        <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
         <translation>Failed to save the memo of %1: the memo file could not be written.</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Do you want to save them before continuing?</translation>
         <translation>Run: no file open.</translation>
     </message>
     <message>
-        <source>Exécuter : éditeur ASM introuvable dans l'onglet.</source>
+        <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
         <translation>Run: no ASM editor found in the tab.</translation>
     </message>
     <message>
@@ -250,7 +250,7 @@ Do you want to save them before continuing?</translation>
 <context>
     <name>ExecutionController</name>
     <message>
-        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n'est pas revenu à sa position initiale.</source>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n&apos;est pas revenu à sa position initiale.</source>
         <translation>⚠️ CRITICAL: stack imbalance detected! SP did not return to its initial position.</translation>
     </message>
     <message>
@@ -258,7 +258,7 @@ Do you want to save them before continuing?</translation>
         <translation>Stack: balanced (SP correctly restored).</translation>
     </message>
     <message>
-        <source>ABI : Convention d'appel respectée (Registres préservés).</source>
+        <source>ABI : Convention d&apos;appel respectée (Registres préservés).</source>
         <translation>ABI: calling convention respected (registers preserved).</translation>
     </message>
     <message>
@@ -266,11 +266,11 @@ Do you want to save them before continuing?</translation>
         <translation>⚠️ CRITICAL: ABI violation on %1 (not restored).</translation>
     </message>
     <message>
-        <source>⚠️ CRITIQUE : La pile (SP) n'est pas alignée sur 16 octets !</source>
+        <source>⚠️ CRITIQUE : La pile (SP) n&apos;est pas alignée sur 16 octets !</source>
         <translation>⚠️ CRITICAL: the stack (SP) is not 16-byte aligned!</translation>
     </message>
     <message>
-        <source>Execution annulee : echec de l'assemblage.</source>
+        <source>Execution annulee : echec de l&apos;assemblage.</source>
         <translation>Execution cancelled: assembly failed.</translation>
     </message>
     <message>
@@ -282,12 +282,12 @@ Do you want to save them before continuing?</translation>
         <translation>Analysing binary: %1</translation>
     </message>
     <message>
-        <source>Aucun symbole valide pour l'exécution.</source>
+        <source>Aucun symbole valide pour l&apos;exécution.</source>
         <translation>No valid symbol to execute.</translation>
     </message>
     <message>
-        <source>Mode Auto : symbole '%1' détecté (Score max).</source>
-        <translation>Auto mode: symbol '%1' detected (highest score).</translation>
+        <source>Mode Auto : symbole &apos;%1&apos; détecté (Score max).</source>
+        <translation>Auto mode: symbol &apos;%1&apos; detected (highest score).</translation>
     </message>
     <message>
         <source>Watchdog disabled</source>
@@ -310,7 +310,7 @@ Do you want to save them before continuing?</translation>
         <translation>[Runner] Arguments: %1</translation>
     </message>
     <message>
-        <source>ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1</source>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu&apos;il est dans : %1</source>
         <translation>ERROR: runner not found! Make sure it is in: %1</translation>
     </message>
     <message>
@@ -334,7 +334,7 @@ Do you want to save them before continuing?</translation>
         <translation>⚠️ SECURITY: output flood detected (&gt;20 KB). Execution stopped.</translation>
     </message>
     <message>
-        <source>Le programme s'est terminé avec le code : %1</source>
+        <source>Le programme s&apos;est terminé avec le code : %1</source>
         <translation>The program ended with exit code: %1</translation>
     </message>
     <message>
@@ -376,7 +376,7 @@ Do you want to save them before continuing?</translation>
         <translation>LICENSE AGREEMENT</translation>
     </message>
     <message>
-        <source>J'accepte les conditions et je lance QUORLIX</source>
+        <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation>I accept the terms and start QUORLIX</translation>
     </message>
     <message>
@@ -660,7 +660,7 @@ Do you want to save them before continuing?</translation>
         <translation>Project closed: </translation>
     </message>
     <message>
-        <source>Mode Custom : L'architecture sélectionnée est purement indicative</source>
+        <source>Mode Custom : L&apos;architecture sélectionnée est purement indicative</source>
         <translation>Custom mode: the selected architecture is only indicative</translation>
     </message>
     <message>
@@ -676,12 +676,12 @@ Do you want to save them before continuing?</translation>
         <translation>Debugger ready: %1 segment(s) loaded | %2 bits | page: %3 </translation>
     </message>
     <message>
-        <source>Source introuvable pour '</source>
-        <translation>No source found for '</translation>
+        <source>Source introuvable pour &apos;</source>
+        <translation>No source found for &apos;</translation>
     </message>
     <message>
-        <source>'. Le symbole est peut-être externe.</source>
-        <translation>'. The symbol may be external.</translation>
+        <source>&apos;. Le symbole est peut-être externe.</source>
+        <translation>&apos;. The symbol may be external.</translation>
     </message>
     <message>
         <source>Aucun projet ouvert pour le commit.</source>
@@ -774,11 +774,11 @@ Do you want to save them before continuing?</translation>
         <translation>Text file (*.txt)</translation>
     </message>
     <message>
-        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <source>QUORLIX n&apos;a pas pu être relancé : %1</source>
         <translation>QUORLIX could not be restarted: %1</translation>
     </message>
     <message>
-        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <source>La langue choisie s&apos;appliquera au prochain démarrage.</source>
         <translation>The chosen language will apply at the next start.</translation>
     </message>
     <message>
@@ -786,7 +786,7 @@ Do you want to save them before continuing?</translation>
         <translation>Language change</translation>
     </message>
     <message>
-        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
         <translation>The application must restart to apply the changes.</translation>
     </message>
 </context>
@@ -861,11 +861,11 @@ Do you want to save them before continuing?</translation>
         <translation>CPU model</translation>
     </message>
     <message>
-        <source>Format d'objet</source>
+        <source>Format d&apos;objet</source>
         <translation>Object format</translation>
     </message>
     <message>
-        <source>Modèle d'ABI</source>
+        <source>Modèle d&apos;ABI</source>
         <translation>ABI model</translation>
     </message>
     <message>
@@ -901,7 +901,7 @@ Do you want to save them before continuing?</translation>
         <translation>Custom</translation>
     </message>
     <message>
-        <source>Chemin de l'assembleur :</source>
+        <source>Chemin de l&apos;assembleur :</source>
         <translation>Assembler path:</translation>
     </message>
     <message>
@@ -913,7 +913,7 @@ Do you want to save them before continuing?</translation>
         <translation>ASM syntax</translation>
     </message>
     <message>
-        <source>Point d'entrée</source>
+        <source>Point d&apos;entrée</source>
         <translation>Entry point</translation>
     </message>
     <message>
@@ -973,7 +973,7 @@ Do you want to save them before continuing?</translation>
         <translation>Runner</translation>
     </message>
     <message>
-        <source>Configuration de l'environnement d'exécution</source>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
         <translation>Run environment configuration</translation>
     </message>
     <message>
@@ -993,23 +993,23 @@ Do you want to save them before continuing?</translation>
         <translation>(ports, debug, etc.)</translation>
     </message>
     <message>
-        <source>Isoler l'exécution (Sandbox)</source>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
         <translation>Isolate the run (Sandbox)</translation>
     </message>
     <message>
-        <source>Activer l'introspection (Trampoline)</source>
+        <source>Activer l&apos;introspection (Trampoline)</source>
         <translation>Enable introspection (Trampoline)</translation>
     </message>
     <message>
-        <source>Vérification stricte de l'ABI</source>
+        <source>Vérification stricte de l&apos;ABI</source>
         <translation>Strict ABI check</translation>
     </message>
     <message>
-        <source>Note sur l'exécution :
-Le Runner est l'environnement qui accueille votre binaire après son assemblage.
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
 Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
 
-Mode Custom (Simulateur) : Permet d'émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
 
 Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
         <translation>Note on running:
@@ -1018,7 +1018,7 @@ Auto mode: uses the native QUORLIX engine for your current architecture.
 
 Custom mode (Simulator): lets you emulate another platform (e.g. QEMU for RISC-V or x86_64 on Mac). 
 
-Note: the program is always run in your project's (Sandbox) folder to isolate its temporary files and protect your sources.</translation>
+Note: the program is always run in your project&apos;s (Sandbox) folder to isolate its temporary files and protect your sources.</translation>
     </message>
     <message>
         <source>Propriétés : %1</source>
@@ -1033,15 +1033,15 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Please enter a name and a path for the project.</translation>
     </message>
     <message>
-        <source>Caractères interdits : \ / : * ? " &lt; &gt; | ou terminer par '.' ou espace.</source>
-        <translation>Forbidden characters: \ / : * ? " &lt; &gt; | or ending with '.' or a space.</translation>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Forbidden characters: \ / : * ? &quot; &lt; &gt; | or ending with &apos;.&apos; or a space.</translation>
     </message>
     <message>
-        <source>Choisir l'emplacement du projet</source>
+        <source>Choisir l&apos;emplacement du projet</source>
         <translation>Choose the project location</translation>
     </message>
     <message>
-        <source>Sélectionner l'assembleur custom</source>
+        <source>Sélectionner l&apos;assembleur custom</source>
         <translation>Select the custom assembler</translation>
     </message>
     <message>
@@ -1164,7 +1164,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>A QUORLIX project already seems to exist in this folder.</translation>
     </message>
     <message>
-        <source>Le dossier de destination existe déjà et n'est pas vide.</source>
+        <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
         <translation>The destination folder already exists and is not empty.</translation>
     </message>
     <message>
@@ -1176,7 +1176,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>New project created: %1</translation>
     </message>
     <message>
-        <source>Le dossier sélectionné n'est pas un projet QUORLIX valide.</source>
+        <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
         <translation>The selected folder is not a valid QUORLIX project.</translation>
     </message>
     <message>
@@ -1184,8 +1184,8 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>The .quorlix_store file is corrupted.</translation>
     </message>
     <message>
-        <source>Migration : Le dossier 'include' a été converti en '%1'.</source>
-        <translation>Migration: the 'include' folder has been converted to '%1'.</translation>
+        <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
+        <translation>Migration: the &apos;include&apos; folder has been converted to &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
@@ -1216,15 +1216,15 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Mismatch: storeId differs between .quorlix_project and .quorlix_store.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d'origine, il n'est pas remplacé.</source>
+        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
         <translation>Save failed: unable to keep the original .quorlix_store file, so it is not replaced.</translation>
     </message>
     <message>
-        <source>Le fichier .quorlix_store d'origine est conservé sous %1.</source>
+        <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
         <translation>The original .quorlix_store file is kept as %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : erreur d'écriture JSON.</source>
+        <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Save failed: JSON write error.</translation>
     </message>
     <message>
@@ -1244,7 +1244,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Associated memo deleted (%1)</translation>
     </message>
     <message>
-        <source>Export : l'élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
+        <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
         <translation>Export: the item “%1” has a name that cannot be used as a path; it is skipped.</translation>
     </message>
     <message>
@@ -1252,7 +1252,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Export: unable to create the folder “%1”.</translation>
     </message>
     <message>
-        <source>Export : « %1 » n'a pas d'identifiant de stockage valide.</source>
+        <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
         <translation>Export: “%1” has no valid storage identifier.</translation>
     </message>
     <message>
@@ -1300,7 +1300,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Corrupted project (technical IDs projectId or storeId missing).</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement de la session.</source>
+        <source>Échec de l&apos;enregistrement de la session.</source>
         <translation>Failed to save the session.</translation>
     </message>
 </context>
@@ -1327,7 +1327,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Project tree: unknown type for “%1”, loaded as a virtual entry.</translation>
     </message>
     <message>
-        <source>Arbre du projet : le fichier « %1 » n'a pas d'identifiant de stockage.</source>
+        <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
         <translation>Project tree: the file “%1” has no storage identifier.</translation>
     </message>
     <message>
@@ -1339,7 +1339,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Project tree: the children of “%1” are not a list.</translation>
     </message>
     <message>
-        <source>Arbre du projet : un enfant de « %1 » n'est pas un nœud.</source>
+        <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
         <translation>Project tree: a child of “%1” is not a node.</translation>
     </message>
 </context>
@@ -1350,12 +1350,12 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>QUORLIX - Error</translation>
     </message>
     <message>
-        <source>QUORLIX est deja en cours d'execution.</source>
+        <source>QUORLIX est deja en cours d&apos;execution.</source>
         <translation>QUORLIX is already running.</translation>
     </message>
     <message>
-        <source>Veuillez fermer l'autre instance 
- avant d'en lancer une nouvelle.</source>
+        <source>Veuillez fermer l&apos;autre instance 
+ avant d&apos;en lancer une nouvelle.</source>
         <translation>Please close the other instance 
  before starting a new one.</translation>
     </message>
@@ -1414,7 +1414,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>incomplete</translation>
     </message>
     <message>
-        <source>programme d'une autre machine</source>
+        <source>programme d&apos;une autre machine</source>
         <translation>program for another machine</translation>
     </message>
     <message>
@@ -1442,22 +1442,22 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>unreadable</translation>
     </message>
     <message>
-        <source>différent de celui de l'application</source>
-        <translation>different from the application's</translation>
+        <source>différent de celui de l&apos;application</source>
+        <translation>different from the application&apos;s</translation>
     </message>
     <message>
-        <source>Le programme d'exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
         <translation>The runner program %1 is missing or damaged (%2): Build &amp; Run cannot work.</translation>
     </message>
 </context>
 <context>
     <name>SafeFile</name>
     <message>
-        <source>Impossible d'ouvrir « %1 » : %2</source>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
         <translation>Cannot open “%1”: %2</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n'est pas lu.</source>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
         <translation>“%1” is not a regular file (named pipe, device or folder): it is not read.</translation>
     </message>
     <message>
@@ -1587,8 +1587,8 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Assemble file: %1</translation>
     </message>
     <message>
-        <source>Le fichier '%1' n'est pas un fichier source valide (%2).</source>
-        <translation>The file '%1' is not a valid source file (%2).</translation>
+        <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
+        <translation>The file &apos;%1&apos; is not a valid source file (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
@@ -1611,8 +1611,8 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>File created: %1</translation>
     </message>
     <message>
-        <source>Dossier système '%1' introuvable.</source>
-        <translation>System folder '%1' not found.</translation>
+        <source>Dossier système &apos;%1&apos; introuvable.</source>
+        <translation>System folder &apos;%1&apos; not found.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
@@ -1747,7 +1747,7 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Project merge completed successfully.</translation>
     </message>
     <message>
-        <source>Sélectionner le dossier d'exportation</source>
+        <source>Sélectionner le dossier d&apos;exportation</source>
         <translation>Select the export folder</translation>
     </message>
     <message>
@@ -1767,11 +1767,11 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Selection exported successfully.</translation>
     </message>
     <message>
-        <source>Nom refusé à l'exportation : « %1 »</source>
+        <source>Nom refusé à l&apos;exportation : « %1 »</source>
         <translation>Name rejected on export: “%1”</translation>
     </message>
     <message>
-        <source>Échec de l'exportation : %1</source>
+        <source>Échec de l&apos;exportation : %1</source>
         <translation>Export failed: %1</translation>
     </message>
     <message>
@@ -1791,11 +1791,11 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Project merge incomplete: some files are missing.</translation>
     </message>
     <message>
-        <source>Le projet n'a été exporté qu'en partie dans : %1</source>
+        <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>The project was only partly exported to: %1</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas un fichier ordinaire : il n'est pas ouvert.</source>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
         <translation>“%1” is not a regular file: it is not opened.</translation>
     </message>
 </context>
@@ -1837,8 +1837,8 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Clear Recent</translation>
     </message>
     <message>
-        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
-        <translation>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</translation>
+        <source>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</source>
+        <translation>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</translation>
     </message>
     <message>
         <source>Historique</source>
@@ -1882,11 +1882,11 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Snapshot refused: the folder %1 is a symbolic link.</translation>
     </message>
     <message>
-        <source>Instantané refusé : l'entrée .git du dossier %1 n'est pas un dépôt propre au projet (fichier ou lien).</source>
-        <translation>Snapshot refused: the .git entry of the folder %1 is not the project's own repository (file or link).</translation>
+        <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
+        <translation>Snapshot refused: the .git entry of the folder %1 is not the project&apos;s own repository (file or link).</translation>
     </message>
     <message>
-        <source>Instantané impossible : le dépôt du projet n'a pas pu être créé.</source>
+        <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
         <translation>Snapshot failed: the project repository could not be created.</translation>
     </message>
     <message>
@@ -1902,8 +1902,8 @@ Note: the program is always run in your project's (Sandbox) folder to isolate it
         <translation>Snapshot failed: git status failed.</translation>
     </message>
     <message>
-        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git "%2", qui exécuterait un programme.</source>
-        <translation>Snapshot refused: the repository of the folder %1 sets the git setting "%2", which would run a program.</translation>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation>Snapshot refused: the repository of the folder %1 sets the git setting &quot;%2&quot;, which would run a program.</translation>
     </message>
     <message>
         <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>

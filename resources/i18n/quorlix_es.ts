@@ -15,7 +15,7 @@
 <context>
     <name>BinaryAnalyzer</name>
     <message>
-        <source>Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2</source>
+        <source>Fichier trop volumineux pour l&apos;analyse (plus de %1 Mo) : %2</source>
         <translation>Archivo demasiado grande para analizarlo (más de %1 MB): %2</translation>
     </message>
     <message>
@@ -34,7 +34,7 @@
         <translation>Iniciando la compilación completa...</translation>
     </message>
     <message>
-        <source>Format de fichier invalide pour l'assemblage : %1</source>
+        <source>Format de fichier invalide pour l&apos;assemblage : %1</source>
         <translation>Formato de archivo no válido para el ensamblado: %1</translation>
     </message>
     <message>
@@ -54,8 +54,8 @@
         <translation>Fuente rechazada por el almacenamiento: %1</translation>
     </message>
     <message>
-        <source>L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans votre variable d'environnement PATH.</source>
-        <translation>La herramienta '%1' no se encuentra en este sistema. Asegúrese de que está instalada y presente en su variable de entorno PATH.</translation>
+        <source>L&apos;outil &apos;%1&apos; est introuvable sur ce système. Assurez-vous qu&apos;il est installé et présent dans votre variable d&apos;environnement PATH.</source>
+        <translation>La herramienta &apos;%1&apos; no se encuentra en este sistema. Asegúrese de que está instalada y presente en su variable de entorno PATH.</translation>
     </message>
     <message>
         <source>Assemblage (%1) : %2</source>
@@ -70,7 +70,7 @@
         <translation>Nombre de proyecto rechazado: %1</translation>
     </message>
     <message>
-        <source>L'outil d'archivage est introuvable : %1</source>
+        <source>L&apos;outil d&apos;archivage est introuvable : %1</source>
         <translation>Archivador no encontrado: %1</translation>
     </message>
     <message>
@@ -94,15 +94,15 @@
         <translation>Biblioteca no encontrada: %1</translation>
     </message>
     <message>
-        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). Les fonctions d&apos;aide comme __aeabi_uidiv manquent alors, comme pour un firmware Bare Metal.</source>
         <translation>No hay biblioteca C para el destino %1 en este sistema: se enlaza sin ella (-nostdlib). Faltan entonces funciones auxiliares como __aeabi_uidiv, como en un firmware Bare Metal.</translation>
     </message>
     <message>
-        <source>Echec de l'etape actuelle. Build interrompu.</source>
+        <source>Echec de l&apos;etape actuelle. Build interrompu.</source>
         <translation>Ha fallado el paso actual. Compilación interrumpida.</translation>
     </message>
     <message>
-        <source>L'outil s'est terminé sans produire %1.</source>
+        <source>L&apos;outil s&apos;est terminé sans produire %1.</source>
         <translation>La herramienta terminó sin producir %1.</translation>
     </message>
     <message>
@@ -110,8 +110,8 @@
         <translation>Compilación terminada: %1</translation>
     </message>
     <message>
-        <source>Impossible de lancer '%1'. Vérifiez l'installation et le PATH.</source>
-        <translation>No se puede iniciar '%1'. Compruebe la instalación y el PATH.</translation>
+        <source>Impossible de lancer &apos;%1&apos;. Vérifiez l&apos;installation et le PATH.</source>
+        <translation>No se puede iniciar &apos;%1&apos;. Compruebe la instalación y el PATH.</translation>
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
@@ -163,11 +163,11 @@
         <translation> NOTA</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement de %1 : le fichier n'a pas pu être écrit.</source>
+        <source>Échec de l&apos;enregistrement de %1 : le fichier n&apos;a pas pu être écrit.</source>
         <translation>Error al guardar %1: no se pudo escribir el archivo.</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement du mémo de %1 : le fichier mémo n'a pas pu être écrit.</source>
+        <source>Échec de l&apos;enregistrement du mémo de %1 : le fichier mémo n&apos;a pas pu être écrit.</source>
         <translation>Error al guardar la nota de %1: no se pudo escribir el archivo de la nota.</translation>
     </message>
     <message>
@@ -199,7 +199,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Ejecutar: no hay ningún archivo abierto.</translation>
     </message>
     <message>
-        <source>Exécuter : éditeur ASM introuvable dans l'onglet.</source>
+        <source>Exécuter : éditeur ASM introuvable dans l&apos;onglet.</source>
         <translation>Ejecutar: no se encontró el editor ASM en la pestaña.</translation>
     </message>
     <message>
@@ -250,7 +250,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
 <context>
     <name>ExecutionController</name>
     <message>
-        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n'est pas revenu à sa position initiale.</source>
+        <source>⚠️ CRITIQUE : Déséquilibre de la pile détecté ! Le pointeur SP n&apos;est pas revenu à sa position initiale.</source>
         <translation>⚠️ CRÍTICO: ¡desequilibrio de la pila detectado! El puntero SP no volvió a su posición inicial.</translation>
     </message>
     <message>
@@ -258,7 +258,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Pila: equilibrada (SP restaurado correctamente).</translation>
     </message>
     <message>
-        <source>ABI : Convention d'appel respectée (Registres préservés).</source>
+        <source>ABI : Convention d&apos;appel respectée (Registres préservés).</source>
         <translation>ABI: convención de llamada respetada (registros preservados).</translation>
     </message>
     <message>
@@ -266,11 +266,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>⚠️ CRÍTICO: violación de la ABI en %1 (no restaurados).</translation>
     </message>
     <message>
-        <source>⚠️ CRITIQUE : La pile (SP) n'est pas alignée sur 16 octets !</source>
+        <source>⚠️ CRITIQUE : La pile (SP) n&apos;est pas alignée sur 16 octets !</source>
         <translation>⚠️ CRÍTICO: ¡la pila (SP) no está alineada a 16 bytes!</translation>
     </message>
     <message>
-        <source>Execution annulee : echec de l'assemblage.</source>
+        <source>Execution annulee : echec de l&apos;assemblage.</source>
         <translation>Ejecución cancelada: falló el ensamblado.</translation>
     </message>
     <message>
@@ -282,12 +282,12 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Análisis del binario: %1</translation>
     </message>
     <message>
-        <source>Aucun symbole valide pour l'exécution.</source>
+        <source>Aucun symbole valide pour l&apos;exécution.</source>
         <translation>Ningún símbolo válido para la ejecución.</translation>
     </message>
     <message>
-        <source>Mode Auto : symbole '%1' détecté (Score max).</source>
-        <translation>Modo automático: símbolo '%1' detectado (puntuación máxima).</translation>
+        <source>Mode Auto : symbole &apos;%1&apos; détecté (Score max).</source>
+        <translation>Modo automático: símbolo &apos;%1&apos; detectado (puntuación máxima).</translation>
     </message>
     <message>
         <source>Watchdog disabled</source>
@@ -310,7 +310,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>[Runner] Argumentos: %1</translation>
     </message>
     <message>
-        <source>ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1</source>
+        <source>ERREUR : Runner introuvable ! Assurez-vous qu&apos;il est dans : %1</source>
         <translation>ERROR: ¡runner no encontrado! Asegúrese de que está en: %1</translation>
     </message>
     <message>
@@ -334,7 +334,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>⚠️ SEGURIDAD: exceso de salida detectado (&gt;20 KB). Ejecución detenida.</translation>
     </message>
     <message>
-        <source>Le programme s'est terminé avec le code : %1</source>
+        <source>Le programme s&apos;est terminé avec le code : %1</source>
         <translation>El programa terminó con el código: %1</translation>
     </message>
     <message>
@@ -376,7 +376,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>LICENCIA DE USO</translation>
     </message>
     <message>
-        <source>J'accepte les conditions et je lance QUORLIX</source>
+        <source>J&apos;accepte les conditions et je lance QUORLIX</source>
         <translation>Acepto las condiciones e inicio QUORLIX</translation>
     </message>
     <message>
@@ -397,15 +397,15 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Application</source>
-        <translation>Application</translation>
+        <translation>Aplicación</translation>
     </message>
     <message>
         <source>Output</source>
-        <translation>Output</translation>
+        <translation>Salida</translation>
     </message>
     <message>
         <source>Compilation</source>
-        <translation>Compilation</translation>
+        <translation>Compilación</translation>
     </message>
     <message>
         <source>General</source>
@@ -437,7 +437,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Segments</source>
-        <translation>Segments</translation>
+        <translation>Segmentos</translation>
     </message>
     <message>
         <source>Syntax</source>
@@ -660,7 +660,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Proyecto cerrado: </translation>
     </message>
     <message>
-        <source>Mode Custom : L'architecture sélectionnée est purement indicative</source>
+        <source>Mode Custom : L&apos;architecture sélectionnée est purement indicative</source>
         <translation>Modo personalizado: la arquitectura seleccionada es solo indicativa</translation>
     </message>
     <message>
@@ -676,12 +676,12 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Depurador listo: %1 segmento(s) cargado(s) | %2 bits | página: %3 </translation>
     </message>
     <message>
-        <source>Source introuvable pour '</source>
-        <translation>No se encontró la fuente de '</translation>
+        <source>Source introuvable pour &apos;</source>
+        <translation>No se encontró la fuente de &apos;</translation>
     </message>
     <message>
-        <source>'. Le symbole est peut-être externe.</source>
-        <translation>'. Puede que el símbolo sea externo.</translation>
+        <source>&apos;. Le symbole est peut-être externe.</source>
+        <translation>&apos;. Puede que el símbolo sea externo.</translation>
     </message>
     <message>
         <source>Aucun projet ouvert pour le commit.</source>
@@ -774,11 +774,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Archivo de texto (*.txt)</translation>
     </message>
     <message>
-        <source>QUORLIX n'a pas pu être relancé : %1</source>
+        <source>QUORLIX n&apos;a pas pu être relancé : %1</source>
         <translation>No se pudo reiniciar QUORLIX: %1</translation>
     </message>
     <message>
-        <source>La langue choisie s'appliquera au prochain démarrage.</source>
+        <source>La langue choisie s&apos;appliquera au prochain démarrage.</source>
         <translation>El idioma elegido se aplicará en el próximo inicio.</translation>
     </message>
     <message>
@@ -786,7 +786,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Cambio de idioma</translation>
     </message>
     <message>
-        <source>L'application doit redémarrer pour appliquer les changements.</source>
+        <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
         <translation>La aplicación debe reiniciarse para aplicar los cambios.</translation>
     </message>
 </context>
@@ -861,11 +861,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Modelo de CPU</translation>
     </message>
     <message>
-        <source>Format d'objet</source>
+        <source>Format d&apos;objet</source>
         <translation>Formato de objeto</translation>
     </message>
     <message>
-        <source>Modèle d'ABI</source>
+        <source>Modèle d&apos;ABI</source>
         <translation>Modelo de ABI</translation>
     </message>
     <message>
@@ -901,7 +901,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Custom</translation>
     </message>
     <message>
-        <source>Chemin de l'assembleur :</source>
+        <source>Chemin de l&apos;assembleur :</source>
         <translation>Ruta del ensamblador:</translation>
     </message>
     <message>
@@ -913,7 +913,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Sintaxis ASM</translation>
     </message>
     <message>
-        <source>Point d'entrée</source>
+        <source>Point d&apos;entrée</source>
         <translation>Punto de entrada</translation>
     </message>
     <message>
@@ -973,7 +973,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>Runner</translation>
     </message>
     <message>
-        <source>Configuration de l'environnement d'exécution</source>
+        <source>Configuration de l&apos;environnement d&apos;exécution</source>
         <translation>Configuración del entorno de ejecución</translation>
     </message>
     <message>
@@ -993,23 +993,23 @@ Voulez-vous les enregistrer avant de continuer ?</source>
         <translation>(puertos, depuración, etc.)</translation>
     </message>
     <message>
-        <source>Isoler l'exécution (Sandbox)</source>
+        <source>Isoler l&apos;exécution (Sandbox)</source>
         <translation>Aislar la ejecución (Sandbox)</translation>
     </message>
     <message>
-        <source>Activer l'introspection (Trampoline)</source>
+        <source>Activer l&apos;introspection (Trampoline)</source>
         <translation>Activar la introspección (Trampoline)</translation>
     </message>
     <message>
-        <source>Vérification stricte de l'ABI</source>
+        <source>Vérification stricte de l&apos;ABI</source>
         <translation>Verificación estricta de la ABI</translation>
     </message>
     <message>
-        <source>Note sur l'exécution :
-Le Runner est l'environnement qui accueille votre binaire après son assemblage.
+        <source>Note sur l&apos;exécution :
+Le Runner est l&apos;environnement qui accueille votre binaire après son assemblage.
 Mode Auto : Utilise le moteur natif de QUORLIX pour votre architecture actuelle.
 
-Mode Custom (Simulateur) : Permet d'émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
+Mode Custom (Simulateur) : Permet d&apos;émuler une autre plateforme (ex: QEMU pour RISC-V ou x86_64 sur Mac). 
 
 Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) de votre projet pour isoler ses fichiers temporaires et protéger vos sources.</source>
         <translation>Nota sobre la ejecución:
@@ -1033,15 +1033,15 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Introduzca un nombre y una ruta para el proyecto.</translation>
     </message>
     <message>
-        <source>Caractères interdits : \ / : * ? " &lt; &gt; | ou terminer par '.' ou espace.</source>
-        <translation>Caracteres prohibidos: \ / : * ? " &lt; &gt; | o terminar en '.' o espacio.</translation>
+        <source>Caractères interdits : \ / : * ? &quot; &lt; &gt; | ou terminer par &apos;.&apos; ou espace.</source>
+        <translation>Caracteres prohibidos: \ / : * ? &quot; &lt; &gt; | o terminar en &apos;.&apos; o espacio.</translation>
     </message>
     <message>
-        <source>Choisir l'emplacement du projet</source>
+        <source>Choisir l&apos;emplacement du projet</source>
         <translation>Elegir la ubicación del proyecto</translation>
     </message>
     <message>
-        <source>Sélectionner l'assembleur custom</source>
+        <source>Sélectionner l&apos;assembleur custom</source>
         <translation>Seleccionar el ensamblador personalizado</translation>
     </message>
     <message>
@@ -1164,7 +1164,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Parece que ya existe un proyecto QUORLIX en esta carpeta.</translation>
     </message>
     <message>
-        <source>Le dossier de destination existe déjà et n'est pas vide.</source>
+        <source>Le dossier de destination existe déjà et n&apos;est pas vide.</source>
         <translation>La carpeta de destino ya existe y no está vacía.</translation>
     </message>
     <message>
@@ -1176,7 +1176,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Nuevo proyecto creado: %1</translation>
     </message>
     <message>
-        <source>Le dossier sélectionné n'est pas un projet QUORLIX valide.</source>
+        <source>Le dossier sélectionné n&apos;est pas un projet QUORLIX valide.</source>
         <translation>La carpeta seleccionada no es un proyecto QUORLIX válido.</translation>
     </message>
     <message>
@@ -1184,8 +1184,8 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>El archivo .quorlix_store está dañado.</translation>
     </message>
     <message>
-        <source>Migration : Le dossier 'include' a été converti en '%1'.</source>
-        <translation>Migración: la carpeta 'include' se ha convertido en '%1'.</translation>
+        <source>Migration : Le dossier &apos;include&apos; a été converti en &apos;%1&apos;.</source>
+        <translation>Migración: la carpeta &apos;include&apos; se ha convertido en &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Projet chargé : %1</source>
@@ -1216,15 +1216,15 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Incoherencia: el storeId difiere entre .quorlix_project y .quorlix_store.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d'origine, il n'est pas remplacé.</source>
+        <source>Échec sauvegarde : impossible de conserver le fichier .quorlix_store d&apos;origine, il n&apos;est pas remplacé.</source>
         <translation>Error al guardar: no se puede conservar el archivo .quorlix_store original, por lo que no se reemplaza.</translation>
     </message>
     <message>
-        <source>Le fichier .quorlix_store d'origine est conservé sous %1.</source>
+        <source>Le fichier .quorlix_store d&apos;origine est conservé sous %1.</source>
         <translation>El archivo .quorlix_store original se conserva como %1.</translation>
     </message>
     <message>
-        <source>Échec sauvegarde : erreur d'écriture JSON.</source>
+        <source>Échec sauvegarde : erreur d&apos;écriture JSON.</source>
         <translation>Error al guardar: error de escritura JSON.</translation>
     </message>
     <message>
@@ -1244,7 +1244,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Nota asociada eliminada (%1)</translation>
     </message>
     <message>
-        <source>Export : l'élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
+        <source>Export : l&apos;élément « %1 » a un nom inutilisable comme chemin, il est ignoré.</source>
         <translation>Exportación: el elemento «%1» tiene un nombre que no puede usarse como ruta; se omite.</translation>
     </message>
     <message>
@@ -1252,7 +1252,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Exportación: no se puede crear la carpeta «%1».</translation>
     </message>
     <message>
-        <source>Export : « %1 » n'a pas d'identifiant de stockage valide.</source>
+        <source>Export : « %1 » n&apos;a pas d&apos;identifiant de stockage valide.</source>
         <translation>Exportación: «%1» no tiene un identificador de almacenamiento válido.</translation>
     </message>
     <message>
@@ -1300,7 +1300,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Proyecto dañado (faltan los ID técnicos projectId o storeId).</translation>
     </message>
     <message>
-        <source>Échec de l'enregistrement de la session.</source>
+        <source>Échec de l&apos;enregistrement de la session.</source>
         <translation>No se pudo guardar la sesión.</translation>
     </message>
 </context>
@@ -1327,7 +1327,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Árbol del proyecto: tipo desconocido para «%1», cargado como entrada virtual.</translation>
     </message>
     <message>
-        <source>Arbre du projet : le fichier « %1 » n'a pas d'identifiant de stockage.</source>
+        <source>Arbre du projet : le fichier « %1 » n&apos;a pas d&apos;identifiant de stockage.</source>
         <translation>Árbol del proyecto: el archivo «%1» no tiene identificador de almacenamiento.</translation>
     </message>
     <message>
@@ -1339,7 +1339,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Árbol del proyecto: los hijos de «%1» no forman una lista.</translation>
     </message>
     <message>
-        <source>Arbre du projet : un enfant de « %1 » n'est pas un nœud.</source>
+        <source>Arbre du projet : un enfant de « %1 » n&apos;est pas un nœud.</source>
         <translation>Árbol del proyecto: un hijo de «%1» no es un nodo.</translation>
     </message>
 </context>
@@ -1350,12 +1350,12 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>QUORLIX - Error</translation>
     </message>
     <message>
-        <source>QUORLIX est deja en cours d'execution.</source>
+        <source>QUORLIX est deja en cours d&apos;execution.</source>
         <translation>QUORLIX ya se está ejecutando.</translation>
     </message>
     <message>
-        <source>Veuillez fermer l'autre instance 
- avant d'en lancer une nouvelle.</source>
+        <source>Veuillez fermer l&apos;autre instance 
+ avant d&apos;en lancer une nouvelle.</source>
         <translation>Cierre la otra instancia 
  antes de iniciar una nueva.</translation>
     </message>
@@ -1414,7 +1414,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>incompleto</translation>
     </message>
     <message>
-        <source>programme d'une autre machine</source>
+        <source>programme d&apos;une autre machine</source>
         <translation>programa de otra máquina</translation>
     </message>
     <message>
@@ -1442,22 +1442,22 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>ilegible</translation>
     </message>
     <message>
-        <source>différent de celui de l'application</source>
+        <source>différent de celui de l&apos;application</source>
         <translation>distinto del de la aplicación</translation>
     </message>
     <message>
-        <source>Le programme d'exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
+        <source>Le programme d&apos;exécution %1 est absent ou endommagé (%2) : Build &amp; Run ne peut pas fonctionner.</source>
         <translation>El programa de ejecución %1 falta o está dañado (%2): Build &amp; Run no puede funcionar.</translation>
     </message>
 </context>
 <context>
     <name>SafeFile</name>
     <message>
-        <source>Impossible d'ouvrir « %1 » : %2</source>
+        <source>Impossible d&apos;ouvrir « %1 » : %2</source>
         <translation>No se puede abrir «%1»: %2</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n'est pas lu.</source>
+        <source>« %1 » n&apos;est pas un fichier ordinaire (tube nommé, périphérique ou dossier) : il n&apos;est pas lu.</source>
         <translation>«%1» no es un archivo normal (tubería con nombre, dispositivo o carpeta): no se lee.</translation>
     </message>
     <message>
@@ -1587,8 +1587,8 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Ensamblar el archivo: %1</translation>
     </message>
     <message>
-        <source>Le fichier '%1' n'est pas un fichier source valide (%2).</source>
-        <translation>El archivo '%1' no es un archivo fuente válido (%2).</translation>
+        <source>Le fichier &apos;%1&apos; n&apos;est pas un fichier source valide (%2).</source>
+        <translation>El archivo &apos;%1&apos; no es un archivo fuente válido (%2).</translation>
     </message>
     <message>
         <source>Aucun (pas de template)</source>
@@ -1611,8 +1611,8 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Archivo creado: %1</translation>
     </message>
     <message>
-        <source>Dossier système '%1' introuvable.</source>
-        <translation>No se encontró la carpeta del sistema '%1'.</translation>
+        <source>Dossier système &apos;%1&apos; introuvable.</source>
+        <translation>No se encontró la carpeta del sistema &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Nouveau template</source>
@@ -1747,7 +1747,7 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Fusión del proyecto completada correctamente.</translation>
     </message>
     <message>
-        <source>Sélectionner le dossier d'exportation</source>
+        <source>Sélectionner le dossier d&apos;exportation</source>
         <translation>Seleccione la carpeta de exportación</translation>
     </message>
     <message>
@@ -1767,11 +1767,11 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Selección exportada correctamente.</translation>
     </message>
     <message>
-        <source>Nom refusé à l'exportation : « %1 »</source>
+        <source>Nom refusé à l&apos;exportation : « %1 »</source>
         <translation>Nombre rechazado en la exportación: «%1»</translation>
     </message>
     <message>
-        <source>Échec de l'exportation : %1</source>
+        <source>Échec de l&apos;exportation : %1</source>
         <translation>Error en la exportación: %1</translation>
     </message>
     <message>
@@ -1791,11 +1791,11 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Fusión del proyecto incompleta: faltan algunos archivos.</translation>
     </message>
     <message>
-        <source>Le projet n'a été exporté qu'en partie dans : %1</source>
+        <source>Le projet n&apos;a été exporté qu&apos;en partie dans : %1</source>
         <translation>El proyecto solo se ha exportado en parte en: %1</translation>
     </message>
     <message>
-        <source>« %1 » n'est pas un fichier ordinaire : il n'est pas ouvert.</source>
+        <source>« %1 » n&apos;est pas un fichier ordinaire : il n&apos;est pas ouvert.</source>
         <translation>«%1» no es un archivo normal: no se abre.</translation>
     </message>
 </context>
@@ -1837,8 +1837,8 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Borrar recientes</translation>
     </message>
     <message>
-        <source>You have no recent projects. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Open&lt;/a&gt; a project or &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;create&lt;/a&gt; one to start.</source>
-        <translation>No tiene proyectos recientes. &lt;a href='open' style='color:#6A9955; text-decoration:none;'&gt;Abra&lt;/a&gt; un proyecto o &lt;a href='create' style='color:#6A9955; text-decoration:none;'&gt;cree&lt;/a&gt; uno para empezar.</translation>
+        <source>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</source>
+        <translation>No tiene proyectos recientes. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Abra&lt;/a&gt; un proyecto o &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;cree&lt;/a&gt; uno para empezar.</translation>
     </message>
     <message>
         <source>Historique</source>
@@ -1882,11 +1882,11 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Instantánea rechazada: la carpeta %1 es un enlace simbólico.</translation>
     </message>
     <message>
-        <source>Instantané refusé : l'entrée .git du dossier %1 n'est pas un dépôt propre au projet (fichier ou lien).</source>
+        <source>Instantané refusé : l&apos;entrée .git du dossier %1 n&apos;est pas un dépôt propre au projet (fichier ou lien).</source>
         <translation>Instantánea rechazada: la entrada .git de la carpeta %1 no es un repositorio propio del proyecto (archivo o enlace).</translation>
     </message>
     <message>
-        <source>Instantané impossible : le dépôt du projet n'a pas pu être créé.</source>
+        <source>Instantané impossible : le dépôt du projet n&apos;a pas pu être créé.</source>
         <translation>Instantánea imposible: no se pudo crear el repositorio del proyecto.</translation>
     </message>
     <message>
@@ -1902,8 +1902,8 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
         <translation>Instantánea imposible: git status ha fallado.</translation>
     </message>
     <message>
-        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git "%2", qui exécuterait un programme.</source>
-        <translation>Instantánea rechazada: el repositorio de la carpeta %1 define el ajuste de git "%2", que ejecutaría un programa.</translation>
+        <source>Instantané refusé : le dépôt du dossier %1 définit le réglage git &quot;%2&quot;, qui exécuterait un programme.</source>
+        <translation>Instantánea rechazada: el repositorio de la carpeta %1 define el ajuste de git &quot;%2&quot;, que ejecutaría un programa.</translation>
     </message>
     <message>
         <source>Instantané refusé : le dépôt du dossier %1 renvoie hors du projet (.git/%2).</source>

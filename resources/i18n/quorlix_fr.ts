@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>[DEBUG LINK] %1 %2 </source>
-        <translation type="unfinished"></translation>
+        <translation>[DEBUG LINK] %1 %2 </translation>
     </message>
     <message>
         <source>Liaison (%1) : %2</source>
@@ -141,11 +141,11 @@
     </message>
     <message>
         <source>Documentation</source>
-        <translation type="unfinished"></translation>
+        <translation>Documentation</translation>
     </message>
     <message>
         <source>v0.9</source>
-        <translation type="unfinished"></translation>
+        <translation>v0.9</translation>
     </message>
 </context>
 <context>
@@ -289,11 +289,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Watchdog disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Watchdog désactivé</translation>
     </message>
     <message>
         <source>Watchdog enabled: %1ms limit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Watchdog activé : limite de %1 ms.</translation>
     </message>
     <message>
         <source>Exécution isolée (Sandbox active).</source>
@@ -321,7 +321,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Execution limit exceeded: Runner process terminated.</source>
-        <translation type="unfinished"></translation>
+        <translation>Limite d&apos;exécution dépassée : processus du Runner arrêté.</translation>
     </message>
     <message>
         <source>⚠️ Force Kill : Le processus met du temps à libérer les ressources.</source>
@@ -341,29 +341,29 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
-        <translation type="unfinished"></translation>
+        <translation>PLANTAGE DÉTECTÉ : %1 [Adr. Dylib : 0x%2]</translation>
     </message>
 </context>
 <context>
     <name>InspectionFooter</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Page ../..</source>
-        <translation type="unfinished"></translation>
+        <translation>Page ../..</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Compiler</translation>
     </message>
     <message>
         <source>QUORLIX - AArch64 Assembly Development Environment</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX - Environnement de développement en assembleur AArch64</translation>
     </message>
     <message>
         <source>Contrat de Licence QUORLIX</source>
@@ -383,11 +383,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX</translation>
     </message>
     <message>
         <source>Système</source>
@@ -395,27 +395,27 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Application</source>
-        <translation type="unfinished"></translation>
+        <translation>Application</translation>
     </message>
     <message>
         <source>Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie</translation>
     </message>
     <message>
         <source>Compilation</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilation</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Général</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide</translation>
     </message>
     <message>
         <source>Langues</source>
@@ -423,59 +423,59 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>ADD</source>
-        <translation type="unfinished"></translation>
+        <translation>ADR</translation>
     </message>
     <message>
         <source>DATA</source>
-        <translation type="unfinished"></translation>
+        <translation>DONNÉES</translation>
     </message>
     <message>
         <source>ASCII</source>
-        <translation type="unfinished"></translation>
+        <translation>ASCII</translation>
     </message>
     <message>
         <source>Segments</source>
-        <translation type="unfinished"></translation>
+        <translation>Segments</translation>
     </message>
     <message>
         <source>Syntax</source>
-        <translation type="unfinished"></translation>
+        <translation>Syntaxe</translation>
     </message>
     <message>
         <source>OPC</source>
-        <translation type="unfinished"></translation>
+        <translation>OPC</translation>
     </message>
     <message>
         <source>INS</source>
-        <translation type="unfinished"></translation>
+        <translation>INS</translation>
     </message>
     <message>
         <source>OPE</source>
-        <translation type="unfinished"></translation>
+        <translation>OPE</translation>
     </message>
     <message>
         <source>Symbols</source>
-        <translation type="unfinished"></translation>
+        <translation>Symboles</translation>
     </message>
     <message>
         <source>SYMBOLS</source>
-        <translation type="unfinished"></translation>
+        <translation>SYMBOLES</translation>
     </message>
     <message>
         <source>ADDR</source>
-        <translation type="unfinished"></translation>
+        <translation>ADR</translation>
     </message>
     <message>
         <source>VIEW</source>
-        <translation type="unfinished"></translation>
+        <translation>VUE</translation>
     </message>
     <message>
         <source>TYPE</source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE</translation>
     </message>
     <message>
         <source>SECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>SECTION</translation>
     </message>
     <message>
         <source>Références</source>
@@ -487,87 +487,87 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>New Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau projet…</translation>
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Open Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un projet…</translation>
     </message>
     <message>
         <source>Ctrl+O</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+O</translation>
     </message>
     <message>
         <source>Save All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout enregistrer</translation>
     </message>
     <message>
         <source>Ctrl+Shift+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter</translation>
     </message>
     <message>
         <source>Ctrl+Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Q</translation>
     </message>
     <message>
         <source>Build Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Compiler le projet</translation>
     </message>
     <message>
         <source>Ctrl+B</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+B</translation>
     </message>
     <message>
         <source>Clean Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Nettoyer la compilation</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>Documentation</source>
-        <translation type="unfinished"></translation>
+        <translation>Documentation</translation>
     </message>
     <message>
         <source>Close Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer le projet</translation>
     </message>
     <message>
         <source>Meta+W</source>
-        <translation type="unfinished"></translation>
+        <translation>Meta+W</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Exécuter</translation>
     </message>
     <message>
         <source>Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+R</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Clean</source>
-        <translation type="unfinished"></translation>
+        <translation>Nettoyer</translation>
     </message>
     <message>
         <source>Français</source>
@@ -587,7 +587,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage</translation>
     </message>
     <message>
         <source>Réinitialiser la disposition</source>
@@ -611,7 +611,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Filtrer les résultats...</source>
@@ -619,11 +619,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Accueil</translation>
     </message>
     <message>
         <source>Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projet</translation>
     </message>
     <message>
         <source>Snapshot : décris ton changement...</source>
@@ -631,23 +631,23 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Registres</translation>
     </message>
     <message>
         <source>Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>Explorateur</translation>
     </message>
     <message>
         <source>Navigation</source>
-        <translation type="unfinished"></translation>
+        <translation>Navigation</translation>
     </message>
     <message>
         <source>Assembly</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembleur</translation>
     </message>
     <message>
         <source>Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Mémoire</translation>
     </message>
     <message>
         <source>%1 Fichiers | %2 Dossiers</source>
@@ -752,7 +752,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
       Enregistrer  Ctrl + S
  Tout enregistrer  Ctrl + Shift + S
           Quitter  Ctrl + Q</source>
-        <translation type="unfinished"></translation>
+        <translation>   Nouveau projet  Ctrl + N
+ Ouvrir un projet  Ctrl + O
+      Enregistrer  Ctrl + S
+ Tout enregistrer  Ctrl + Maj + S
+          Quitter  Ctrl + Q</translation>
     </message>
     <message>
         <source>Aucun symbole disponible.</source>
@@ -803,7 +807,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Description *</source>
-        <translation type="unfinished"></translation>
+        <translation>Description *</translation>
     </message>
     <message>
         <source>Description du projet...</source>
@@ -835,19 +839,19 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>ARMv8 / ARM64 / Apple Silicon</source>
-        <translation type="unfinished"></translation>
+        <translation>ARMv8 / ARM64 / Apple Silicon</translation>
     </message>
     <message>
         <source>ARM64 / ARMv8-A (Standard)</source>
-        <translation type="unfinished"></translation>
+        <translation>ARM64 / ARMv8-A (Standard)</translation>
     </message>
     <message>
         <source>x86_64 (PC / Desktop)</source>
-        <translation type="unfinished"></translation>
+        <translation>x86_64 (PC / Desktop)</translation>
     </message>
     <message>
         <source>RISC-V (Open ISA)</source>
-        <translation type="unfinished"></translation>
+        <translation>RISC-V (Open ISA)</translation>
     </message>
     <message>
         <source>Modèle de CPU</source>
@@ -867,7 +871,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Compilation</translation>
     </message>
     <message>
         <source>Assembleur</source>
@@ -875,23 +879,23 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>GNU AS (gas)</source>
-        <translation type="unfinished"></translation>
+        <translation>GNU AS (gas)</translation>
     </message>
     <message>
         <source>CLANG</source>
-        <translation type="unfinished"></translation>
+        <translation>CLANG</translation>
     </message>
     <message>
         <source>NASM</source>
-        <translation type="unfinished"></translation>
+        <translation>NASM</translation>
     </message>
     <message>
         <source>FASM</source>
-        <translation type="unfinished"></translation>
+        <translation>FASM</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom</translation>
     </message>
     <message>
         <source>Chemin de l&apos;assembleur :</source>
@@ -899,7 +903,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>ex: C:/Tools/my-asm.exe or /opt/bin/special-as</source>
-        <translation type="unfinished"></translation>
+        <translation>ex: C:/Tools/my-asm.exe ou /opt/bin/special-as</translation>
     </message>
     <message>
         <source>Syntaxe ASM</source>
@@ -911,7 +915,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>_start</source>
-        <translation type="unfinished"></translation>
+        <translation>_start</translation>
     </message>
     <message>
         <source>Détection auto.</source>
@@ -935,11 +939,11 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>GNU ld</source>
-        <translation type="unfinished"></translation>
+        <translation>GNU ld</translation>
     </message>
     <message>
         <source>LLVM lld</source>
-        <translation type="unfinished"></translation>
+        <translation>LLVM lld</translation>
     </message>
     <message>
         <source>Chemin du linker :</source>
@@ -963,7 +967,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>Runner</source>
-        <translation type="unfinished"></translation>
+        <translation>Runner</translation>
     </message>
     <message>
         <source>Configuration de l&apos;environnement d&apos;exécution</source>
@@ -983,7 +987,7 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>(ports, debug, etc.)</source>
-        <translation type="unfinished"></translation>
+        <translation>(ports, debug, etc.)</translation>
     </message>
     <message>
         <source>Isoler l&apos;exécution (Sandbox)</source>
@@ -1053,83 +1057,83 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>Executable Application</source>
-        <translation type="unfinished"></translation>
+        <translation>Application exécutable</translation>
     </message>
     <message>
         <source>Dynamic Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Bibliothèque dynamique</translation>
     </message>
     <message>
         <source>Static Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Bibliothèque statique</translation>
     </message>
     <message>
         <source>Bare Metal Firmware</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware Bare Metal</translation>
     </message>
     <message>
         <source>Shared Object (Plugin)</source>
-        <translation type="unfinished"></translation>
+        <translation>Objet partagé (plug-in)</translation>
     </message>
     <message>
         <source>Isolated Function</source>
-        <translation type="unfinished"></translation>
+        <translation>Fonction isolée</translation>
     </message>
     <message>
         <source>ARM Unified Syntax (UAL)</source>
-        <translation type="unfinished"></translation>
+        <translation>Syntaxe unifiée ARM (UAL)</translation>
     </message>
     <message>
         <source>Intel</source>
-        <translation type="unfinished"></translation>
+        <translation>Intel</translation>
     </message>
     <message>
         <source>AT&amp;T</source>
-        <translation type="unfinished"></translation>
+        <translation>AT&amp;T</translation>
     </message>
     <message>
         <source>ELF (Bare Metal)</source>
-        <translation type="unfinished"></translation>
+        <translation>ELF (Bare Metal)</translation>
     </message>
     <message>
         <source>ELF (Linux)</source>
-        <translation type="unfinished"></translation>
+        <translation>ELF (Linux)</translation>
     </message>
     <message>
         <source>PE (Windows)</source>
-        <translation type="unfinished"></translation>
+        <translation>PE (Windows)</translation>
     </message>
     <message>
         <source>Mach-O (macOS)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mach-O (macOS)</translation>
     </message>
     <message>
         <source>Raw Binary (.bin)</source>
-        <translation type="unfinished"></translation>
+        <translation>Binaire brut (.bin)</translation>
     </message>
     <message>
         <source>AAPCS32 (ARM)</source>
-        <translation type="unfinished"></translation>
+        <translation>AAPCS32 (ARM)</translation>
     </message>
     <message>
         <source>AAPCS64 (AArch64)</source>
-        <translation type="unfinished"></translation>
+        <translation>AAPCS64 (AArch64)</translation>
     </message>
     <message>
         <source>System V (Linux/Unix x86)</source>
-        <translation type="unfinished"></translation>
+        <translation>System V (Linux/Unix x86)</translation>
     </message>
     <message>
         <source>Microsoft x64</source>
-        <translation type="unfinished"></translation>
+        <translation>Microsoft x64</translation>
     </message>
     <message>
         <source>Microsoft x64 MinGW</source>
-        <translation type="unfinished"></translation>
+        <translation>Microsoft x64 MinGW</translation>
     </message>
     <message>
         <source>EABI (Embedded)</source>
-        <translation type="unfinished"></translation>
+        <translation>EABI (embarqué)</translation>
     </message>
 </context>
 <context>
@@ -1295,7 +1299,7 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>ProjectModel</name>
     <message>
         <source>STORE</source>
-        <translation type="unfinished"></translation>
+        <translation>STOCKAGE</translation>
     </message>
     <message>
         <source>Arbre du projet : racine absente ou invalide, une racine vide est utilisée.</source>
@@ -1350,19 +1354,19 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>RegisterController</name>
     <message>
         <source>GPR</source>
-        <translation type="unfinished"></translation>
+        <translation>GPR</translation>
     </message>
     <message>
         <source>NEON</source>
-        <translation type="unfinished"></translation>
+        <translation>NEON</translation>
     </message>
     <message>
         <source>STACK</source>
-        <translation type="unfinished"></translation>
+        <translation>PILE</translation>
     </message>
     <message>
         <source>FLAGS</source>
-        <translation type="unfinished"></translation>
+        <translation>INDICATEURS</translation>
     </message>
     <message>
         <source>&lt;SP ADR&gt;</source>
@@ -1370,23 +1374,23 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>NZCV</source>
-        <translation type="unfinished"></translation>
+        <translation>NZCV</translation>
     </message>
     <message>
         <source>FPSR</source>
-        <translation type="unfinished"></translation>
+        <translation>FPSR</translation>
     </message>
     <message>
         <source>FPCR</source>
-        <translation type="unfinished"></translation>
+        <translation>FPCR</translation>
     </message>
     <message>
         <source>SET</source>
-        <translation type="unfinished"></translation>
+        <translation>ACTIF</translation>
     </message>
     <message>
         <source>CLEAR</source>
-        <translation type="unfinished"></translation>
+        <translation>INACTIF</translation>
     </message>
 </context>
 <context>
@@ -1506,7 +1510,7 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle</translation>
     </message>
     <message>
         <source>Copier</source>
@@ -1554,7 +1558,7 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Plug-ins</translation>
     </message>
     <message>
         <source>Assembler le dossier : %1</source>
@@ -1796,35 +1800,35 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>WelcomeWidget</name>
     <message>
         <source> Open Project...</source>
-        <translation type="unfinished"></translation>
+        <translation> Ouvrir un projet…</translation>
     </message>
     <message>
         <source> Create Project...</source>
-        <translation type="unfinished"></translation>
+        <translation> Créer un projet…</translation>
     </message>
     <message>
         <source>QUORLIX</source>
-        <translation type="unfinished"></translation>
+        <translation>QUORLIX</translation>
     </message>
     <message>
         <source>A S S E M B L Y   R E I N V E N T E D</source>
-        <translation type="unfinished"></translation>
+        <translation>A S S E M B L E U R   R É I N V E N T É</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer</translation>
     </message>
     <message>
         <source>Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Récents</translation>
     </message>
     <message>
         <source>Clear Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer les récents</translation>
     </message>
     <message>
         <source>You have no recent projects. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Open&lt;/a&gt; a project or &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;create&lt;/a&gt; one to start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous n&apos;avez aucun projet récent. &lt;a href=&apos;open&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;Ouvrez&lt;/a&gt; un projet ou &lt;a href=&apos;create&apos; style=&apos;color:#6A9955; text-decoration:none;&apos;&gt;créez-en&lt;/a&gt; un pour commencer.</translation>
     </message>
     <message>
         <source>Historique</source>
@@ -1854,11 +1858,11 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>frameTelemetry</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>---</source>
-        <translation type="unfinished"></translation>
+        <translation>---</translation>
     </message>
 </context>
 <context>
@@ -1904,7 +1908,7 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>updateInfo</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Mise à jour disponible</source>
@@ -1923,7 +1927,7 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     <name>zubridgeimpl</name>
     <message>
         <source>[PLG] %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[PLG] %1 %2</translation>
     </message>
 </context>
 </TS>

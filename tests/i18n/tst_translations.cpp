@@ -1,16 +1,28 @@
+#include "applicationstartup.h"
 #include "logmanager.h"
+#include "mainwindow.h"
 #include "projectconfig.h"
 #include "projectconfigdialog.h"
 #include "projectfile.h"
 #include "targetvocabulary.h"
 #include "testenv.h"
+#include "zuhost.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -21,6 +33,7 @@ struct Message
 {
     QString context;
     QString source;
+    QString translation; // empty while unfinished
 };
 
 // Every message of a catalogue source, whatever its state.
@@ -40,11 +53,28 @@ QList<Message> readMessages(const QString &path, QString *error)
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
-            messages.append({context, xml.readElementText()});
+            messages.append({context, xml.readElementText(), QString()});
+        else if (xml.name() == QLatin1String("translation") && !messages.isEmpty()) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            if (!unfinished)
+                messages.last().translation = text;
+        }
     }
     if (xml.hasError())
         *error = xml.errorString();
     return messages;
+}
+
+// A language's compiled catalogue and the messages of its source file; the
+// error is empty when both load.
+QString loadCatalogue(const QString &language, QTranslator &translator, QList<Message> &messages)
+{
+    if (!translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language))
+        return QStringLiteral("no compiled catalogue for ") + language;
+    QString error;
+    messages = readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+    return error;
 }
 
 QStringList placeholders(const QString &text)
@@ -181,6 +211,18 @@ private slots:
                                               << "ProjectController"
                                               << "Projet corrompu (IDs techniques projectId ou storeId manquants)."
                                               << "Corrupted project (technical IDs projectId or storeId missing).";
+        // The console tabs and the section list of the Assembly dock.
+        const QStringList consoleTexts{"Application", "Output", "Compilation", "General", "Segments"};
+        const QStringList spanish{"Aplicación", "Salida", "Compilación", "General", "Segmentos"};
+        const QStringList german{"Anwendung", "Ausgabe", "Kompilierung", "Allgemein", "Segmente"};
+        for (int i = 0; i < consoleTexts.size(); ++i) {
+            QTest::addRow("es %s", qPrintable(consoleTexts.at(i)))
+                << "es"
+                << "MainWindow" << consoleTexts.at(i) << spanish.at(i);
+            QTest::addRow("de %s", qPrintable(consoleTexts.at(i)))
+                << "de"
+                << "MainWindow" << consoleTexts.at(i) << german.at(i);
+        }
     }
     void knownMessages()
     {
@@ -244,10 +286,8 @@ private slots:
     {
         QFETCH(QString, language);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
-        QString error;
-        const QList<Message> messages =
-            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QList<Message> messages;
+        const QString error = loadCatalogue(language, translator, messages);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         int count = 0;
         for (const Message &m : messages) {
@@ -337,10 +377,8 @@ private slots:
     {
         QFETCH(QString, language);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/i18n/quorlix_") + language));
-        QString error;
-        const QList<Message> messages =
-            readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_") + language + QStringLiteral(".ts"), &error);
+        QList<Message> messages;
+        const QString error = loadCatalogue(language, translator, messages);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!messages.isEmpty());
 
@@ -357,6 +395,114 @@ private slots:
             QVERIFY2(text.endsWith(QLatin1Char(' ')) == m.source.endsWith(QLatin1Char(' ')), qPrintable(where));
         }
         QVERIFY(translated > 0);
+    }
+
+    // A source text the English catalogue repeats is written in English, or
+    // in no language (names, shortcuts): without a French translation the
+    // French interface shows it in English.
+    void everyEnglishTextHasFrench()
+    {
+        QTranslator french;
+        QVERIFY(french.load(QStringLiteral(":/i18n/i18n/quorlix_fr")));
+        QString error;
+        const QList<Message> messages = readMessages(QStringLiteral(I18N_SOURCE_DIR "/quorlix_en.ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        int english = 0;
+        QStringList missing;
+        for (const Message &m : messages) {
+            if (m.translation != m.source)
+                continue;
+            ++english;
+            if (french.translate(m.context.toUtf8(), m.source.toUtf8()).isEmpty())
+                missing << m.context + QStringLiteral(": ") + m.source;
+        }
+        QVERIFY(english > 0);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // The window parses its shortcut texts as key sequences. A modifier
+    // spelt in the interface language ("Maj") makes an unknown key wherever
+    // Qt's own catalogue is missing; that catalogue is what shows "Maj".
+    void shortcutsStayPortable_data() { catalogueLoads_data(); }
+    void shortcutsStayPortable()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        QList<Message> messages;
+        const QString error = loadCatalogue(language, translator, messages);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        static const QRegularExpression shortcut(QStringLiteral("^(Ctrl|Shift|Alt|Meta)\\+"));
+        int shortcuts = 0;
+        for (const Message &m : messages) {
+            if (!shortcut.match(m.source).hasMatch())
+                continue;
+            ++shortcuts;
+            const QString text = translator.translate(m.context.toUtf8(), m.source.toUtf8());
+            if (text.isEmpty())
+                continue;
+            QCOMPARE(QKeySequence::fromString(text, QKeySequence::PortableText),
+                     QKeySequence::fromString(m.source, QKeySequence::PortableText));
+        }
+        QVERIFY(shortcuts > 0);
+    }
+
+    // The window as a French user meets it: the catalogues the start-up
+    // picks for the system locale, Qt's own among them.
+    void windowUnderFrenchLocale()
+    {
+        const QString language = ApplicationStartup::chooseLanguage(QVariant(), QLocale::system().name());
+        if (!language.startsWith(QLatin1String("fr")))
+            QSKIP("needs a French system locale; CTest runs this suite with LC_ALL=fr_FR.UTF-8");
+        QTranslator application;
+        QVERIFY(!ApplicationStartup::loadApplicationCatalogue(application, language).isEmpty());
+        QCoreApplication::installTranslator(&application);
+        QTranslator toolkit;
+        const bool toolkitLoaded = ApplicationStartup::loadToolkitCatalogue(toolkit, language);
+        if (toolkitLoaded)
+            QCoreApplication::installTranslator(&toolkit);
+        zuhost host;
+        MainWindow window(nullptr, &host);
+
+        QCOMPARE(window.windowTitle(), QString("QUORLIX - Environnement de développement en assembleur AArch64"));
+        QStringList menus;
+        for (QAction *menu : window.menuBar()->actions())
+            menus << menu->text();
+        QCOMPARE(menus, QStringList({"Fichier", "Compiler", "Affichage", "Aide"}));
+
+        auto *newProject = window.findChild<QAction *>("actionFileNewProject");
+        auto *saveAll = window.findChild<QAction *>("actionFileSaveAll");
+        QVERIFY(newProject && saveAll);
+        QCOMPARE(newProject->text(), QString("Nouveau projet…"));
+        QCOMPARE(saveAll->text(), QString("Tout enregistrer"));
+        QCOMPARE(saveAll->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        if (toolkitLoaded)
+            QCOMPARE(saveAll->shortcut().toString(QKeySequence::NativeText), QString("Ctrl+Maj+S"));
+
+        auto *side = window.findChild<QToolBar *>("mainToolBar");
+        QVERIFY(side);
+        QStringList pages;
+        for (QAction *action : side->actions())
+            if (!action->isSeparator() && !action->text().isEmpty())
+                pages << action->text();
+        QCOMPARE(pages, QStringList({"Accueil", "Projet", "Aide", "Paramètres"}));
+
+        auto *consoles = window.findChild<QTabWidget *>("consoleTab");
+        QVERIFY(consoles);
+        QStringList tabs;
+        for (int i = 0; i < consoles->count(); ++i)
+            tabs << consoles->tabText(i);
+        QCOMPARE(tabs, QStringList({"Système", "Application", "Sortie", "Compilation", "Général"}));
+        QCOMPARE(window.findChild<QDockWidget *>("dockStore")->windowTitle(), QString("Explorateur"));
+
+        auto *start = window.findChild<QLabel *>("lblStart");
+        auto *open = window.findChild<QAbstractButton *>("btnOpenProject");
+        auto *clear = window.findChild<QAbstractButton *>("btnClearProject");
+        auto *noRecent = window.findChild<QLabel *>("noRecentLabel");
+        QVERIFY(start && open && clear && noRecent);
+        QCOMPARE(start->text(), QString("Démarrer"));
+        QCOMPARE(open->text(), QString(" Ouvrir un projet…"));
+        QCOMPARE(clear->text(), QString("Effacer les récents"));
+        QVERIFY2(noRecent->text().startsWith("Vous n'avez aucun projet récent."), qPrintable(noRecent->text()));
     }
 };
 

@@ -440,7 +440,7 @@ private slots:
         QVERIFY2(waitForNoWindow(agreement), "Return did not close the agreement");
         QVERIFY2(QTest::qWaitFor([&] { return appStore().value("license_v3_accepted").toBool(); }, windowTimeout),
                  "the acceptance was not stored");
-        QVERIFY2(waitForWindow(exact("QUORLIX - AArch64 Assembly Development Environment")),
+        QVERIFY2(waitForWindow(exact("QUORLIX - Environnement de développement en assembleur AArch64")),
                  "the main window did not show after the agreement");
         // No window manager runs here to maximise it, as a user would.
         const Outcome o =
