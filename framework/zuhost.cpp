@@ -3,7 +3,6 @@
 #include "binaryanalyzer.h"
 #include "pluginfile.h"
 #include "pluginsignature.h"
-#include "pluginsigningkey.h"
 #include "safefile.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
@@ -58,10 +57,7 @@ constexpr quint32 elfFormat = 2;
 
 QByteArray pluginSigningRequirement()
 {
-    QSettings settings{pluginSigningOrganisation, pluginSigningApplication};
-    return settings.value(QLatin1String(pluginSigningSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
-        .toString()
-        .toUtf8();
+    return PluginSignature::trustAnchor();
 }
 
 bool verifyCodeSignature(const QString &path)
@@ -74,10 +70,7 @@ bool verifyCodeSignature(const QString &path)
 
 bool verifySignedBytes(const QByteArray &fileBytes)
 {
-    const QByteArray key = pluginSigningRequirement();
-    if (key.trimmed().isEmpty())
-        return false;
-    return PluginSignature::verify(fileBytes, key);
+    return PluginSignature::isTrusted(fileBytes);
 }
 
 zuhost::zuhost(QObject *parent) : QObject(parent)
