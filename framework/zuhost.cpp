@@ -217,6 +217,7 @@ void zuhost::scanPlugins()
             entry.name = entry.id;
             entry.tag = QStringLiteral("Unknown");
             entry.version = QStringLiteral("0.0.0");
+            entry.family = family;
             if (QLibrary::isLibrary(entry.path)) {
                 entry.type = QStringLiteral("native");
             } else {
@@ -250,7 +251,9 @@ void zuhost::reconcileCatalogue()
             QJsonObject record = plugins.at(i).toObject();
             const QString id = record.value(QStringLiteral("id")).toString();
             const auto found = entries.find(id);
-            if (found == entries.end())
+            // A family's records describe the files of its own folder only: a
+            // record elsewhere (an update manifest's, a copy) never retags them.
+            if (found == entries.end() || found->family != familyName)
                 continue;
             PluginEntry &entry = found.value();
             const QString recordVersion = record.value(QStringLiteral("version")).toString();
