@@ -181,8 +181,8 @@ int main(int argc, char **argv)
         << bestBare << " ms (best of " << rounds << ")\n";
     out << "ratio network.http / QNetworkAccessManager = " << QString::number(small_, 'f', 2) << " (target <= 2.00) "
         << (small_ <= 2.0 ? "PASS" : "FAIL") << "\n";
-    out << "64 MiB plug-in check: update " << bestCheck << " ms, bare GET + SHA-256 + QSaveFile " << bestReference
-        << " ms (best of " << rounds << ")\n";
+    out << "64 MiB plug-in check: update " << bestCheck << " ms, bare GET + SHA-256 + signature check + QSaveFile "
+        << bestReference << " ms (best of " << rounds << ")\n";
     out << "ratio update check / bare download = " << QString::number(large, 'f', 2) << " (target <= 1.30) "
         << (large <= 1.3 ? "PASS" : "FAIL") << "\n";
     return small_ <= 2.0 && large <= 1.3 ? 0 : 2;
