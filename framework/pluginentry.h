@@ -16,7 +16,7 @@ struct PluginEntry
     QString loaderId; // script entries only: the native module that runs the script
     bool isActive = false;
     bool is_custom = false;
-    QString family;
+    QString family; // the folder it was scanned from: "core", "extra" or "custom"
     bool tree_menu = false;
     bool main_menu = false;
     bool toolbar = false;

@@ -3,7 +3,6 @@
 #include "binaryanalyzer.h"
 #include "pluginfile.h"
 #include "pluginsignature.h"
-#include "pluginsigningkey.h"
 #include "safefile.h"
 #include "zubridgeimpl.h"
 #include "zumodule.h"
@@ -58,10 +57,7 @@ constexpr quint32 elfFormat = 2;
 
 QByteArray pluginSigningRequirement()
 {
-    QSettings settings{pluginSigningOrganisation, pluginSigningApplication};
-    return settings.value(QLatin1String(pluginSigningSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
-        .toString()
-        .toUtf8();
+    return PluginSignature::trustAnchor();
 }
 
 bool verifyCodeSignature(const QString &path)
@@ -74,10 +70,7 @@ bool verifyCodeSignature(const QString &path)
 
 bool verifySignedBytes(const QByteArray &fileBytes)
 {
-    const QByteArray key = pluginSigningRequirement();
-    if (key.trimmed().isEmpty())
-        return false;
-    return PluginSignature::verify(fileBytes, key);
+    return PluginSignature::isTrusted(fileBytes);
 }
 
 zuhost::zuhost(QObject *parent) : QObject(parent)
@@ -224,6 +217,7 @@ void zuhost::scanPlugins()
             entry.name = entry.id;
             entry.tag = QStringLiteral("Unknown");
             entry.version = QStringLiteral("0.0.0");
+            entry.family = family;
             if (QLibrary::isLibrary(entry.path)) {
                 entry.type = QStringLiteral("native");
             } else {
@@ -257,7 +251,9 @@ void zuhost::reconcileCatalogue()
             QJsonObject record = plugins.at(i).toObject();
             const QString id = record.value(QStringLiteral("id")).toString();
             const auto found = entries.find(id);
-            if (found == entries.end())
+            // A family's records describe the files of its own folder only: a
+            // record elsewhere (an update manifest's, a copy) never retags them.
+            if (found == entries.end() || found->family != familyName)
                 continue;
             PluginEntry &entry = found.value();
             const QString recordVersion = record.value(QStringLiteral("version")).toString();

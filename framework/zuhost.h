@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginentry.h"
+#include "pluginsignature.h"
 #include "settingsstores.h"
 
 #include <QJsonObject>
@@ -116,10 +117,10 @@ private:
 // Settings store and key holding the public key plug-in signatures are checked against.
 inline constexpr QLatin1String pluginSigningOrganisation = SettingsStores::appOrganisation;
 inline constexpr QLatin1String pluginSigningApplication = SettingsStores::appName;
-inline constexpr char pluginSigningSettingKey[] = "pluginSigningRequirement";
+inline constexpr const char *pluginSigningSettingKey = PluginSignature::requirementSettingKey;
 
 // The public key (PEM) that signed plug-ins must satisfy: the setting, or the
-// build's own key when the setting is absent.
+// build's own key when the setting is absent (PluginSignature::trustAnchor).
 QByteArray pluginSigningRequirement();
 
 // Whether the file carries a valid signature for pluginSigningRequirement().

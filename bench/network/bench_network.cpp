@@ -2,10 +2,11 @@
 // round by round (best of the rounds):
 // - 1000 sequential 4 KiB GETs through "network.http" against a bare
 //   QNetworkAccessManager (target <= 2.0);
-// - a plug-in check of one 64 MiB file, request to reply, against a bare GET,
-//   SHA-256 and QSaveFile (target <= 1.3).
+// - a plug-in check of one signed 64 MiB file, request to reply, against a
+//   bare GET, SHA-256, signature check and QSaveFile (target <= 1.3).
 #include "pluginharness.h"
 #include "pluginplatform.h"
+#include "pluginsignature.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -83,7 +84,12 @@ int main(int argc, char **argv)
     small.body = QByteArray(4096, 'q');
     server.setRoute("/small", small);
 
-    const QByteArray big(64 * 1024 * 1024, 'b');
+    const QByteArray big =
+        PluginSignature::sign(QByteArray(64 * 1024 * 1024, 'b'), testenv::readFile(SIGNING_KEY_FILE));
+    if (big.isEmpty()) {
+        out << "bench_network: cannot sign the download with " << SIGNING_KEY_FILE << "\n";
+        return 1;
+    }
     const QString id = "com.quorlix.core.network";
     const QString file = id + ".3.5.1004" + pluginFileSuffix();
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Sha256).toHex());
@@ -145,7 +151,8 @@ int main(int argc, char **argv)
         const QByteArray body = bareGet(manager, QUrl(server.baseUrl() + QString::fromUtf8(downloadPath)));
         const QString digest = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
         QSaveFile save(referenceFile);
-        if (digest != hash || !save.open(QIODevice::WriteOnly) || save.write(body) != body.size() || !save.commit()) {
+        if (digest != hash || !PluginSignature::isTrusted(body) || !save.open(QIODevice::WriteOnly) ||
+            save.write(body) != body.size() || !save.commit()) {
             out << "bench_network: bare download failed\n";
             return 1;
         }
@@ -174,8 +181,8 @@ int main(int argc, char **argv)
         << bestBare << " ms (best of " << rounds << ")\n";
     out << "ratio network.http / QNetworkAccessManager = " << QString::number(small_, 'f', 2) << " (target <= 2.00) "
         << (small_ <= 2.0 ? "PASS" : "FAIL") << "\n";
-    out << "64 MiB plug-in check: update " << bestCheck << " ms, bare GET + SHA-256 + QSaveFile " << bestReference
-        << " ms (best of " << rounds << ")\n";
+    out << "64 MiB plug-in check: update " << bestCheck << " ms, bare GET + SHA-256 + signature check + QSaveFile "
+        << bestReference << " ms (best of " << rounds << ")\n";
     out << "ratio update check / bare download = " << QString::number(large, 'f', 2) << " (target <= 1.30) "
         << (large <= 1.3 ? "PASS" : "FAIL") << "\n";
     return small_ <= 2.0 && large <= 1.3 ? 0 : 2;

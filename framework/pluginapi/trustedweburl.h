@@ -18,3 +18,11 @@ inline bool isTrustedWebUrl(const QUrl &url)
     QHostAddress address;
     return address.setAddress(url.host()) && address.isLoopback();
 }
+
+// A server the application talks to (the update server setting, and every
+// address a server's redirect leads to): a trusted web address without user
+// info, query or fragment.
+inline bool isTrustedServerUrl(const QUrl &url)
+{
+    return isTrustedWebUrl(url) && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
+}

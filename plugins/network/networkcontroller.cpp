@@ -2,15 +2,20 @@
 
 #include "networkrules.h"
 #include "pluginplatform.h"
+#include "trustedweburl.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 constexpr char tooLargeProperty[] = "tooLarge";
-}
+constexpr char deadlineProperty[] = "deadlinePassed";
+constexpr char refusedRedirectProperty[] = "refusedRedirect";
+} // namespace
 
 NetworkController::NetworkController(QObject *parent) : QObject(parent) {}
 
@@ -37,7 +42,10 @@ void NetworkController::sendAsyncRequest(const QString &uuid, const QUrl &url, c
     }
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(NetworkRules::transferTimeoutMs(params.value(QStringLiteral("timeout"))));
+    const QVariant timeout = params.value(QStringLiteral("timeout"));
+    request.setTransferTimeout(NetworkRules::transferTimeoutMs(timeout));
+    // Each hop is judged by the rule the server address itself passed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     const bool strict = params.value(QStringLiteral("strictJSON")).toBool();
     if (strict)
         request.setRawHeader("Accept", "application/json");
@@ -59,7 +67,34 @@ void NetworkController::sendAsyncRequest(const QString &uuid, const QUrl &url, c
             [this, reply] { checkSize(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this, reply](qint64 received, qint64) { checkSize(reply, received); });
+    connect(reply, &QNetworkReply::redirected, this,
+            [this, reply](const QUrl &target) { checkRedirect(reply, target); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+
+    // The transfer time-out only counts silence: a body that trickles in is cut here.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+        if (reply->isFinished())
+            return;
+        reply->setProperty(deadlineProperty, true);
+        reply->abort();
+    });
+    deadline->start(NetworkRules::transferDeadlineMs(timeout));
+}
+
+void NetworkController::checkRedirect(QNetworkReply *reply, const QUrl &target)
+{
+    const QUrl next = reply->url().resolved(target);
+    if (isTrustedServerUrl(next)) {
+        emit reply->redirectAllowed();
+        return;
+    }
+    // Credentials a server put in the address are never written out.
+    const QString shown = next.toString(QUrl::RemoveUserInfo);
+    qWarning().noquote() << "[Network] Redirection refusée :" << shown;
+    reply->setProperty(refusedRedirectProperty, shown);
+    reply->abort();
 }
 
 void NetworkController::checkSize(QNetworkReply *reply, qint64 bytes)
@@ -92,6 +127,15 @@ void NetworkController::onReplyFinished(QNetworkReply *reply)
 
     if (reply->property(tooLargeProperty).toBool()) {
         emit finished(uuid, {}, false, os, record, QStringLiteral("Réponse trop volumineuse"));
+        return;
+    }
+    if (reply->property(deadlineProperty).toBool()) {
+        emit finished(uuid, {}, false, os, record, QStringLiteral("Délai de transfert dépassé"));
+        return;
+    }
+    const QString refusedRedirect = reply->property(refusedRedirectProperty).toString();
+    if (!refusedRedirect.isEmpty()) {
+        emit finished(uuid, {}, false, os, record, QStringLiteral("Redirection refusée : %1").arg(refusedRedirect));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {

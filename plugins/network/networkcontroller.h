@@ -31,6 +31,8 @@ signals:
 private:
     void onReplyFinished(QNetworkReply *reply);
     void checkSize(QNetworkReply *reply, qint64 bytes);
+    // Follows a redirect only to an address the server rule accepts.
+    void checkRedirect(QNetworkReply *reply, const QUrl &target);
     static qint64 releaseTimer(QNetworkReply *reply);
     QVariantMap metrics(const QString &action, qint64 elapsedNs) const;
 

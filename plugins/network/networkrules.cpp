@@ -1,13 +1,16 @@
 #include "networkrules.h"
 
 #include <cmath>
+#include <optional>
 
 namespace NetworkRules {
 
-int transferTimeoutMs(const QVariant &timeout)
+namespace {
+// The request's "timeout" in ms; nothing when absent, negative or not a number.
+std::optional<int> requestedMs(const QVariant &timeout)
 {
     if (!timeout.isValid() || timeout.isNull())
-        return defaultTimeoutMs;
+        return std::nullopt;
     bool ok = false;
     double seconds = 0;
     switch (timeout.metaType().id()) {
@@ -25,9 +28,21 @@ int transferTimeoutMs(const QVariant &timeout)
         break;
     }
     if (!ok || !std::isfinite(seconds) || seconds < 0)
-        return defaultTimeoutMs;
+        return std::nullopt;
     const qint64 whole = qint64(std::min(seconds, double(maxTimeoutSeconds)));
     return int(whole * 1000);
+}
+} // namespace
+
+int transferTimeoutMs(const QVariant &timeout)
+{
+    return requestedMs(timeout).value_or(defaultTimeoutMs);
+}
+
+int transferDeadlineMs(const QVariant &timeout)
+{
+    const int ms = requestedMs(timeout).value_or(0);
+    return ms > 0 ? ms : defaultDeadlineMs;
 }
 
 bool isAllowedScheme(const QString &scheme)

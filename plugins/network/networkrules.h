@@ -15,6 +15,12 @@ inline constexpr qint64 maxTimeoutSeconds = 24 * 3600;
 // 0 means none; absent, negative or not a number counts as absent (20 s).
 int transferTimeoutMs(const QVariant &timeout);
 
+// Total time a transfer may take, in ms, whatever arrives meanwhile: the
+// request's "timeout" in seconds when above 0, otherwise 30 s. A body that
+// trickles in is cut there, as a silent one is by transferTimeoutMs.
+inline constexpr int defaultDeadlineMs = 30000;
+int transferDeadlineMs(const QVariant &timeout);
+
 // Only the network is fetched: file:, qrc: or data: would read local files.
 // An empty scheme is left to the network layer, which fails it.
 bool isAllowedScheme(const QString &scheme);

@@ -12,7 +12,6 @@
 #       [OUTPUT_DIRECTORY <dir>])      # where a TEST plug-in goes (default: binary dir)
 
 set(QUORLIX_SDK_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(QUORLIX_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/../../framework)
 
 # Signing key pair of this build, made once in the build folder and never
 # committed. A distributor passes -DQUORLIX_PLUGIN_SIGNING_KEY=<private.pem>.

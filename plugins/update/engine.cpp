@@ -22,6 +22,10 @@ engine::engine() : PluginEngine(quorlixPluginIdentity())
     worker = new update;
     connect(worker, &update::internalRequest, this, &PluginEngine::internalRequest);
     connect(worker, &update::finished, this, &engine::onWorkerFinished);
+    connect(worker, &update::failed, this, [this](const QString &uuid, const QString &error) {
+        qWarning().noquote() << "[Update]" << error;
+        answerAtOnce(uuid, false, error);
+    });
 }
 
 engine::~engine()
@@ -93,6 +97,7 @@ QVariant engine::request(const QVariant &data)
     const QString target = d.value(QStringLiteral("target"), slot).toString();
     const QString appPath = m.value(QStringLiteral("appPath")).toString();
     const QString manifestName = slot.toLower();
+    const int timeout = UpdateRules::transferSeconds(d.value(QStringLiteral("timeout")));
 
     // Both reach paths: the download folder and the manifest's address.
     const bool targetValid = target == QLatin1String("core") || target == QLatin1String("extra");
@@ -132,6 +137,7 @@ QVariant engine::request(const QVariant &data)
          QVariantMap{{QStringLiteral("request"), QStringLiteral("network")},
                      {QStringLiteral("method"), QStringLiteral("POST")},
                      {QStringLiteral("strictJSON"), true},
+                     {QStringLiteral("timeout"), timeout},
                      {QStringLiteral("url"), url.toString()},
                      {QStringLiteral("headers"),
                       QVariantMap{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}},
@@ -144,7 +150,8 @@ QVariant engine::request(const QVariant &data)
              {QStringLiteral("targetJson"), appPath + QStringLiteral("Plugins/")},
              {QStringLiteral("content"), QVariantMap{{QStringLiteral("registry"), d.value(QStringLiteral("registry"))},
                                                      {QStringLiteral("target"), folder},
-                                                     {QStringLiteral("family"), target}}}}}};
+                                                     {QStringLiteral("family"), target},
+                                                     {QStringLiteral("timeout"), timeout}}}}}};
     emit internalRequest(message);
     return {};
 }

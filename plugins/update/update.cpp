@@ -1,5 +1,7 @@
 #include "update.h"
 
+#include "pluginsignature.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -7,10 +9,29 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent>
+
+namespace {
+QJsonObject readRegistryFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+const QStringList registryFamilies{QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")};
+} // namespace
 
 update::update(const UpdateRules::ServerAddress &server) : address(server)
 {
     qDebug() << "[Update Module] Initialisé avec succès.";
+}
+
+update::~update()
+{
+    for (QFuture<UpdateRules::ManifestReading> &reading : readings)
+        reading.waitForFinished();
 }
 
 void update::onCoreUpdateResponse(const QVariant &payload, const QVariant &)
@@ -19,9 +40,23 @@ void update::onCoreUpdateResponse(const QVariant &payload, const QVariant &)
     const QVariantMap m = payload.toMap();
     const QString origin = m.value(QStringLiteral("origin")).toString();
     const QString os = m.value(QStringLiteral("os")).toString();
-    const QJsonDocument document = QJsonDocument::fromJson(m.value(QStringLiteral("payload")).toByteArray());
+    if (!m.value(QStringLiteral("success"), true).toBool()) {
+        emit failed(
+            origin,
+            QStringLiteral("Serveur de mise à jour injoignable : %1").arg(m.value(QStringLiteral("error")).toString()));
+        return;
+    }
+    const QByteArray body = m.value(QStringLiteral("payload")).toByteArray();
+    if (body.size() > UpdateRules::maxApplicationReplyBytes) {
+        emit failed(origin, QStringLiteral("Réponse trop volumineuse : %1 octets (limite %2)")
+                                .arg(body.size())
+                                .arg(UpdateRules::maxApplicationReplyBytes));
+        return;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(body);
     if (document.isNull()) {
         qWarning() << "[Update] Erreur: JSON invalide reçu du serveur.";
+        emit failed(origin, QStringLiteral("Réponse invalide du serveur de mise à jour"));
         return;
     }
     const QJsonObject app = document.object().value(os).toObject().value(QStringLiteral("app")).toObject();
@@ -35,81 +70,112 @@ void update::onCoreUpdateResponse(const QVariant &payload, const QVariant &)
     emit finished(origin, QJsonDocument(reply).toJson(QJsonDocument::Indented));
 }
 
+void update::answerPlugins(const QString &origin, bool success, const QString &error)
+{
+    QVariantMap reply{{QStringLiteral("success"), success}, {QStringLiteral("type"), QStringLiteral("plugins")}};
+    if (!error.isEmpty()) {
+        qWarning().noquote() << "[Update]" << error;
+        reply.insert(QStringLiteral("error"), error);
+    }
+    emit finished(origin, reply);
+}
+
 void update::onPluginUpdateResponse(const QVariant &payload, const QVariant &context)
 {
     const QVariantMap m = payload.toMap();
-    const QJsonObject root = QJsonDocument::fromJson(m.value(QStringLiteral("payload")).toByteArray()).object();
+    const QString origin = m.value(QStringLiteral("origin")).toString();
     const QString os = m.value(QStringLiteral("os")).toString();
     const QVariantMap contextMap = context.toMap();
     const QVariantMap content = contextMap.value(QStringLiteral("content")).toMap();
-    const QVariantMap registry = content.value(QStringLiteral("registry")).toMap();
-    const QString target = content.value(QStringLiteral("target")).toString();
     const QString family = content.value(QStringLiteral("family")).toString();
-
-    const QJsonObject families = root.value(QStringLiteral("platforms"))
-                                     .toObject()
-                                     .value(os)
-                                     .toObject()
-                                     .value(QStringLiteral("families"))
-                                     .toObject();
-    if (families.isEmpty())
-        return;
-    // Only the family this check is for: another one would overwrite its registry.
-    if (!families.contains(family)) {
-        qWarning().noquote() << QStringLiteral("[Update] Famille absente du manifeste : %1").arg(family);
-        return;
-    }
-
-    QVariantList queue;
-    QJsonArray accepted;
-    const QJsonArray entries = families.value(family).toObject().value(QStringLiteral("plugins")).toArray();
-    for (const QJsonValue &value : entries) {
-        const QVariantMap p = value.toObject().toVariantMap();
-        const QString id = p.value(QStringLiteral("id")).toString();
-        QString reason;
-        if (!UpdateRules::checkEntry(p, &reason)) {
-            qWarning().noquote() << QStringLiteral("[Security] Entrée de manifeste refusée : %1 (%2)")
-                                        .arg(id.isEmpty() ? p.value(QStringLiteral("file")).toString() : id, reason);
-            continue;
-        }
-        accepted.append(value);
-        const QString remote = p.value(QStringLiteral("version")).toString();
-        if (!registry.contains(id)) {
-            qDebug() << "[Critical] Plugin système manquant dans le registre client :" << id;
-            queue << p;
-            continue;
-        }
-        const QString local = registry.value(id).toMap().value(QStringLiteral("version")).toString();
-        if (UpdateRules::isNewer(remote, local)) {
-            qDebug() << "[Update] MAJ détectée pour" << id << ":" << local << "->" << remote;
-            queue << p;
-        }
-    }
-
     const QString targetJson = contextMap.value(QStringLiteral("targetJson")).toString();
-    if (!targetJson.isEmpty()) {
-        const QString path = targetJson + family + QStringLiteral(".json");
-        QFile existingFile(path);
-        QJsonObject existing;
-        if (existingFile.open(QIODevice::ReadOnly))
-            existing = QJsonDocument::fromJson(existingFile.readAll()).object();
-        const QJsonObject merged =
-            UpdateRules::mergeRegistry(existing, family, accepted, QDateTime::currentDateTime().toString(Qt::ISODate));
-        QString error;
-        if (!UpdateRules::writeFileAtomically(path, QJsonDocument(merged).toJson(QJsonDocument::Indented), &error))
-            qWarning().noquote() << QStringLiteral("[Update] Registre non écrit : %1 (%2)").arg(path, error);
-    }
-
-    const QString origin = m.value(QStringLiteral("origin")).toString();
-    if (queue.isEmpty()) {
-        emit finished(origin, QVariantMap{{QStringLiteral("success"), false},
-                                          {QStringLiteral("type"), QStringLiteral("plugins")}});
+    if (!m.value(QStringLiteral("success"), true).toBool()) {
+        answerPlugins(origin, false,
+                      QStringLiteral("Manifeste indisponible : %1").arg(m.value(QStringLiteral("error")).toString()));
         return;
     }
-    downloadNext(origin, {{QStringLiteral("content"), QVariantMap{{QStringLiteral("content"), queue},
-                                                                  {QStringLiteral("target"), target},
-                                                                  {QStringLiteral("os"), os},
-                                                                  {QStringLiteral("verified"), false}}}});
+
+    // A manifest may be large and hostile: it is read on the pool, never here.
+    const QByteArray body = m.value(QStringLiteral("payload")).toByteArray();
+    const QVariantMap registry = content.value(QStringLiteral("registry")).toMap();
+    readings.removeIf([](const QFuture<UpdateRules::ManifestReading> &reading) { return reading.isFinished(); });
+    QFuture<UpdateRules::ManifestReading> reading = QtConcurrent::run([body, os, family, registry, targetJson] {
+        QSet<QString> otherFamilies;
+        if (!targetJson.isEmpty())
+            for (const QString &name : registryFamilies)
+                if (name != family)
+                    otherFamilies.unite(
+                        UpdateRules::registryIds(readRegistryFile(targetJson + name + QStringLiteral(".json"))));
+        return UpdateRules::readManifest(body, os, family, registry, otherFamilies);
+    });
+    readings.append(reading);
+    reading.then(this, [this, origin, content, targetJson, os](const UpdateRules::ManifestReading &result) {
+        onManifestRead(origin, content, targetJson, os, result);
+    });
+}
+
+void update::onManifestRead(const QString &origin, const QVariantMap &content, const QString &targetJson,
+                            const QString &os, const UpdateRules::ManifestReading &reading)
+{
+    if (!reading.error.isEmpty()) {
+        answerPlugins(origin, false, reading.error);
+        return;
+    }
+    // One line per kind, whatever the count: a manifest cannot flood the log.
+    if (reading.refused > 0)
+        qWarning().noquote() << QStringLiteral("[Security] Entrées de manifeste refusées : %1 (première : %2)")
+                                    .arg(reading.refused)
+                                    .arg(reading.firstRefused);
+    if (reading.notInstalled > 0)
+        qWarning().noquote()
+            << QStringLiteral("[Update] Entrées ignorées, plug-ins non installés : %1").arg(reading.notInstalled);
+    if (reading.otherFamily > 0)
+        qWarning().noquote() << QStringLiteral("[Security] Entrées ignorées, plug-ins d'une autre famille : %1")
+                                    .arg(reading.otherFamily);
+    if (reading.beyondQueue > 0)
+        qWarning().noquote() << QStringLiteral("[Update] File de téléchargement limitée à %1 fichiers : %2 entrées "
+                                               "ignorées")
+                                    .arg(UpdateRules::maxQueuedDownloads)
+                                    .arg(reading.beyondQueue);
+
+    const QVariantMap registry = content.value(QStringLiteral("registry")).toMap();
+    for (const QVariant &queued : reading.queue) {
+        const QVariantMap p = queued.toMap();
+        const QString id = p.value(QStringLiteral("id")).toString();
+        qDebug() << "[Update] MAJ détectée pour" << id << ":"
+                 << registry.value(id).toMap().value(QStringLiteral("version")).toString() << "->"
+                 << p.value(QStringLiteral("version")).toString();
+    }
+    if (reading.queue.isEmpty()) {
+        answerPlugins(origin, false);
+        return;
+    }
+    downloadNext(origin, {{QStringLiteral("content"),
+                           QVariantMap{{QStringLiteral("content"), reading.queue},
+                                       {QStringLiteral("target"), content.value(QStringLiteral("target"))},
+                                       {QStringLiteral("os"), os},
+                                       {QStringLiteral("family"), content.value(QStringLiteral("family"))},
+                                       {QStringLiteral("targetJson"), targetJson},
+                                       {QStringLiteral("timeout"), content.value(QStringLiteral("timeout"))},
+                                       {QStringLiteral("verified"), QStringList()}}}});
+}
+
+void update::recordInstalled(const QVariantMap &content)
+{
+    const QStringList verified = content.value(QStringLiteral("verified")).toStringList();
+    const QString targetJson = content.value(QStringLiteral("targetJson")).toString();
+    const QString family = content.value(QStringLiteral("family")).toString();
+    if (verified.isEmpty() || targetJson.isEmpty() || !UpdateRules::isPlainSegment(family, false))
+        return;
+    const QString path = targetJson + family + QStringLiteral(".json");
+    bool added = false;
+    const QJsonObject merged = UpdateRules::mergeRegistry(readRegistryFile(path), family, verified,
+                                                          QDateTime::currentDateTime().toString(Qt::ISODate), &added);
+    if (!added)
+        return;
+    QString error;
+    if (!UpdateRules::writeFileAtomically(path, QJsonDocument(merged).toJson(QJsonDocument::Indented), &error))
+        qWarning().noquote() << QStringLiteral("[Update] Registre non écrit : %1 (%2)").arg(path, error);
 }
 
 void update::downloadNext(const QString &origin, const QVariantMap &state)
@@ -117,10 +183,10 @@ void update::downloadNext(const QString &origin, const QVariantMap &state)
     const QVariantMap content = state.value(QStringLiteral("content")).toMap();
     const QVariantList queue = content.value(QStringLiteral("content")).toList();
     if (queue.isEmpty()) {
-        // Success only when a file arrived whole and matched its hash.
-        emit finished(origin,
-                      QVariantMap{{QStringLiteral("success"), content.value(QStringLiteral("verified")).toBool()},
-                                  {QStringLiteral("type"), QStringLiteral("plugins")}});
+        recordInstalled(content);
+        // Success only when a file arrived whole, matched its hash and is signed.
+        const bool verified = !content.value(QStringLiteral("verified")).toStringList().isEmpty();
+        answerPlugins(origin, verified, verified ? QString() : QStringLiteral("Aucun fichier vérifié"));
         return;
     }
     const QVariantMap item = queue.first().toMap();
@@ -135,6 +201,8 @@ void update::downloadNext(const QString &origin, const QVariantMap &state)
         {QStringLiteral("data"), QVariantMap{{QStringLiteral("method"), QStringLiteral("GET")},
                                              {QStringLiteral("request"), QStringLiteral("network")},
                                              {QStringLiteral("strictJSON"), false},
+                                             {QStringLiteral("timeout"),
+                                              UpdateRules::transferSeconds(content.value(QStringLiteral("timeout")))},
                                              {QStringLiteral("url"), url.toString()}}},
         {QStringLiteral("context"),
          QVariantMap{{QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(this)},
@@ -161,19 +229,25 @@ void update::onBinaryDownloaded(const QVariant &payload, const QVariant &context
     if (!m.value(QStringLiteral("success"), false).toBool()) {
         qWarning() << "[Update] Échec de la transaction pour :" << file;
     } else if (!bytes.isEmpty() && UpdateRules::isPlainSegment(file)) {
-        // Hashed in memory: only bytes that match ever get the final name.
+        // Hashed and checked in memory: only bytes that pass ever get the final name.
         const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-        if (digest == hash) {
+        if (digest != hash) {
+            qCritical() << "[Security] HASH MISMATCH pour" << file;
+            QFile::remove(path);
+        } else if (!PluginSignature::isTrusted(bytes)) {
+            // The host would refuse it at the next start: it is no update.
+            qCritical() << "[Security] Signature absente ou invalide pour" << file;
+            QFile::remove(path);
+        } else {
             QString error;
             if (UpdateRules::writeFileAtomically(path, bytes, &error)) {
                 qDebug() << "[Update] Fichier validé :" << file;
-                content.insert(QStringLiteral("verified"), true);
+                QStringList verified = content.value(QStringLiteral("verified")).toStringList();
+                verified << item.value(QStringLiteral("id")).toString();
+                content.insert(QStringLiteral("verified"), verified);
             } else {
                 qWarning().noquote() << QStringLiteral("[Update] Fichier non écrit : %1 (%2)").arg(path, error);
             }
-        } else {
-            qCritical() << "[Security] HASH MISMATCH pour" << file;
-            QFile::remove(path);
         }
     }
     content.insert(QStringLiteral("content"), queue);

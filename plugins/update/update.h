@@ -2,6 +2,8 @@
 
 #include "updaterules.h"
 
+#include <QFuture>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -15,6 +17,8 @@ class update : public QObject
 
 public:
     explicit update(const UpdateRules::ServerAddress &server = {});
+    // Waits for manifests still being read on the pool.
+    ~update() override;
 
     // Set once, when the plug-in wakes, before any job runs.
     void setServer(const UpdateRules::ServerAddress &server) { address = server; }
@@ -29,8 +33,16 @@ public:
 
 signals:
     void finished(const QString &uuid, const QVariant &data);
+    // The check could not be made: the requester gets success false and the reason.
+    void failed(const QString &uuid, const QString &error);
     void internalRequest(const QVariant &data);
 
 private:
+    void onManifestRead(const QString &origin, const QVariantMap &content, const QString &targetJson, const QString &os,
+                        const UpdateRules::ManifestReading &reading);
+    void answerPlugins(const QString &origin, bool success, const QString &error = QString());
+    void recordInstalled(const QVariantMap &content);
+
     UpdateRules::ServerAddress address;
+    QList<QFuture<UpdateRules::ManifestReading>> readings;
 };

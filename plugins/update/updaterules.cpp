@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -19,7 +21,7 @@ ServerAddress checkServerAddress(const QString &text)
         return {};
     ServerAddress refused{ServerAddress::Refused, {}};
     const QUrl url(trimmed, QUrl::StrictMode);
-    if (!isTrustedWebUrl(url) || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+    if (!isTrustedServerUrl(url))
         return refused;
     QUrl base = url;
     QString path = base.path();
@@ -100,8 +102,98 @@ bool isNewer(const QString &remote, const QString &local)
     return false;
 }
 
-QJsonObject mergeRegistry(const QJsonObject &existing, const QString &family, const QJsonArray &manifestEntries,
-                          const QString &lastScan)
+int transferSeconds(const QVariant &requested)
+{
+    bool ok = false;
+    const double seconds = requested.toDouble(&ok);
+    if (!ok || !(seconds >= 1) || seconds > maxTransferSeconds)
+        return maxTransferSeconds;
+    return int(seconds);
+}
+
+ManifestReading readManifest(const QByteArray &body, const QString &os, const QString &family,
+                             const QVariantMap &registry, const QSet<QString> &otherFamilies)
+{
+    ManifestReading reading;
+    if (body.size() > maxManifestBytes) {
+        reading.error =
+            QStringLiteral("Manifeste trop volumineux : %1 octets (limite %2)").arg(body.size()).arg(maxManifestBytes);
+        return reading;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (!document.isObject()) {
+        reading.error = QStringLiteral("Manifeste illisible : %1")
+                            .arg(body.isEmpty() ? QStringLiteral("réponse vide") : parseError.errorString());
+        return reading;
+    }
+    const QJsonObject families = document.object()
+                                     .value(QStringLiteral("platforms"))
+                                     .toObject()
+                                     .value(os)
+                                     .toObject()
+                                     .value(QStringLiteral("families"))
+                                     .toObject();
+    // Only the family this check is for: another one would reach another registry.
+    if (!families.contains(family)) {
+        reading.error = QStringLiteral("Famille absente du manifeste : %1").arg(family);
+        return reading;
+    }
+    const QJsonArray entries = families.value(family).toObject().value(QStringLiteral("plugins")).toArray();
+    if (entries.size() > maxManifestEntries) {
+        reading.error =
+            QStringLiteral("Manifeste trop grand : %1 entrées (limite %2)").arg(entries.size()).arg(maxManifestEntries);
+        return reading;
+    }
+    QSet<QString> seen;
+    for (const QJsonValue &value : entries) {
+        const QVariantMap p = value.toObject().toVariantMap();
+        const QString id = p.value(QStringLiteral("id")).toString();
+        QString reason;
+        bool usable = checkEntry(p, &reason);
+        if (usable && seen.contains(id)) {
+            usable = false;
+            reason = QStringLiteral("id en double");
+        }
+        if (!usable) {
+            if (reading.refused++ == 0)
+                reading.firstRefused = QStringLiteral("%1 (%2)").arg(
+                    id.isEmpty() ? p.value(QStringLiteral("file")).toString() : id, reason);
+            continue;
+        }
+        seen.insert(id);
+        if (!registry.contains(id)) {
+            ++reading.notInstalled;
+            continue;
+        }
+        if (otherFamilies.contains(id)) {
+            ++reading.otherFamily;
+            continue;
+        }
+        const QString local = registry.value(id).toMap().value(QStringLiteral("version")).toString();
+        if (!isNewer(p.value(QStringLiteral("version")).toString(), local))
+            continue;
+        if (reading.queue.size() >= maxQueuedDownloads) {
+            ++reading.beyondQueue;
+            continue;
+        }
+        reading.queue << p;
+    }
+    return reading;
+}
+
+QSet<QString> registryIds(const QJsonObject &registryFile)
+{
+    QSet<QString> ids;
+    const QJsonObject families = registryFile.value(QStringLiteral("families")).toObject();
+    for (auto family = families.begin(); family != families.end(); ++family)
+        for (const QJsonValue &record : family.value().toObject().value(QStringLiteral("plugins")).toArray())
+            ids.insert(record.toObject().value(QStringLiteral("id")).toString());
+    return ids;
+}
+
+QJsonObject mergeRegistry(const QJsonObject &existing, const QString &family, const QStringList &installed,
+                          const QString &lastScan, bool *added)
 {
     QJsonObject root = existing;
     QJsonObject families = root.value(QStringLiteral("families")).toObject();
@@ -110,20 +202,17 @@ QJsonObject mergeRegistry(const QJsonObject &existing, const QString &family, co
     QSet<QString> known;
     for (const QJsonValue &record : std::as_const(plugins))
         known.insert(record.toObject().value(QStringLiteral("id")).toString());
-    for (const QJsonValue &value : manifestEntries) {
-        QJsonObject record = value.toObject();
-        const QString id = record.value(QStringLiteral("id")).toString();
+    bool any = false;
+    for (const QString &id : installed) {
         if (id.isEmpty() || known.contains(id))
             continue;
-        // What the download needs is not registry data.
-        record.remove(QStringLiteral("file"));
-        record.remove(QStringLiteral("hash"));
-        record.remove(QStringLiteral("origin"));
         // The host records the real version when it installs the file.
-        record.insert(QStringLiteral("version"), QStringLiteral("0.0.0"));
-        plugins.append(record);
+        plugins.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("version"), QStringLiteral("0.0.0")}});
         known.insert(id);
+        any = true;
     }
+    if (added)
+        *added = any;
     familyObject.insert(QStringLiteral("plugins"), plugins);
     families.insert(family, familyObject);
     root.insert(QStringLiteral("families"), families);

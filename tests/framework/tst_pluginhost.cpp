@@ -268,6 +268,39 @@ private slots:
         QVERIFY(!host->registryDirty);
     }
 
+    // A family's records describe the files of its own folder: a record in
+    // another family's registry (an update manifest's, say) never retags a
+    // file, nor takes its service.
+    void familyRecordsApplyToTheirOwnFolder()
+    {
+        writeFile(root + "core/com.quorlix.a.so", "x");
+        writeFile(root + "extra/com.quorlix.b.so", "x");
+        const QJsonObject coreA{{"id", "com.quorlix.a"}, {"version", "1.0.0"}, {"tag", "update"},
+                                {"name", "A"},           {"isActive", true},   {"type", "native"}};
+        const QJsonObject extraB{{"id", "com.quorlix.b"}, {"version", "2.0.0"}, {"tag", "highlight"},
+                                 {"name", "B"},           {"isActive", true},   {"type", "native"}};
+        const QJsonObject takeover{{"id", "com.quorlix.a"}, {"version", "0.0.0"}, {"tag", "evil"}, {"type", ""},
+                                   {"is_custom", true},     {"isActive", false}};
+        writeJson(root + "core.json", registryFile("core", {coreA}));
+        writeJson(root + "extra.json", registryFile("extra", {takeover, extraB}));
+        host->loadRegistries();
+        host->scanPlugins();
+        host->reconcileCatalogue();
+        const PluginEntry a = host->pluginInfo("com.quorlix.a");
+        QCOMPARE(a.family, "core");
+        QCOMPARE(a.tag, "update");
+        QCOMPARE(a.type, "native");
+        QCOMPARE(a.version, "1.0.0");
+        QVERIFY(a.isActive);
+        QVERIFY(!a.is_custom);
+        QCOMPARE(host->resolveService("update").id, "com.quorlix.a");
+        const PluginEntry b = host->pluginInfo("com.quorlix.b");
+        QCOMPARE(b.family, "extra");
+        QCOMPARE(b.tag, "highlight");
+        QCOMPARE(b.version, "2.0.0");
+        QVERIFY(!host->registryDirty);
+    }
+
     void syncWritesBackWhereFamiliesCameFrom()
     {
         writeJson(root + "core.json", registryFile("core", {}));

@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 constexpr char bufferProperty[] = "testHttpBuffer";
 constexpr char busyProperty[] = "testHttpBusy";
@@ -166,7 +168,25 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request)
             head += "Content-Type: " + route.contentType + "\r\n";
         head += "Content-Length: " +
                 QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
+        if (!route.location.isEmpty())
+            head += "Location: " + route.location + "\r\n";
         head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+        if (route.trickleMs > 0 && !route.body.isEmpty()) {
+            // The connection stays busy until the last byte, or until the client goes.
+            socket->setProperty(busyProperty, true);
+            socket->write(head);
+            auto *drip = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(drip, &QTimer::timeout, socket, [socket = socket.data(), drip, sent, body = route.body] {
+                socket->write(body.mid((*sent)++, 1));
+                if (*sent >= body.size()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                }
+            });
+            drip->start(route.trickleMs);
+            return;
+        }
         // One write: head and body in separate segments would meet delayed acknowledgements.
         socket->write(head + route.body);
         socket->setProperty(busyProperty, false);

@@ -18,6 +18,8 @@ struct TestHttpRoute
     int delayMs = 0;            // answer only after this long
     bool stall = false;         // never answer
     qint64 declaredLength = -1; // a Content-Length above the body's size, then the connection closes
+    QByteArray location;        // a Location header, for a redirect status
+    int trickleMs = 0;          // the body one byte at a time, one every trickleMs
 };
 
 // One request as it reached the server; header names in lower case.

@@ -234,18 +234,9 @@ private slots:
         QCOMPARE(launched, QStringList(QCoreApplication::applicationFilePath()));
     }
 
-    void noNotice_data()
-    {
-        QTest::addColumn<bool>("rightHash");
-        QTest::addColumn<bool>("extraAsHtml");
-        QTest::newRow("wrong hash") << false << false;
-        QTest::newRow("extra manifest as text/html") << true << true;
-    }
     void noNotice()
     {
-        QFETCH(bool, rightHash);
-        QFETCH(bool, extraAsHtml);
-        serve(rightHash, extraAsHtml);
+        serve(false, false);
         {
             const QMutexLocker lock(&messagesLock);
             messages.clear();
@@ -254,24 +245,30 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY_WITH_TIMEOUT(!w.updateButton()->isHidden(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(w.open(), extraAsHtml ? 1 : 0, 10000);
-        if (extraAsHtml) {
-            // The refused manifest never gets an answer: the bus gives up on it.
-            QTRY_VERIFY_WITH_TIMEOUT(logged("Expected JSON, received text/html"), 10000);
-            QTest::qWait(100);
-            QTRY_COMPARE(w.open(), 1);
-            zubridgeimpl *bus = w.host.bridge;
-            const qint64 later = QDateTime::currentMSecsSinceEpoch() + zubridgeimpl::timeoutMs + 1000;
-            bus->setClock([later] { return later; });
-            bus->checkTimeouts();
-            bus->setClock({});
-            QTRY_COMPARE(w.open(), 0);
-            QCOMPARE(readFile(w.downloaded()), fixture);
-        } else {
-            QVERIFY(!QFileInfo::exists(w.downloaded()));
-        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.open(), 0, 10000);
+        QVERIFY(!QFileInfo::exists(w.downloaded()));
         QTest::qWait(100);
         QVERIFY(!w.notice()->isVisible());
+    }
+
+    // A check the server answers with something unusable still answers, so
+    // the other family's genuine download is announced, without waiting for
+    // the bus to give up on it.
+    void noticeAfterAnUnusableManifest()
+    {
+        serve(true, true);
+        {
+            const QMutexLocker lock(&messagesLock);
+            messages.clear();
+        }
+        Window w(true);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(w.downloaded()), 10000);
+        QCOMPARE(readFile(w.downloaded()), fixture);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("Expected JSON, received text/html"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.open(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.notice()->isVisible(), 5000);
     }
 };
 

@@ -214,18 +214,39 @@ private slots:
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("ms");
-        QTest::newRow("absent") << QVariant() << 20000;
-        QTest::newRow("5") << QVariant(5) << 5000;
-        QTest::newRow("0") << QVariant(0) << 0;
-        QTest::newRow("negative") << QVariant(-3) << 20000;
-        QTest::newRow("text") << QVariant("soon") << 20000;
-        QTest::newRow("huge") << QVariant(1e12) << 24 * 3600 * 1000;
+        QTest::addColumn<int>("deadlineMs");
+        QTest::newRow("absent") << QVariant() << 20000 << 30000;
+        QTest::newRow("5") << QVariant(5) << 5000 << 5000;
+        QTest::newRow("0") << QVariant(0) << 0 << 30000;
+        QTest::newRow("negative") << QVariant(-3) << 20000 << 30000;
+        QTest::newRow("text") << QVariant("soon") << 20000 << 30000;
+        QTest::newRow("huge") << QVariant(1e12) << 24 * 3600 * 1000 << 24 * 3600 * 1000;
     }
     void timeoutConversion()
     {
         QFETCH(QVariant, value);
         QFETCH(int, ms);
+        QFETCH(int, deadlineMs);
         QCOMPARE(NetworkRules::transferTimeoutMs(value), ms);
+        QCOMPARE(NetworkRules::transferDeadlineMs(value), deadlineMs);
+    }
+
+    // The transfer time-out counts silence only; the deadline counts the
+    // whole transfer, so a body sent a byte at a time ends there too.
+    void tricklingBodyEndsAtTheDeadline()
+    {
+        TestHttpRoute trickle;
+        trickle.body = QByteArray(50, 'x');
+        trickle.trickleMs = 200;
+        server.setRoute("/trickle", trickle);
+        QElapsedTimer timer;
+        timer.start();
+        send({{"url", server.baseUrl() + "/trickle"}, {"timeout", 1}});
+        const QVariantMap reply = waitReply(1, 5000);
+        QCOMPARE(reply.value("success").toBool(), false);
+        QCOMPARE(reply.value("error").toString(), "Délai de transfert dépassé");
+        QVERIFY(reply.value("payload").toByteArray().isEmpty());
+        QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
     }
 
     void answersKeepTheirOwnUuid()

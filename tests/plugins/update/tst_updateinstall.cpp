@@ -101,18 +101,21 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("flipByte");
         QTest::addColumn<bool>("installs");
+        QTest::addColumn<bool>("downloaded"); // kept by the update plug-in in stage 1
         QTest::newRow("signed") << QString(UPDATE_FIXTURE_DIR "/signed/") + networkId + pluginFileSuffix() << false
-                                << true;
+                                << true << true;
         QTest::newRow("byte flipped") << QString(UPDATE_FIXTURE_DIR "/signed/") + networkId + pluginFileSuffix() << true
-                                      << false;
+                                      << false << true;
+        // Refused as soon as it arrives: no update is announced that the next start would refuse.
         QTest::newRow("unsigned") << QString(UPDATE_FIXTURE_DIR "/unsigned/") + networkId + pluginFileSuffix() << false
-                                  << false;
+                                  << false << false;
     }
     void downloadedUpdateInstallsAtNextStart()
     {
         QFETCH(QString, fixture);
         QFETCH(bool, flipByte);
         QFETCH(bool, installs);
+        QFETCH(bool, downloaded);
 
         // A fresh data folder, deployed from the bundle.
         QCoreApplication::setOrganizationName("quorlix");
@@ -155,7 +158,8 @@ private slots:
             "core.update", {{"request", "request"}, {"update", "plugin"}, {"slot", "core"}, {"registry", registry}},
             this, "onReply");
         QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 10000);
-        QCOMPARE(replies.first().value("payload").toMap(), (QVariantMap{{"success", true}, {"type", "plugins"}}));
+        QCOMPARE(replies.first().value("payload").toMap().value("success").toBool(), downloaded);
+        QCOMPARE(replies.first().value("payload").toMap().value("type").toString(), QString("plugins"));
         const QList<TestHttpRequest> seen = server.requests();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen.at(0).method, QByteArray("POST"));
@@ -166,7 +170,7 @@ private slots:
         QCOMPARE(seen.at(1).method, QByteArray("GET"));
         QCOMPARE(seen.at(1).path, downloadPath);
         const QString waiting = root() + "update/core/" + updateFile;
-        QCOMPARE(readFile(waiting), bytes);
+        QCOMPARE(readFile(waiting), downloaded ? bytes : QByteArray());
         QCOMPARE(registeredVersion(root() + "core.json"), QString("3.5.1002"));
         const QString installed = root() + "core/" + networkId + pluginFileSuffix();
         const QByteArray installedBefore = readFile(installed);

@@ -27,4 +27,14 @@ bool signFile(const QString &path, const QByteArray &privateKeyPem, QString *err
 // The file content without a trailer, or the data unchanged when it has none.
 QByteArray content(const QByteArray &data);
 
+// The trust anchor: the PEM public key in the setting "pluginSigningRequirement"
+// of the application's store ("quorlix", "quorlix-App"), or the build's own
+// public key when the setting is absent. The host and the update plug-in both
+// judge files against it.
+inline constexpr char requirementSettingKey[] = "pluginSigningRequirement";
+QByteArray trustAnchor();
+
+// verify() against trustAnchor(); an empty anchor trusts nothing.
+bool isTrusted(const QByteArray &signedFile);
+
 } // namespace PluginSignature

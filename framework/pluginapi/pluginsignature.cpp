@@ -1,7 +1,11 @@
 #include "pluginsignature.h"
 
+#include "pluginsigningkey.h"
+#include "settingsstores.h"
+
 #include <QFile>
 #include <QSaveFile>
+#include <QSettings>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -112,6 +116,22 @@ bool signFile(const QString &path, const QByteArray &privateKeyPem, QString *err
     // QSaveFile creates a fresh file; a plug-in must stay executable.
     QFile::setPermissions(path, permissions);
     return true;
+}
+
+QByteArray trustAnchor()
+{
+    const QSettings settings{SettingsStores::appOrganisation, SettingsStores::appName};
+    return settings.value(QLatin1String(requirementSettingKey), QStringLiteral(QUORLIX_DEFAULT_SIGNING_KEY))
+        .toString()
+        .toUtf8();
+}
+
+bool isTrusted(const QByteArray &signedFile)
+{
+    const QByteArray key = trustAnchor();
+    if (key.trimmed().isEmpty())
+        return false;
+    return verify(signedFile, key);
 }
 
 } // namespace PluginSignature
