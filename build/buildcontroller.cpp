@@ -72,9 +72,10 @@ void BuildController::log(LogLevel level, const QString &text) const
 
 void BuildController::buildAll()
 {
-    lastObjectPath.clear();
+    // A refused request leaves the running build's export source alone.
     if (process->state() != QProcess::NotRunning || !project || !project->getModel())
         return;
+    lastObjectPath.clear();
     linkDone = false;
     buildActive = true;
     if (!cleanBuildDirectory())
@@ -87,6 +88,7 @@ void BuildController::buildAll()
         return;
     }
     buildTimer.start();
+    emit buildStarted();
     log(LogLevel::RUN, tr("Lancement du build complet..."));
     assembleNext();
 }
@@ -102,29 +104,32 @@ void BuildController::startBuild(const QList<ProjectNode *> &nodes)
     pendingFiles = nodes;
     objectFiles.clear();
     buildTimer.start();
+    emit buildStarted();
     assembleNext();
 }
 
-void BuildController::assembleFile(ProjectNode *node)
+bool BuildController::assembleFile(ProjectNode *node)
 {
-    lastObjectPath.clear();
     if (!node || process->state() != QProcess::NotRunning || node->type != NodeType::File || !project ||
         !project->isProjectOpen())
-        return;
+        return false;
     const QString suffix = QFileInfo(node->name).suffix().toLower();
     if (suffix != QLatin1String("s") && suffix != QLatin1String("asm") && suffix != QLatin1String("inc")) {
         log(LogLevel::ERR, tr("Format de fichier invalide pour l'assemblage : %1").arg(node->name));
-        return;
+        return false;
     }
+    lastObjectPath.clear();
     linkDone = false;
     buildActive = true;
     if (!cleanBuildDirectory())
-        return;
+        return true;
     lastObjectPath = buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o";
     pendingFiles = {node};
     objectFiles.clear();
     buildTimer.start();
+    emit buildStarted();
     assembleNext();
+    return true;
 }
 
 QString BuildController::buildDirectory() const

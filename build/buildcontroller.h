@@ -30,7 +30,8 @@ public:
 
     void buildAll();
     void startBuild(const QList<ProjectNode *> &nodes);
-    void assembleFile(ProjectNode *node);
+    // False when refused: no build started and no buildFinished will come.
+    bool assembleFile(ProjectNode *node);
 
     QString buildDirectory() const;
     QString outputExtension() const;
@@ -42,6 +43,8 @@ public slots:
     bool cleanBuildDirectory();
 
 signals:
+    // A build has started; its buildFinished will come.
+    void buildStarted();
     void buildFinished(bool success);
 
 private slots:

@@ -102,7 +102,13 @@ bool ExecutionController::execute(ProjectNode *node, bool automatic, const QStri
     disconnect(buildController, &BuildController::buildFinished, this, &ExecutionController::onBuildFinished);
     connect(buildController, &BuildController::buildFinished, this, &ExecutionController::onBuildFinished,
             Qt::UniqueConnection);
-    buildController->assembleFile(node);
+    // A refused build sends no buildFinished: left pending, the run would
+    // start at the end of the next, unrelated build.
+    if (!buildController->assembleFile(node)) {
+        dropPendingRun();
+        log(LogLevel::ERR, tr("Exécution annulée : le build a été refusé."));
+        return false;
+    }
     return true;
 }
 
@@ -342,6 +348,16 @@ void ExecutionController::onRunnerFinished(QProcess *process, int exitCode, QPro
                                            const std::shared_ptr<Run> &run)
 {
     if (process != runner)
+        return;
+    if (process->bytesAvailable() > 0)
+        parseRunnerOutput(process, run);
+    // A runner's last line may lack its line feed.
+    const ReportChunkResult rest = RunnerReport::finish(run->dump, run->parser, details, run->symbol);
+    for (const QString &line : rest.terminalLines)
+        emit terminalOutputReady(line);
+    if (rest.highlight)
+        emit requestHighlightLine(*rest.highlight);
+    if (process != runner) // stopped from a slot of those signals
         return;
     disconnect(process, nullptr, nullptr, nullptr);
     discardWatchdog();

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -451,6 +452,43 @@ private slots:
         QVERIFY(runsOf(s.ld).first().contains("libs/extra.a"));
         QVERIFY(!runsOf(s.ld).first().contains("nope.a"));
         QVERIFY(f.logged("[WRN] Bibliothèque introuvable : nope.a"));
+    }
+
+    // A Build or Run refused while a single-file build runs leaves that
+    // build's export list alone.
+    void refusedRequestKeepsTheExports()
+    {
+        const QString clang = QStandardPaths::findExecutable("clang");
+        if (clang.isEmpty())
+            QSKIP("clang is not installed");
+        const QString object = toolDir.filePath("compute.obj");
+        const QString source = toolDir.filePath("compute.s");
+        testenv::writeFile(source, ".text\n.globl compute\ncompute:\n  ret\n");
+        QProcess cc;
+        cc.start(clang, {"-target", "x86_64-pc-windows-msvc", "-c", source, "-o", object});
+        QVERIFY(cc.waitForFinished(20000) && cc.exitCode() == 0);
+
+        FakeTool slow;
+        slow.writeOutput = false;
+        slow.before = "sleep 0.5\nprev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && cp '" + object.toUtf8() +
+                      "' \"$a\"; prev=\"$a\"; done\n";
+        Setup s = setup(slow);
+        BuildFixture &f = *s.f;
+        f.configure([](ProjectConfig &c) {
+            c.arch = "x86_64 (PC / Desktop)";
+            c.cpu = "Generic x86_64";
+            c.format = TV::PE;
+            c.abi = TV::ABI_X64_MSVC;
+            c.type = TV::PROJ_DLL;
+            c.exportGlobal = true;
+        });
+        ProjectNode *main = f.source("main.s", "nop\n");
+        QVERIFY(f.build->assembleFile(main));
+        f.build->buildAll();
+        QVERIFY(!f.build->assembleFile(main));
+        QVERIFY(f.waitFinished());
+        QCOMPARE(runsOf(s.as).size(), 1);
+        QVERIFY2(runsOf(s.ld).last().contains("/EXPORT:compute"), qPrintable(runsOf(s.ld).last().join(' ')));
     }
 
     // A character split across two chunks of output is shown whole.

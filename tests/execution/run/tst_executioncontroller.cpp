@@ -133,6 +133,9 @@ private slots:
     void outputLimit();
     void crashHighlight();
     void pendingNodeDeleted();
+    void refusedBuildDropsTheRun_data();
+    void refusedBuildDropsTheRun();
+    void lastLineWithoutLineFeed();
     void pendingRunDroppedOnClose();
     void noChildLeftAfterStop();
 };
@@ -453,16 +456,58 @@ void TestExecutionController::pendingNodeDeleted()
 {
     RunFixture f;
     f.useRunner(f.runner("echo ran\n"));
-    // The build driver refuses this file without an answer: the run stays pending.
-    ProjectNode *notes = f.source("notes.txt", "text\n");
-    QVERIFY(f.execution->execute(notes, true, {}));
-    QCOMPARE(f.finished->count(), 0);
-    f.model()->removeNode(f.model()->indexFromNode(notes));
-    // An unrelated build ends the pending run; it reads only its own copy.
-    f.build->assembleFile(f.main);
+    // The node goes while its build runs; the run reads only its own copy of the name.
+    QVERIFY(f.execution->execute(f.main, true, {}));
+    f.model()->removeNode(f.model()->indexFromNode(f.main));
+    f.main = nullptr;
     QVERIFY(f.waitFinished());
-    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged("Format de fichier invalide ou non supporté."), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.done->count(), 1, 20000);
+    QVERIFY2(f.appLogged("Analyse du binaire : demo"), qPrintable(f.appLines().join('\n')));
+    QCOMPARE(f.started->count(), 1);
+}
+
+void TestExecutionController::refusedBuildDropsTheRun_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("not a source") << false;
+    QTest::newRow("a build is running") << true;
+}
+
+void TestExecutionController::refusedBuildDropsTheRun()
+{
+    QFETCH(bool, busy);
+    RunFixture f;
+    f.useRunner(f.runner("echo ran\n"));
+    ProjectNode *node = f.main;
+    if (busy)
+        f.build->buildAll();
+    else
+        node = f.source("notes.txt", "text\n");
+    QVERIFY(!f.execution->execute(node, true, {}));
+    QVERIFY(f.appLogged("Exécution annulée : le build a été refusé."));
+    // The build that ends next, the running one or a new one, starts nothing.
+    if (!busy)
+        f.build->buildAll();
+    QVERIFY(f.waitFinished());
+    QTest::qWait(200);
     QCOMPARE(f.started->count(), 0);
+    QVERIFY(!f.appLogged("Format de fichier invalide ou non supporté."));
+    QVERIFY(!f.appLogged("Analyse du binaire"));
+}
+
+void TestExecutionController::lastLineWithoutLineFeed()
+{
+    RunFixture f;
+    f.useRunner(f.runner("printf 'first\\nREG:X0:3\\nlast words'\n"));
+    QVERIFY(f.run());
+    QTest::qWait(50);
+    QCOMPARE(f.terminalLines(), (QStringList{"first", "last words"}));
+    QCOMPARE(f.state().registers[0].value, 3u);
+    // A report line is read too.
+    f.useRunner(f.runner("printf 'REG:X0:3\\nREG:X1:4'\n", "report.sh"));
+    f.done->clear();
+    QVERIFY(f.run());
+    QCOMPARE(f.state().registers[1].value, 4u);
 }
 
 void TestExecutionController::pendingRunDroppedOnClose()
@@ -470,13 +515,14 @@ void TestExecutionController::pendingRunDroppedOnClose()
     RunFixture f;
     f.useRunner(f.runner("echo ran\n"));
     QSignalSpy analysed(f.execution.get(), &ExecutionController::symbolAnalysisFinished);
-    ProjectNode *notes = f.source("notes.txt", "text\n");
-    QVERIFY(f.execution->execute(notes, true, {}));
+    // Closed while the run's build is going.
+    QVERIFY(f.execution->execute(f.main, true, {}));
     const QString folder = f.path();
     QVERIFY(f.project.closeProject());
     QVERIFY(f.project.openProject(folder));
     ProjectNode *main = f.model()->findChild("main.s", NodeType::File, f.folder("src"), false);
     QVERIFY(main);
+    f.finished->clear();
     f.build->assembleFile(main);
     QVERIFY(f.waitFinished());
     QTest::qWait(100);
