@@ -140,6 +140,28 @@ QStringList clangTargetOptions(const ProjectConfig &c)
     return {};
 }
 
+// An M-profile CPU runs Thumb code only: GNU as gets the CPU and Thumb
+// state, as the boards' own toolchains pass them, so that ARM-state code
+// is refused instead of built. "M0+" is tested before "M0", "M33" before "M3".
+QStringList gnuMProfileOptions(const ProjectConfig &c)
+{
+    if (!has(c.arch, "ARMv7") && !has(c.arch, "v8-M"))
+        return {};
+    // binutils 2.40 knows neither M55 nor M85 by name.
+    const QStringList cpu = firstCpuOption(c.cpu,
+                                           {{"M0+", {"-mcpu=cortex-m0plus"}},
+                                            {"M0", {"-mcpu=cortex-m0"}},
+                                            {"M23", {"-mcpu=cortex-m23"}},
+                                            {"M33", {"-mcpu=cortex-m33"}},
+                                            {"M3", {"-mcpu=cortex-m3"}},
+                                            {"M4", {"-mcpu=cortex-m4"}},
+                                            {"M7", {"-mcpu=cortex-m7"}},
+                                            {"M55", {"-march=armv8.1-m.main"}},
+                                            {"M85", {"-march=armv8.1-m.main"}}},
+                                           {});
+    return cpu.isEmpty() ? cpu : cpu + QStringList{"-mthumb"};
+}
+
 QStringList clangAbiOptions(const ProjectConfig &c)
 {
     if (has(c.arch, "RISC"))
@@ -309,6 +331,7 @@ QStringList BuildCommandLines::assemblerArguments(const AssemblerInputs &in)
     case Family::Gnu:
         if (has(c.arch, "x86"))
             args << "--64";
+        args << gnuMProfileOptions(c);
         if (!inc.isEmpty())
             args << "-I" << inc;
         args << "-o" << obj << src;
