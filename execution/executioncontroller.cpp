@@ -349,7 +349,8 @@ void ExecutionController::onRunnerFinished(QProcess *process, int exitCode, QPro
 {
     if (process != runner)
         return;
-    if (process->bytesAvailable() > 0)
+    // Past the output limit the rest is never read.
+    if (process->bytesAvailable() > 0 && run->parser.totalBytes <= RunnerReport::maxOutputBytes)
         parseRunnerOutput(process, run);
     // A runner's last line may lack its line feed.
     const ReportChunkResult rest = RunnerReport::finish(run->dump, run->parser, details, run->symbol);

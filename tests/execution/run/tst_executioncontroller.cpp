@@ -427,7 +427,9 @@ void TestExecutionController::outputLimit()
     QSignalSpy tabs(&f.project, &ProjectController::requestSwitchConsoleTab);
     f.useRunner(f.runner("while true; do echo 0123456789012345678901234567890123456789; done\n"));
     QVERIFY(f.run());
-    QVERIFY(f.appLogged("⚠️ SÉCURITÉ : Spam détecté (>20Ko). Exécution stoppée net."));
+    // Said once, though output was still waiting when the runner ended.
+    QCOMPARE(f.application.toPlainText().count("⚠️ SÉCURITÉ : Spam détecté (>20Ko). Exécution stoppée net."),
+             1);
     QVERIFY(f.appLogged("Crash du programme : Killed (SIGKILL"));
     QVERIFY(f.state().registers.isEmpty());
     QVERIFY(tabs.count() >= 1);
