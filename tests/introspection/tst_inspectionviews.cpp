@@ -109,6 +109,16 @@ public:
             finished = {{"uuid", request.value("uuid")}, {"success", false}, {"error", "broken"}};
         bus->request("core.job.finished", finished);
     }
+    // Makes this module the host's disassembler.
+    void install(zuhost &host)
+    {
+        PluginEntry &entry = host.catalogue()[id()];
+        entry.id = id();
+        entry.tag = "engine.disassembler";
+        entry.type = "native";
+        entry.isActive = true;
+        host.modules.insert(id(), this);
+    }
     QList<QVariantMap> held;
 };
 
@@ -458,13 +468,8 @@ private slots:
         QFETCH(bool, newestFails);
         NEED("x64");
         zuhost local;
-        PluginEntry &entry = local.catalogue()["com.quorlix.test.held"];
-        entry.id = "com.quorlix.test.held";
-        entry.tag = "engine.disassembler";
-        entry.type = "native";
-        entry.isActive = true;
         HeldDisassembler module("com.quorlix.test.held", local.bridge);
-        local.modules.insert(module.id(), &module);
+        module.install(local);
 
         Dock dock(&local);
         dock.window.show();
@@ -513,13 +518,8 @@ private slots:
     {
         NEED("macho");
         zuhost local;
-        PluginEntry &entry = local.catalogue()["com.quorlix.test.held"];
-        entry.id = "com.quorlix.test.held";
-        entry.tag = "engine.disassembler";
-        entry.type = "native";
-        entry.isActive = true;
         HeldDisassembler module("com.quorlix.test.held", local.bridge);
-        local.modules.insert(module.id(), &module);
+        module.install(local);
 
         Dock dock(&local);
         dock.open(object("macho"));
