@@ -95,6 +95,10 @@ bool ExecutionController::execute(ProjectNode *node, bool automatic, const QStri
 {
     if (!node || node->type != NodeType::File || !projectController || !buildController)
         return false;
+    const bool wasPending = runPending;
+    const QString previousName = pendingName;
+    const quint8 previousMode = autoMode;
+    const QString previousSymbol = requestedSymbol;
     runPending = true;
     pendingName = node->name;
     autoMode = automatic ? 1 : 0;
@@ -102,10 +106,14 @@ bool ExecutionController::execute(ProjectNode *node, bool automatic, const QStri
     disconnect(buildController, &BuildController::buildFinished, this, &ExecutionController::onBuildFinished);
     connect(buildController, &BuildController::buildFinished, this, &ExecutionController::onBuildFinished,
             Qt::UniqueConnection);
-    // A refused build sends no buildFinished: left pending, the run would
-    // start at the end of the next, unrelated build.
+    // A refused build sends no buildFinished: left pending, this run would
+    // start at the end of the next, unrelated build. The run of a build
+    // still going stays as it was asked.
     if (!buildController->assembleFile(node)) {
-        dropPendingRun();
+        runPending = wasPending;
+        pendingName = previousName;
+        autoMode = previousMode;
+        requestedSymbol = previousSymbol;
         log(LogLevel::ERR, tr("Exécution annulée : le build a été refusé."));
         return false;
     }

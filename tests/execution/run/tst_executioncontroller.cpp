@@ -470,31 +470,37 @@ void TestExecutionController::pendingNodeDeleted()
 
 void TestExecutionController::refusedBuildDropsTheRun_data()
 {
-    QTest::addColumn<bool>("busy");
-    QTest::newRow("not a source") << false;
-    QTest::newRow("a build is running") << true;
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("not a source") << "" << 0;
+    QTest::newRow("a build is running") << "build" << 0;
+    QTest::newRow("a run's build is running") << "run" << 1;
 }
 
 void TestExecutionController::refusedBuildDropsTheRun()
 {
-    QFETCH(bool, busy);
+    QFETCH(QString, running);
+    QFETCH(int, runs);
     RunFixture f;
     f.useRunner(f.runner("echo ran\n"));
     ProjectNode *node = f.main;
-    if (busy)
+    if (running == "build")
         f.build->buildAll();
+    else if (running == "run")
+        QVERIFY(f.execution->execute(f.main, false, "main"));
     else
         node = f.source("notes.txt", "text\n");
     QVERIFY(!f.execution->execute(node, true, {}));
     QVERIFY(f.appLogged("Exécution annulée : le build a été refusé."));
-    // The build that ends next, the running one or a new one, starts nothing.
-    if (!busy)
+    // The build that ends next, the running one or a new one, starts only
+    // the run that was asked for with it.
+    if (running.isEmpty())
         f.build->buildAll();
     QVERIFY(f.waitFinished());
     QTest::qWait(200);
-    QCOMPARE(f.started->count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.started->count(), runs, 10000);
     QVERIFY(!f.appLogged("Format de fichier invalide ou non supporté."));
-    QVERIFY(!f.appLogged("Analyse du binaire"));
+    QCOMPARE(f.appLogged("Analyse du binaire"), runs > 0);
 }
 
 void TestExecutionController::lastLineWithoutLineFeed()
