@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace TV = TargetVocabulary;
@@ -138,6 +139,28 @@ QStringList clangTargetOptions(const ProjectConfig &c)
         return {"-target", "riscv64-unknown-elf", "-march=rv64gc", "-mabi=lp64"};
     }
     return {};
+}
+
+// An M-profile CPU runs Thumb code only: GNU as gets the CPU and Thumb
+// state, as the boards' own toolchains pass them, so that ARM-state code
+// is refused instead of built. "M0+" is tested before "M0", "M33" before "M3".
+QStringList gnuMProfileOptions(const ProjectConfig &c)
+{
+    if (!has(c.arch, "ARMv7") && !has(c.arch, "v8-M"))
+        return {};
+    // binutils 2.40 knows neither M55 nor M85 by name.
+    const QStringList cpu = firstCpuOption(c.cpu,
+                                           {{"M0+", {"-mcpu=cortex-m0plus"}},
+                                            {"M0", {"-mcpu=cortex-m0"}},
+                                            {"M23", {"-mcpu=cortex-m23"}},
+                                            {"M33", {"-mcpu=cortex-m33"}},
+                                            {"M3", {"-mcpu=cortex-m3"}},
+                                            {"M4", {"-mcpu=cortex-m4"}},
+                                            {"M7", {"-mcpu=cortex-m7"}},
+                                            {"M55", {"-march=armv8.1-m.main"}},
+                                            {"M85", {"-march=armv8.1-m.main"}}},
+                                           {});
+    return cpu.isEmpty() ? cpu : cpu + QStringList{"-mthumb"};
 }
 
 QStringList clangAbiOptions(const ProjectConfig &c)
@@ -309,6 +332,7 @@ QStringList BuildCommandLines::assemblerArguments(const AssemblerInputs &in)
     case Family::Gnu:
         if (has(c.arch, "x86"))
             args << "--64";
+        args << gnuMProfileOptions(c);
         if (!inc.isEmpty())
             args << "-I" << inc;
         args << "-o" << obj << src;
@@ -392,8 +416,13 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
     // Target options.
     if (clangLink) {
         args << clangLinkTarget(c);
-        if (is(c.type, TV::PROJ_BARE) || (in.withoutCRuntime && is(c.type, TV::PROJ_EXE)))
+        const bool exe = is(c.type, TV::PROJ_EXE);
+        if (in.staticLink && exe)
+            args << "-static";
+        if (is(c.type, TV::PROJ_BARE) || (in.withoutCRuntime && exe))
             args << "-nostdlib";
+        else if (in.withoutStartFiles && exe)
+            args << "-nostartfiles";
     } else if (gnuLd || lld) {
         if (has(c.arch, "x86")) {
             if (is(c.format, TV::PE))
@@ -464,18 +493,8 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
             }
         }
     } else {
-        QString entry;
-        bool entryOptions = true;
-        if (c.autoDetect) {
-            entry = msvc ? QStringLiteral("start") : (apple ? QStringLiteral("_main") : QStringLiteral("main"));
-        } else {
-            entry = c.entryPoint.trimmed();
-            if (apple && !entry.isEmpty() && !entry.startsWith(QLatin1Char('_')))
-                entry.prepend(QLatin1Char('_'));
-            if (apple && entry.isEmpty())
-                entryOptions = false;
-        }
-        if (entryOptions && !entry.isEmpty()) {
+        const QString entry = in.entry.isEmpty() ? entrySymbol(c) : in.entry;
+        if (!entry.isEmpty()) {
             if (!msvc) {
                 args << "-e" << entry;
                 if (apple && !clangLink)
@@ -535,6 +554,42 @@ QStringList BuildCommandLines::exportList(const BinaryFileDetails &object)
             exports << entry;
     }
     return exports;
+}
+
+bool BuildCommandLines::definesGlobal(const BinaryFileDetails &object, const QByteArray &name)
+{
+    for (const SymbolDetails &symbol : object.symbols) {
+        if (symbol.name != name || symbol.section.isEmpty() || symbol.section == "UNDEF" ||
+            symbol.section == "External")
+            continue;
+        // ELF "SYM Global"/"SYM Weak", Mach-O "Global/External", COFF "External".
+        const QByteArray &b = symbol.binding;
+        if (b.contains("Global") || b.contains("Weak") || b == "External")
+            return true;
+    }
+    return false;
+}
+
+QString BuildCommandLines::entrySymbol(const ProjectConfig &c)
+{
+    if (isLibraryType(c.type))
+        return QString();
+    const bool apple = isApple(c);
+    if (c.autoDetect)
+        return isMsvc(c) ? QStringLiteral("start") : (apple ? QStringLiteral("_main") : QStringLiteral("main"));
+    QString entry = c.entryPoint.trimmed();
+    if (apple && !entry.isEmpty() && !entry.startsWith(QLatin1Char('_')))
+        entry.prepend(QLatin1Char('_'));
+    return entry;
+}
+
+bool BuildCommandLines::namesMissingLibrary(const QString &linkerOutput)
+{
+    // GNU ld: "cannot find -lc", "cannot find Scrt1.o"; ld.lld: "unable to
+    // find library -lc", "cannot open crt1.o".
+    static const QRegularExpression missing(
+        QStringLiteral(R"((cannot find|cannot open|unable to find library) (-l\S+|\S*crt\w*\.o\b))"));
+    return missing.match(linkerOutput).hasMatch();
 }
 
 QString BuildCommandLines::outputExtension(const QString &type, const QString &format)
@@ -644,6 +699,11 @@ QStringList BuildCommandLines::toolCandidates(const QString &toolName, const Pro
 QString BuildCommandLines::clangLinkTriple(const ProjectConfig &config)
 {
     return clangLinkTarget(config).value(1);
+}
+
+bool BuildCommandLines::isLinuxTriple(const QString &triple)
+{
+    return triple.endsWith(QLatin1String("-linux-gnu"));
 }
 
 bool BuildCommandLines::isBareMetalTriple(const QString &triple)

@@ -39,6 +39,13 @@ public:
         // clang has no C runtime for this bare-metal target: an executable
         // is linked like firmware, without one.
         bool withoutCRuntime = false;
+        // A Linux target: the runner runs static programs only.
+        bool staticLink = false;
+        // The objects bring their own _start: the C runtime's start files
+        // would define it twice.
+        bool withoutStartFiles = false;
+        // Replaces the configured entry symbol when not empty.
+        QString entry;
     };
 
     static QStringList assemblerArguments(const AssemblerInputs &in);
@@ -47,6 +54,14 @@ public:
 
     // "/EXPORT:name" for each external text symbol of an analysed object.
     static QStringList exportList(const BinaryFileDetails &object);
+    // Whether the object defines `name` where a linker sees it: neither
+    // local nor undefined.
+    static bool definesGlobal(const BinaryFileDetails &object, const QByteArray &name);
+    // The configured entry symbol; empty for the library types and when
+    // none is given.
+    static QString entrySymbol(const ProjectConfig &config);
+    // Linker output that says a C runtime file or a library is missing.
+    static bool namesMissingLibrary(const QString &linkerOutput);
 
     static QString outputExtension(const QString &type, const QString &format);
     // "mm:ss.zzz"; whole hours are not shown.
@@ -73,4 +88,5 @@ public:
     // Triples of targets without an operating system, for which clang
     // looks for a C runtime of its own.
     static bool isBareMetalTriple(const QString &triple);
+    static bool isLinuxTriple(const QString &triple);
 };

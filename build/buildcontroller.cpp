@@ -72,9 +72,10 @@ void BuildController::log(LogLevel level, const QString &text) const
 
 void BuildController::buildAll()
 {
-    lastObjectPath.clear();
+    // A refused request leaves the running build's export source alone.
     if (process->state() != QProcess::NotRunning || !project || !project->getModel())
         return;
+    lastObjectPath.clear();
     linkDone = false;
     buildActive = true;
     if (!cleanBuildDirectory())
@@ -87,6 +88,7 @@ void BuildController::buildAll()
         return;
     }
     buildTimer.start();
+    emit buildStarted();
     log(LogLevel::RUN, tr("Lancement du build complet..."));
     assembleNext();
 }
@@ -102,29 +104,32 @@ void BuildController::startBuild(const QList<ProjectNode *> &nodes)
     pendingFiles = nodes;
     objectFiles.clear();
     buildTimer.start();
+    emit buildStarted();
     assembleNext();
 }
 
-void BuildController::assembleFile(ProjectNode *node)
+bool BuildController::assembleFile(ProjectNode *node)
 {
-    lastObjectPath.clear();
     if (!node || process->state() != QProcess::NotRunning || node->type != NodeType::File || !project ||
         !project->isProjectOpen())
-        return;
+        return false;
     const QString suffix = QFileInfo(node->name).suffix().toLower();
     if (suffix != QLatin1String("s") && suffix != QLatin1String("asm") && suffix != QLatin1String("inc")) {
         log(LogLevel::ERR, tr("Format de fichier invalide pour l'assemblage : %1").arg(node->name));
-        return;
+        return false;
     }
+    lastObjectPath.clear();
     linkDone = false;
     buildActive = true;
     if (!cleanBuildDirectory())
-        return;
+        return true;
     lastObjectPath = buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o";
     pendingFiles = {node};
     objectFiles.clear();
     buildTimer.start();
+    emit buildStarted();
     assembleNext();
+    return true;
 }
 
 QString BuildController::buildDirectory() const
@@ -346,6 +351,7 @@ void BuildController::startStep(const QString &program, const QStringList &argum
     // A stale output would make a tool that writes nothing look successful.
     QFile::remove(output);
     stepOutput = output;
+    stepErrors.clear();
     outputDecoder = QStringDecoder(QStringDecoder::Utf8);
     errorDecoder = QStringDecoder(QStringDecoder::Utf8);
     process->setProperty("currentProgram", program);
@@ -354,14 +360,14 @@ void BuildController::startStep(const QString &program, const QStringList &argum
     process->closeWriteChannel();
 }
 
-bool BuildController::clangHasCRuntime(const QString &program, const QString &triple)
+bool BuildController::clangFindsFile(const QString &program, const QString &triple, const QString &file)
 {
-    const QString key = program + QLatin1Char('\n') + triple;
+    const QString key = program + QLatin1Char('\n') + triple + QLatin1Char('\n') + file;
     const auto known = cRuntimeKnown.constFind(key);
     if (known != cRuntimeKnown.constEnd())
         return *known;
     QProcess query;
-    query.start(program, {QStringLiteral("-target"), triple, QStringLiteral("-print-file-name=libc.a")});
+    query.start(program, {QStringLiteral("-target"), triple, QStringLiteral("-print-file-name=") + file});
     query.closeWriteChannel();
     bool found = false;
     if (query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0) {
@@ -447,17 +453,52 @@ void BuildController::linkProject()
         in.libraries = BuildCommandLines::existingLibraries(config.libraries, project->getProjectPath());
     }
 
-    // clang 14's bare-metal driver wants a C library of its own, which
-    // no package provides here: without one, an executable links like
-    // firmware.
+    QList<BinaryFileDetails> analysed;
+    const auto objectsDefine = [&](const QByteArray &name) {
+        if (analysed.isEmpty())
+            for (const QString &object : objectFiles)
+                analysed << BinaryAnalyzer::analyze(object);
+        for (const BinaryFileDetails &object : analysed)
+            if (BuildCommandLines::definesGlobal(object, name))
+                return true;
+        return false;
+    };
+    // A program written with its own _start and the default entry would
+    // otherwise start at whatever the linker picks.
+    const QString entry = BuildCommandLines::entrySymbol(config);
+    if (!entry.isEmpty() && entry != QLatin1String("_start") && !objectsDefine(entry.toUtf8()) &&
+        objectsDefine("_start")) {
+        in.entry = QStringLiteral("_start");
+        log(LogLevel::WRN, tr("Le point d'entrée %1 n'est défini par aucun objet : liaison avec _start.").arg(entry));
+    }
+
     const QString triple = BuildCommandLines::clangLinkTriple(config);
-    if (in.engine == QLatin1String("CLANG LINK") && config.type == QLatin1String(TV::PROJ_EXE) &&
-        BuildCommandLines::isBareMetalTriple(triple) && !clangHasCRuntime(program, triple)) {
-        in.withoutCRuntime = true;
-        log(LogLevel::WRN, tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). "
-                              "Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware "
-                              "Bare Metal.")
-                               .arg(triple));
+    if (in.engine == QLatin1String("CLANG LINK") && config.type == QLatin1String(TV::PROJ_EXE)) {
+        // clang 14's bare-metal driver wants a C library of its own, which
+        // no package provides here: without one, an executable links like
+        // firmware.
+        if (BuildCommandLines::isBareMetalTriple(triple) &&
+            !clangFindsFile(program, triple, QStringLiteral("libc.a"))) {
+            in.withoutCRuntime = true;
+            log(LogLevel::WRN,
+                tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). "
+                   "Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware "
+                   "Bare Metal.")
+                    .arg(triple));
+        } else if (BuildCommandLines::isLinuxTriple(triple)) {
+            // The runner runs static programs only; a cross target often
+            // has no C runtime installed, and the program then brings its
+            // own _start.
+            in.staticLink = true;
+            if (!clangFindsFile(program, triple, QStringLiteral("crt1.o"))) {
+                in.withoutCRuntime = true;
+                log(LogLevel::WRN, tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique "
+                                      "sans elle (-static -nostdlib), le programme fournit son propre _start.")
+                                       .arg(triple));
+            } else if (objectsDefine("_start")) {
+                in.withoutStartFiles = true;
+            }
+        }
     }
 
     const QStringList arguments = BuildCommandLines::linkArguments(in);
@@ -473,8 +514,11 @@ void BuildController::onProcessReadyRead()
     if (!output.isEmpty())
         log(LogLevel::INF, output);
     const QString error = QString(errorDecoder(process->readAllStandardError())).trimmed();
-    if (!error.isEmpty())
-        log(BuildCommandLines::standardErrorLevel(error), error);
+    if (error.isEmpty())
+        return;
+    log(BuildCommandLines::standardErrorLevel(error), error);
+    if (stepErrors.size() < 65536)
+        stepErrors += error + QLatin1Char('\n');
 }
 
 void BuildController::onProcessFinished(int exitCode, QProcess::ExitStatus status)
@@ -484,6 +528,10 @@ void BuildController::onProcessFinished(int exitCode, QProcess::ExitStatus statu
     onProcessReadyRead();
     // A tool killed by a signal has not succeeded, whatever its exit code.
     if (exitCode != 0 || status != QProcess::NormalExit) {
+        if (linkDone && BuildCommandLines::namesMissingLibrary(stepErrors))
+            log(LogLevel::ERR, tr("Bibliothèque C ou bibliothèque introuvable pour la cible : installez-la, ou, si "
+                                  "le programme fournit son propre _start, ajoutez -nostdlib -static aux Drapeaux "
+                                  "Linker (Propriétés du projet, onglet Liaison)."));
         failBuild(tr("Echec de l'etape actuelle. Build interrompu."), true);
         return;
     }

@@ -30,7 +30,8 @@ public:
 
     void buildAll();
     void startBuild(const QList<ProjectNode *> &nodes);
-    void assembleFile(ProjectNode *node);
+    // False when refused: no build started and no buildFinished will come.
+    bool assembleFile(ProjectNode *node);
 
     QString buildDirectory() const;
     QString outputExtension() const;
@@ -42,6 +43,8 @@ public slots:
     bool cleanBuildDirectory();
 
 signals:
+    // A build has started; its buildFinished will come.
+    void buildStarted();
     void buildFinished(bool success);
 
 private slots:
@@ -71,7 +74,8 @@ private:
     void startStep(const QString &program, const QStringList &arguments, const QString &output);
     ProjectNode *buildTreeFolder() const;
     QString buildFolderRefusal() const;
-    bool clangHasCRuntime(const QString &program, const QString &triple);
+    // Whether clang finds a C runtime file for the triple; asked once.
+    bool clangFindsFile(const QString &program, const QString &triple, const QString &file);
 
     QString lastObjectPath;
     ProjectController *project = nullptr;
@@ -88,8 +92,10 @@ private:
     QString staleInclude;
     // The file the running step must produce.
     QString stepOutput;
+    // What the running step wrote on its standard error, bounded.
+    QString stepErrors;
     QStringDecoder outputDecoder{QStringDecoder::Utf8};
     QStringDecoder errorDecoder{QStringDecoder::Utf8};
-    // clang program + triple -> whether clang finds a C library there.
+    // clang program + triple + file -> whether clang finds that file.
     QHash<QString, bool> cRuntimeKnown;
 };

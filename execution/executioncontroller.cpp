@@ -95,6 +95,10 @@ bool ExecutionController::execute(ProjectNode *node, bool automatic, const QStri
 {
     if (!node || node->type != NodeType::File || !projectController || !buildController)
         return false;
+    const bool wasPending = runPending;
+    const QString previousName = pendingName;
+    const quint8 previousMode = autoMode;
+    const QString previousSymbol = requestedSymbol;
     runPending = true;
     pendingName = node->name;
     autoMode = automatic ? 1 : 0;
@@ -102,7 +106,17 @@ bool ExecutionController::execute(ProjectNode *node, bool automatic, const QStri
     disconnect(buildController, &BuildController::buildFinished, this, &ExecutionController::onBuildFinished);
     connect(buildController, &BuildController::buildFinished, this, &ExecutionController::onBuildFinished,
             Qt::UniqueConnection);
-    buildController->assembleFile(node);
+    // A refused build sends no buildFinished: left pending, this run would
+    // start at the end of the next, unrelated build. The run of a build
+    // still going stays as it was asked.
+    if (!buildController->assembleFile(node)) {
+        runPending = wasPending;
+        pendingName = previousName;
+        autoMode = previousMode;
+        requestedSymbol = previousSymbol;
+        log(LogLevel::ERR, tr("Exécution annulée : le build a été refusé."));
+        return false;
+    }
     return true;
 }
 
@@ -342,6 +356,17 @@ void ExecutionController::onRunnerFinished(QProcess *process, int exitCode, QPro
                                            const std::shared_ptr<Run> &run)
 {
     if (process != runner)
+        return;
+    // Past the output limit the rest is never read.
+    if (process->bytesAvailable() > 0 && run->parser.totalBytes <= RunnerReport::maxOutputBytes)
+        parseRunnerOutput(process, run);
+    // A runner's last line may lack its line feed.
+    const ReportChunkResult rest = RunnerReport::finish(run->dump, run->parser, details, run->symbol);
+    for (const QString &line : rest.terminalLines)
+        emit terminalOutputReady(line);
+    if (rest.highlight)
+        emit requestHighlightLine(*rest.highlight);
+    if (process != runner) // stopped from a slot of those signals
         return;
     disconnect(process, nullptr, nullptr, nullptr);
     discardWatchdog();

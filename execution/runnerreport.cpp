@@ -246,6 +246,19 @@ ReportChunkResult parseChunk(RegisterDumpV2 &dump, ReportParserState &state, con
     return result;
 }
 
+ReportChunkResult finish(RegisterDumpV2 &dump, ReportParserState &state, const BinaryFileDetails &details,
+                         const QString &symbol)
+{
+    ReportChunkResult result;
+    if (state.totalBytes > maxOutputBytes)
+        return result;
+    const QString line = QString::fromUtf8(state.buffer).trimmed();
+    state.buffer.clear();
+    if (!line.isEmpty())
+        handleLine(dump, state, result, line, details, symbol);
+    return result;
+}
+
 const SectionInfo *findSectionAt(const BinaryFileDetails &details, quint64 address)
 {
     for (const SectionInfo &section : details.sections)

@@ -64,6 +64,11 @@ inline constexpr qint64 maxOutputBytes = ReportProtocol::kMaxOutputBytes;
 ReportChunkResult parseChunk(RegisterDumpV2 &dump, ReportParserState &state, const QByteArray &chunk,
                              const BinaryFileDetails &details, const QString &symbol);
 
+// Reads the unfinished last line once the runner has ended: output without
+// a final line feed is still a line.
+ReportChunkResult finish(RegisterDumpV2 &dump, ReportParserState &state, const BinaryFileDetails &details,
+                         const QString &symbol);
+
 // The first section of `details` whose range holds `address`.
 const SectionInfo *findSectionAt(const BinaryFileDetails &details, quint64 address);
 

@@ -120,14 +120,24 @@ void MachOReader::run()
     d.format = BinaryFileDetails::MachO;
     d.valid = true;
     const quint32 magic = qFromLittleEndian<quint32>(in.data());
-    if (magic == 0xFEEDFACF || magic == 0xCFFAEDFE) {
-        d.is64 = true;
-        d.arch = in.u32(4) == 0x01000007 ? BinaryFileDetails::X86_64 : BinaryFileDetails::ARM64;
-        headerSize = 32;
-    } else {
-        d.is64 = false;
+    d.is64 = magic == 0xFEEDFACF || magic == 0xCFFAEDFE;
+    headerSize = d.is64 ? 32 : 28;
+    // The header's CPU type, as the other readers map their machine field.
+    switch (in.u32(4)) {
+    case 7:
+        d.arch = BinaryFileDetails::X86;
+        break;
+    case 0x01000007:
+        d.arch = BinaryFileDetails::X86_64;
+        break;
+    case 12:
         d.arch = BinaryFileDetails::ARM32;
-        headerSize = 28;
+        break;
+    case 0x0100000C:
+        d.arch = BinaryFileDetails::ARM64;
+        break;
+    default:
+        d.arch = BinaryFileDetails::UnknownArch;
     }
     d.alignment = 4096;
     commandCount = in.u32(16);

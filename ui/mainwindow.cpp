@@ -240,6 +240,8 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
                                  item->data(0, Qt::UserRole + 2).toInt());
     });
     connect(buildController, &BuildController::buildFinished, this, &MainWindow::onBuildFinished);
+    // A Run pressed now would be refused by the busy build driver.
+    connect(buildController, &BuildController::buildStarted, this, [this] { ui->actionRun->setEnabled(false); });
     // The index is a 32-bit address: widened without its sign, so 0x80001234 stays itself.
     connect(executionController, &ExecutionController::requestHighlightLine, this,
             [this](int index) { onHighlightLine(quint64(quint32(index))); });

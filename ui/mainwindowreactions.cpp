@@ -232,6 +232,8 @@ void MainWindow::onRunCurrentFile()
 
 void MainWindow::onBuildFinished(bool success)
 {
+    // Stop is enabled while the run this build led to is going.
+    ui->actionRun->setEnabled(!ui->actionStop->isEnabled());
     const auto compileLog = ProjectController::ConsoleTab::CompileLog;
     if (success) {
         ui->lblStatusText->setText(tr("Assemblage terminé"));

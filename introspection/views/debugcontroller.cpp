@@ -308,8 +308,14 @@ void debugcontroller::disassembleSection(const QByteArray &bytes, quint64 addres
     }
     if (currentBytes.isEmpty() || !disasmTable || !hexTable)
         return;
-    requestDisassembly(currentBytes.left(maxRequestBytes), currentAddress, fileArch, fileIs64,
-                       syntaxCombo ? syntaxCombo->currentIndex() : 0);
+    // Code of a CPU no reader knows is not decoded as some other CPU's.
+    if (fileArch == BinaryFileDetails::UnknownArch) {
+        newestId.clear();
+        clearLines();
+    } else {
+        requestDisassembly(currentBytes.left(maxRequestBytes), currentAddress, fileArch, fileIs64,
+                           syntaxCombo ? syntaxCombo->currentIndex() : 0);
+    }
 
     const qsizetype count = std::min(currentBytes.size(), maxHexBytes);
     const uchar *data = reinterpret_cast<const uchar *>(currentBytes.constData());

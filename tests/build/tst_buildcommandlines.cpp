@@ -157,6 +157,23 @@ private slots:
             << true << QStringList{"-I", INC, "-o", OBJ, SRC, SRC};
         QTest::newRow("gnu x86") << assembler(target(x64, "Generic x86_64", TV::ELF_LINUX), "GNU AS (gas)") << SRC
                                  << OBJ << QString() << false << QStringList{"--64", "-o", OBJ, SRC};
+        // M-profile CPUs: GNU as is told the CPU and Thumb state; an A-profile CPU of the same row is not.
+        const struct
+        {
+            QString arch, cpu;
+            QStringList options;
+        } gnuCpus[] = {{arm7, "Cortex-M0", {"-mcpu=cortex-m0", "-mthumb"}},
+                       {arm7, "Cortex-M0+", {"-mcpu=cortex-m0plus", "-mthumb"}},
+                       {arm7, "Cortex-M3", {"-mcpu=cortex-m3", "-mthumb"}},
+                       {arm7, "Cortex-M7 (DP-FPU)", {"-mcpu=cortex-m7", "-mthumb"}},
+                       {arm7, "Cortex-A7 (RPi 2)", {}},
+                       {arm8m, "Cortex-M23 (Baseline)", {"-mcpu=cortex-m23", "-mthumb"}},
+                       {arm8m, "Cortex-M33 (Mainline)", {"-mcpu=cortex-m33", "-mthumb"}},
+                       {arm8m, "Cortex-M85 (PAC/BTI)", {"-march=armv8.1-m.main", "-mthumb"}}};
+        for (const auto &row : gnuCpus)
+            QTest::addRow("gnu %s", qPrintable(row.cpu))
+                << assembler(target(row.arch, row.cpu, TV::ELF, TV::ABI_AAPCS_ARM), "GNU AS (gas)", TV::SYN_UAL) << SRC
+                << OBJ << INC << true << row.options + QStringList{"-I", INC, "-o", OBJ, SRC};
         QTest::newRow("no family, flags only")
             << assembler(target(a64, "Generic AArch64", TV::ELF), "YASM", "", "-x  y") << SRC << OBJ << INC << true
             << QStringList{"-x", "y"};

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -117,8 +118,10 @@ private slots:
         const QList<QStringList> asRuns = runsOf(cross);
         QCOMPARE(asRuns.size(), 2);
         QCOMPARE(asRuns.first(), (QStringList{"-I", inc, "-o", out + "/a.o", srcA}));
-        QCOMPARE(runsOf(s.ld), (QList<QStringList>{{"-target", "aarch64-linux-gnu", "-e", "main", out + "/a.o",
-                                                    out + "/b.o", "-o", out + "/demo"}}));
+        // The fake driver knows no C runtime: the program is linked without one.
+        QCOMPARE(runsOf(s.ld), (QList<QStringList>{{"-target", "aarch64-linux-gnu", "-print-file-name=crt1.o"},
+                                                   {"-target", "aarch64-linux-gnu", "-static", "-nostdlib", "-e",
+                                                    "main", out + "/a.o", out + "/b.o", "-o", out + "/demo"}}));
 
         const QStringList expected{"[RUN] Lancement du build complet...",
                                    "[INF] [DEBUG CMD] " + cross + " -I " + inc + " -o " + out + "/a.o " + srcA,
@@ -433,7 +436,7 @@ private slots:
         QVERIFY(f.waitFinished());
         QVERIFY(f.logged("[WRN] Deux sources produisent le même objet a.o : seul le dernier sera lié."));
         const QString obj = f.build->buildDirectory() + "/a.o";
-        QCOMPARE(runsOf(s.ld).first().count(obj), 1);
+        QCOMPARE(runsOf(s.ld).last().count(obj), 1);
         // Both sources show an entry; the model keeps tree names unique.
         QCOMPARE(f.treeOutputs().size(), 3);
         QCOMPARE(f.treeOutputs().first(), QString("a.o"));
@@ -448,9 +451,114 @@ private slots:
         f.source("a.s", "nop\n");
         f.build->buildAll();
         QVERIFY(f.waitFinished());
-        QVERIFY(runsOf(s.ld).first().contains("libs/extra.a"));
-        QVERIFY(!runsOf(s.ld).first().contains("nope.a"));
+        QVERIFY(runsOf(s.ld).last().contains("libs/extra.a"));
+        QVERIFY(!runsOf(s.ld).last().contains("nope.a"));
         QVERIFY(f.logged("[WRN] Bibliothèque introuvable : nope.a"));
+    }
+
+    // The runner runs static programs only: a Linux target links statically,
+    // with its C runtime where the driver finds one, else without it. The
+    // driver is asked once.
+    void linuxTargetLinksStatically_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("C runtime installed") << true;
+        QTest::newRow("no C runtime") << false;
+    }
+    void linuxTargetLinksStatically()
+    {
+        QFETCH(bool, installed);
+        const QString crt = toolDir.filePath("crt1.o");
+        testenv::writeFile(crt, "");
+        FakeTool driver;
+        if (installed)
+            driver.before = "case \"$*\" in *-print-file-name=crt1.o*) echo '" + crt.toUtf8() + "';; esac\n";
+        Setup s = setup(FakeTool(), driver);
+        BuildFixture &f = *s.f;
+        f.source("a.s", "nop\n");
+        for (int build = 0; build < 2; ++build) {
+            f.finished->clear();
+            f.build->buildAll();
+            QVERIFY(f.waitFinished());
+        }
+        const QString out = f.build->buildDirectory();
+        const QStringList link = QStringList{"-target", "aarch64-linux-gnu", "-static"} +
+                                 (installed ? QStringList() : QStringList{"-nostdlib"}) +
+                                 QStringList{"-e", "main", out + "/a.o", "-o", out + "/demo"};
+        QCOMPARE(runsOf(s.ld),
+                 (QList<QStringList>{{"-target", "aarch64-linux-gnu", "-print-file-name=crt1.o"}, link, link}));
+        const QString warning = "[WRN] Pas de bibliothèque C pour la cible aarch64-linux-gnu sur ce système : "
+                                "liaison statique sans elle (-static -nostdlib)";
+        QCOMPARE(f.console.toPlainText().count(warning), installed ? 0 : 2);
+    }
+
+    // A link that fails on a missing C runtime or library names the setting to change.
+    void missingLibraryNamesTheSetting_data()
+    {
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("GNU ld, start file")
+            << QByteArray("/usr/bin/aarch64-linux-gnu-ld: cannot find Scrt1.o: No such file or directory") << true;
+        QTest::newRow("GNU ld, library") << QByteArray("/usr/bin/ld: cannot find -lgcc_s: No such file or directory")
+                                         << true;
+        QTest::newRow("ld.lld, library") << QByteArray("ld.lld: error: unable to find library -lc") << true;
+        QTest::newRow("ld.lld, start file")
+            << QByteArray("ld.lld: error: cannot open crtbeginS.o: No such file") << true;
+        QTest::newRow("undefined symbol") << QByteArray("ld.lld: error: undefined symbol: printf") << false;
+    }
+    void missingLibraryNamesTheSetting()
+    {
+        QFETCH(QByteArray, error);
+        QFETCH(bool, hint);
+        FakeTool driver;
+        driver.before = "case \"$*\" in *-print-file-name*) exit 0;; esac\necho '" + error + "' >&2\nexit 1\n";
+        Setup s = setup(FakeTool(), driver);
+        BuildFixture &f = *s.f;
+        f.source("a.s", "nop\n");
+        f.build->buildAll();
+        QVERIFY(!f.waitFinished());
+        const QString line = "[ERR] Bibliothèque C ou bibliothèque introuvable pour la cible : installez-la, ou, si le "
+                             "programme fournit son propre _start, ajoutez -nostdlib -static aux Drapeaux Linker "
+                             "(Propriétés du projet, onglet Liaison).";
+        QCOMPARE(f.console.toPlainText().count(line), hint ? 1 : 0);
+        QVERIFY(f.logged("[ERR] Echec de l'etape actuelle. Build interrompu."));
+    }
+
+    // A Build or Run refused while a single-file build runs leaves that
+    // build's export list alone.
+    void refusedRequestKeepsTheExports()
+    {
+        const QString clang = QStandardPaths::findExecutable("clang");
+        if (clang.isEmpty())
+            QSKIP("clang is not installed");
+        const QString object = toolDir.filePath("compute.obj");
+        const QString source = toolDir.filePath("compute.s");
+        testenv::writeFile(source, ".text\n.globl compute\ncompute:\n  ret\n");
+        QProcess cc;
+        cc.start(clang, {"-target", "x86_64-pc-windows-msvc", "-c", source, "-o", object});
+        QVERIFY(cc.waitForFinished(20000) && cc.exitCode() == 0);
+
+        FakeTool slow;
+        slow.writeOutput = false;
+        slow.before = "sleep 0.5\nprev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && cp '" + object.toUtf8() +
+                      "' \"$a\"; prev=\"$a\"; done\n";
+        Setup s = setup(slow);
+        BuildFixture &f = *s.f;
+        f.configure([](ProjectConfig &c) {
+            c.arch = "x86_64 (PC / Desktop)";
+            c.cpu = "Generic x86_64";
+            c.format = TV::PE;
+            c.abi = TV::ABI_X64_MSVC;
+            c.type = TV::PROJ_DLL;
+            c.exportGlobal = true;
+        });
+        ProjectNode *main = f.source("main.s", "nop\n");
+        QVERIFY(f.build->assembleFile(main));
+        f.build->buildAll();
+        QVERIFY(!f.build->assembleFile(main));
+        QVERIFY(f.waitFinished());
+        QCOMPARE(runsOf(s.as).size(), 1);
+        QVERIFY2(runsOf(s.ld).last().contains("/EXPORT:compute"), qPrintable(runsOf(s.ld).last().join(' ')));
     }
 
     // A character split across two chunks of output is shown whole.

@@ -2,11 +2,13 @@
 #include "buildfixture.h"
 #include "plugindeployment.h"
 #include "plugindispatcher.h"
+#include "projectconfigdialog.h"
 #include "testenv.h"
 #include "toolchainscanner.h"
 #include "zuhost.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QProcess>
 
 namespace TV = TargetVocabulary;
@@ -53,7 +55,16 @@ const QByteArray macX64 = ".include \"defs.inc\"\n.text\n.globl _main\n_main:\n"
 const QByteArray peSource = ".include \"defs.inc\"\n.text\n.globl start\nstart:\n  mov $EXIT_CODE, %eax\n  ret\n"
                             ".globl compute\ncompute:\n  xor %eax, %eax\n  ret\n";
 
-// Cortex-M: GNU as gets no CPU option, so the source names its own.
+// Programs that bring their own _start and exit with code 3 through the
+// target's Linux system call, as a user writes them for a new project.
+const QByteArray thumbStart = ".syntax unified\n.text\n.globl _start\n.type _start, %function\n_start:\n"
+                              "  movs r0, #3\n  movs r7, #1\n  svc #0\n";
+const QByteArray a64Start = ".text\n.globl _start\n_start:\n  mov x0, #3\n  mov x8, #93\n  svc #0\n";
+const QByteArray x64Start = ".text\n.globl _start\n_start:\n  mov $3, %edi\n  mov $60, %eax\n  syscall\n";
+const QByteArray rvStart = ".text\n.globl _start\n_start:\n  li a0, 3\n  li a7, 93\n  ecall\n";
+
+// Cortex-M sources name their CPU as well: clang reads no CPU option for
+// every row.
 QByteArray cortexM(const char *cpu, bool returns)
 {
     QByteArray s = ".syntax unified\n.cpu " + QByteArray(cpu) +
@@ -107,6 +118,44 @@ class TestRealBuilds : public QObject
 
     QList<toolInfo> tools;
     QString runner;
+
+    // Why this machine cannot build the project; empty when it can.
+    QString missingTool(const ProjectConfig &cfg, bool link = true) const
+    {
+        QStringList needed{BuildCommandLines::assemblerToolName(cfg)};
+        if (link)
+            needed << (cfg.type == TV::PROJ_STATIC ? QString("GNU AR") : BuildCommandLines::linkerToolName(cfg));
+        for (const QString &name : needed) {
+            bool available = false;
+            QString reason = name + ": not installed";
+            for (const QString &candidate : BuildCommandLines::toolCandidates(name, cfg)) {
+                for (const toolInfo &t : tools) {
+                    if (t.name.compare(candidate, Qt::CaseInsensitive) != 0)
+                        continue;
+                    available = available || t.available;
+                    if (!t.reservedText3.isEmpty())
+                        reason = t.name + ": " + t.reservedText3;
+                }
+            }
+            if (!available)
+                return reason;
+        }
+        return QString();
+    }
+
+    // A new project as the configuration dialog makes it when only the
+    // architecture row and the object format are chosen.
+    static ProjectConfig dialogDefaults(int archRow, const char *format)
+    {
+        ProjectConfigDialog dialog;
+        auto *arch = dialog.findChild<QComboBox *>("cmbTargetArch");
+        auto *formats = dialog.findChild<QComboBox *>("cmbObjectFormat");
+        arch->setCurrentIndex(archRow);
+        formats->setCurrentIndex(formats->findData(QString::fromLatin1(format)));
+        ProjectConfig c = dialog.getConfig();
+        c.name = "demo";
+        return c;
+    }
 
 private slots:
     // The toolchain list comes from the real plug-in, loaded as the
@@ -167,7 +216,7 @@ private slots:
             << defsGas << Extra::None << elf << quint32(BinaryFileDetails::X86_64) << Run::ExitCode;
         ProjectConfig x64Clang = config(x64, gx, TV::ELF_LINUX, "CLANG", "CLANG", TV::PROJ_EXE, TV::ABI_SYSV_X86);
         x64Clang.syntax = TV::SYN_ATT;
-        QTest::newRow("x86_64 clang + clang, dynamic")
+        QTest::newRow("x86_64 clang + clang, static")
             << x64Clang << x64Gas << defsGas << Extra::None << elf << quint32(BinaryFileDetails::X86_64) << Run::Direct;
         ProjectConfig fasm = config(x64, gx, TV::ELF_LINUX, "FASM", "GNU ld", TV::PROJ_EXE, TV::ABI_SYSV_X86);
         QTest::newRow("x86_64 fasm + gnu ld")
@@ -248,24 +297,9 @@ private slots:
         QFETCH(Run, run);
 
         // Only a tool this machine cannot start skips a row.
-        QStringList needed{BuildCommandLines::assemblerToolName(cfg)};
-        if (extra != Extra::DefsOnly)
-            needed << (cfg.type == TV::PROJ_STATIC ? QString("GNU AR") : BuildCommandLines::linkerToolName(cfg));
-        for (const QString &name : needed) {
-            bool available = false;
-            QString reason = name + ": not installed";
-            for (const QString &candidate : BuildCommandLines::toolCandidates(name, cfg)) {
-                for (const toolInfo &t : tools) {
-                    if (t.name.compare(candidate, Qt::CaseInsensitive) != 0)
-                        continue;
-                    available = available || t.available;
-                    if (!t.reservedText3.isEmpty())
-                        reason = t.name + ": " + t.reservedText3;
-                }
-            }
-            if (!available)
-                QSKIP(qPrintable(reason));
-        }
+        const QString missing = missingTool(cfg, extra != Extra::DefsOnly);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
 
         BuildFixture f(cfg);
         f.setTools(tools);
@@ -298,9 +332,10 @@ private slots:
         QVERIFY2(f.waitFinished(60000), qPrintable(f.console.toPlainText()));
         QVERIFY(QFileInfo(out).isFile());
         // Hosted targets and firmware link as the command lines say.
-        const bool cRuntimeWanted = cfg.type == TV::PROJ_EXE &&
-                                    BuildCommandLines::linkerToolName(cfg) == "CLANG LINK" &&
-                                    BuildCommandLines::isBareMetalTriple(BuildCommandLines::clangLinkTriple(cfg));
+        const QString triple = BuildCommandLines::clangLinkTriple(cfg);
+        const bool cRuntimeWanted =
+            cfg.type == TV::PROJ_EXE && BuildCommandLines::linkerToolName(cfg) == "CLANG LINK" &&
+            (BuildCommandLines::isBareMetalTriple(triple) || BuildCommandLines::isLinuxTriple(triple));
         if (!cRuntimeWanted)
             QVERIFY(!f.logged("Pas de bibliothèque C"));
         else if (f.logged("Pas de bibliothèque C"))
@@ -356,6 +391,103 @@ private slots:
         } else {
             QVERIFY2(program.exitCode() == 3, report.right(600).constData());
         }
+    }
+
+    // A new project made with the dialog's defaults for each Linux target,
+    // with a program that defines only _start: it links statically, with
+    // and without the target's C runtime, is entered at _start and runs as
+    // the run controller starts it.
+    void newLinuxProject_data()
+    {
+        QTest::addColumn<int>("archRow");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<quint32>("arch");
+        const QStringList archs = TV::architectures();
+        QTest::newRow("ARMv7-M") << int(archs.indexOf("ARMv7-M (32-bit)")) << thumbStart
+                                 << quint32(BinaryFileDetails::ARM32);
+        QTest::newRow("ARMv8-M") << int(archs.indexOf("ARMv8-M (32-bit Secure Embedded)")) << thumbStart
+                                 << quint32(BinaryFileDetails::ARM32);
+        QTest::newRow("AArch64") << int(archs.indexOf(aarch64)) << a64Start << quint32(BinaryFileDetails::ARM64);
+        QTest::newRow("x86_64") << int(archs.indexOf(x64)) << x64Start << quint32(BinaryFileDetails::X86_64);
+        QTest::newRow("RISC-V") << int(archs.indexOf("RISC-V (Open ISA)")) << rvStart
+                                << quint32(BinaryFileDetails::RISCV);
+    }
+    void newLinuxProject()
+    {
+        QFETCH(int, archRow);
+        QFETCH(QByteArray, source);
+        QFETCH(quint32, arch);
+        QVERIFY(archRow >= 0);
+        const ProjectConfig cfg = dialogDefaults(archRow, TV::ELF_LINUX);
+        QCOMPARE(cfg.format, QString(TV::ELF_LINUX));
+        const QString missing = missingTool(cfg);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+
+        BuildFixture f(cfg);
+        f.setTools(tools);
+        f.source("main.s", source);
+        f.build->buildAll();
+        QVERIFY2(f.waitFinished(60000), qPrintable(f.console.toPlainText()));
+        QVERIFY2(f.logged("[WRN] Le point d'entrée main n'est défini par aucun objet : liaison avec _start."),
+                 qPrintable(f.console.toPlainText()));
+        QVERIFY(!f.logged("cannot find entry symbol"));
+        const QString triple = BuildCommandLines::clangLinkTriple(cfg);
+        if (BuildCommandLines::isLinuxTriple(triple))
+            QVERIFY(f.logged(" -static "));
+        QVERIFY(f.console.toPlainText().count("Pas de bibliothèque C") <= 1);
+
+        const QString out = f.build->buildDirectory() + "/demo";
+        const BinaryFileDetails details = BinaryAnalyzer::analyze(out);
+        QVERIFY(details.valid);
+        QCOMPARE(details.arch, arch);
+        const auto start = std::find_if(details.symbols.begin(), details.symbols.end(),
+                                        [](const SymbolDetails &s) { return s.name == "_start"; });
+        QVERIFY(start != details.symbols.end());
+        // The Thumb bit aside, the program is entered at _start.
+        QCOMPARE(details.entryPoint & ~quint64(1), start->address & ~quint64(1));
+
+        // As the run controller starts it with the dialog's defaults.
+        QVERIFY(cfg.trampoline && cfg.strictABI);
+        QProcess program;
+        program.start(runner, {out, "_start", "--introspection", "--verify-abi"});
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished(20000));
+        QVERIFY2(program.exitCode() == 3, program.readAllStandardOutput().right(600).constData());
+    }
+
+    // ARM-state code on a Thumb-only CPU: the assembler is told the CPU and
+    // refuses it, instead of building a program the CPU cannot run.
+    void armStateOnThumbOnlyCpu_data()
+    {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<QByteArray>("source");
+        const QByteArray armDirective = ".arm\n.text\n.globl main\nmain:\n  mov r0, #42\n  bx lr\n";
+        const QByteArray armOnly = ".text\n.globl main\nmain:\n  mov r0, #0x1000\n  moveq r0, #1\n  bx lr\n";
+        for (const char *assembler : {"GNU AS (gas)", "CLANG"}) {
+            QTest::addRow("%s, .arm", assembler) << assembler << armDirective;
+            QTest::addRow("%s, ARM-only encodings", assembler) << assembler << armOnly;
+        }
+    }
+    void armStateOnThumbOnlyCpu()
+    {
+        QFETCH(QString, assembler);
+        QFETCH(QByteArray, source);
+        // The default new project: ARMv7-M, Cortex-M0.
+        ProjectConfig cfg = dialogDefaults(0, TV::ELF);
+        QCOMPARE(cfg.cpu, QString("Cortex-M0"));
+        cfg.assembler = assembler;
+        const QString missing = missingTool(cfg, false);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        BuildFixture f(cfg);
+        f.setTools(tools);
+        ProjectNode *main = f.source("main.s", source);
+        QVERIFY(f.build->assembleFile(main));
+        QVERIFY(!f.waitFinished(60000));
+        QVERIFY2(f.logged("[ERR] Echec de l'etape actuelle. Build interrompu."), qPrintable(f.console.toPlainText()));
+        QVERIFY(f.logged("cortex-m0"));
+        QVERIFY(!QFileInfo::exists(f.build->buildDirectory() + "/demo"));
     }
 };
 

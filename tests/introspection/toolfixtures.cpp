@@ -315,6 +315,10 @@ MachOFixtureSet MachOFixtureSet::build(const QString &folder)
         QStringLiteral("i386.o"),
         tools.assemble(clang, clangFor("i386-apple-macosx10.6"), QStringLiteral("i386"), QLatin1String(machoX86Source)),
         tools);
+    set.add(QStringLiteral("armv7.o"),
+            tools.assemble(clang, clangFor("armv7-apple-ios"), QStringLiteral("armv7"),
+                           QStringLiteral(".text\n.globl _main\n_main:\n    bx lr\n")),
+            tools);
     const QString arm = tools.assemble(clang, clangFor("arm64-apple-macos"), QStringLiteral("main_arm64"),
                                        QLatin1String(machoMainSource));
     if (arm.isEmpty() || x86.isEmpty()) {

@@ -143,6 +143,7 @@ private slots:
         QTest::addColumn<bool>("is64");
         // One load command of 8 bytes: the Mach-O header is valid.
         QByteArray macho64 = header(0xFEEDFACF);
+        qToLittleEndian<quint32>(0x0100000C, macho64.data() + 4);
         macho64[16] = 1;
         macho64[36] = 8;
         QByteArray machoX86 = macho64;
@@ -154,9 +155,14 @@ private slots:
         QTest::newRow("Mach-O 64") << macho64 << 1u << true << 1u << true;
         QTest::newRow("Mach-O 64 x86_64") << machoX86 << 1u << true << 2u << true;
         QTest::newRow("Mach-O 64 swapped") << swapped << 1u << true << 2u << true;
-        QTest::newRow("Mach-O 32, no command") << header(0xFEEDFACE) << 1u << false << 4u << false;
-        QTest::newRow("Mach-O 32 swapped, no command") << header(0xCEFAEDFE) << 1u << false << 4u << false;
-        QTest::newRow("multi-architecture, no entry") << header(0xBEBAFECA) << 1u << false << 4u << false;
+        // CPU type 0 is no CPU: unknown, for 32-bit files as for 64-bit ones.
+        QByteArray cpuZero = header(0xFEEDFACF);
+        cpuZero[16] = 1;
+        cpuZero[36] = 8;
+        QTest::newRow("Mach-O 64, CPU type 0") << cpuZero << 1u << true << 0u << true;
+        QTest::newRow("Mach-O 32, no command") << header(0xFEEDFACE) << 1u << false << 0u << false;
+        QTest::newRow("Mach-O 32 swapped, no command") << header(0xCEFAEDFE) << 1u << false << 0u << false;
+        QTest::newRow("multi-architecture, no entry") << header(0xBEBAFECA) << 1u << false << 0u << false;
         QTest::newRow("PE without signature") << header(0x00905A4D) << 3u << false << 0u << false;
         QTest::newRow("COFF x86_64") << header(0x00028664) << 3u << true << 2u << true;
         QTest::newRow("COFF x86") << header(0x0003014C) << 3u << true << 3u << false;

@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 namespace {
 
@@ -107,6 +108,16 @@ public:
         if (!success)
             finished = {{"uuid", request.value("uuid")}, {"success", false}, {"error", "broken"}};
         bus->request("core.job.finished", finished);
+    }
+    // Makes this module the host's disassembler.
+    void install(zuhost &host)
+    {
+        PluginEntry &entry = host.catalogue()[id()];
+        entry.id = id();
+        entry.tag = "engine.disassembler";
+        entry.type = "native";
+        entry.isActive = true;
+        host.modules.insert(id(), this);
     }
     QList<QVariantMap> held;
 };
@@ -457,13 +468,8 @@ private slots:
         QFETCH(bool, newestFails);
         NEED("x64");
         zuhost local;
-        PluginEntry &entry = local.catalogue()["com.quorlix.test.held"];
-        entry.id = "com.quorlix.test.held";
-        entry.tag = "engine.disassembler";
-        entry.type = "native";
-        entry.isActive = true;
         HeldDisassembler module("com.quorlix.test.held", local.bridge);
-        local.modules.insert(module.id(), &module);
+        module.install(local);
 
         Dock dock(&local);
         dock.window.show();
@@ -504,6 +510,37 @@ private slots:
         QCOMPARE(dock.disasm->rowCount(), 0);
         QVERIFY(!dock.pager()->isVisible());
         QVERIFY(dock.hex->rowCount() > 0);
+    }
+
+    // A Mach-O file of a CPU no reader knows shows its bytes, and no
+    // disassembly is asked for.
+    void unknownCpuIsNotDisassembled()
+    {
+        NEED("macho");
+        zuhost local;
+        HeldDisassembler module("com.quorlix.test.held", local.bridge);
+        module.install(local);
+
+        Dock dock(&local);
+        dock.open(object("macho"));
+        QCOMPARE(module.held.size(), 1);
+        QCOMPARE(module.held.first().value("data").toMap().value("arch").toInt(), int(BinaryFileDetails::ARM64));
+
+        QByteArray bytes = ToolFixtures::read(objects.value("macho"));
+        qToLittleEndian<quint32>(18, bytes.data() + 4); // PowerPC
+        const BinaryFileDetails powerPc = BinaryAnalyzer::analyzeData(bytes, "ppc");
+        QVERIFY(powerPc.valid);
+        QCOMPARE(powerPc.arch, quint32(BinaryFileDetails::UnknownArch));
+        dock.open(powerPc);
+        QCOMPARE(module.held.size(), 1);
+        QCOMPARE(dock.disasm->rowCount(), 0);
+        QVERIFY(dock.hex->rowCount() > 0);
+        // The first file's late reply is not shown for this one.
+        module.answer(0);
+        QTRY_VERIFY(dock.controller.pendingRequests().isEmpty());
+        QCOMPARE(dock.disasm->rowCount(), 0);
+        local.modules.remove(module.id());
+        local.catalogue().remove(module.id());
     }
 
     void foreignReplies()

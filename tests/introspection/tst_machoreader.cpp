@@ -259,7 +259,8 @@ private slots:
         QTest::addColumn<bool>("is64");
         QTest::addColumn<uint>("alignment");
         QTest::newRow("x86_64 object") << "x86_64.o" << 2u << true << 4096u;
-        QTest::newRow("i386 object") << "i386.o" << 4u << false << 4096u;
+        QTest::newRow("i386 object") << "i386.o" << 3u << false << 4096u;
+        QTest::newRow("armv7 object") << "armv7.o" << 4u << false << 4096u;
         QTest::newRow("arm64 executable") << "exe" << 1u << true << 16384u;
         QTest::newRow("universal, x86_64 first") << "fat x86_64 first" << 2u << true << 4096u;
         QTest::newRow("universal, arm64 first") << "fat arm64 first" << 2u << true << 4096u;
@@ -353,6 +354,7 @@ private slots:
         QTest::newRow("section count 0xFFFFFFFF") << "nsects";
         QTest::newRow("section size 2^64 - 16") << "size";
         QTest::newRow("byte-swapped file") << "swapped";
+        QTest::newRow("PowerPC CPU type") << "cputype";
     }
     void patchedCopies()
     {
@@ -383,6 +385,16 @@ private slots:
             QVERIFY(d.valid);
             QCOMPARE(d.sections.size(), o.sections.size());
             QVERIFY(d.symbols.empty());
+            return;
+        }
+        if (patch == QLatin1String("cputype")) {
+            // A CPU no reader knows: the file is still read, its code is not taken for ARM.
+            put32(b, 4, 18);
+            const BinaryFileDetails d = BinaryAnalyzer::analyzeData(b, QStringLiteral("hello"));
+            QVERIFY(d.valid);
+            QCOMPARE(d.arch, uint(BinaryFileDetails::UnknownArch));
+            QCOMPARE(d.sections.size(), o.sections.size());
+            QCOMPARE(d.symbols.size(), o.symbols.size());
             return;
         }
         if (patch == QLatin1String("dysymtab renamed")) {

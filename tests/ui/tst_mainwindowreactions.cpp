@@ -164,8 +164,11 @@ private slots:
 
         QSignalSpy built(f.controller<BuildController>(), &BuildController::buildFinished);
         f.named<QAction>("actionBuild")->trigger();
+        // A Run now would be refused by the busy build driver.
+        QVERIFY(!f.named<QAction>("actionRun")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(built.count() == 1, 60000);
         QCOMPARE(built.first().first().toBool(), false);
+        QVERIFY(f.named<QAction>("actionRun")->isEnabled());
 
         const QString compile = f.pane("compileOutput");
         QVERIFY2(compile.contains("[ERR]"), qPrintable(compile));

@@ -133,6 +133,9 @@ private slots:
     void outputLimit();
     void crashHighlight();
     void pendingNodeDeleted();
+    void refusedBuildDropsTheRun_data();
+    void refusedBuildDropsTheRun();
+    void lastLineWithoutLineFeed();
     void pendingRunDroppedOnClose();
     void noChildLeftAfterStop();
 };
@@ -424,7 +427,9 @@ void TestExecutionController::outputLimit()
     QSignalSpy tabs(&f.project, &ProjectController::requestSwitchConsoleTab);
     f.useRunner(f.runner("while true; do echo 0123456789012345678901234567890123456789; done\n"));
     QVERIFY(f.run());
-    QVERIFY(f.appLogged("⚠️ SÉCURITÉ : Spam détecté (>20Ko). Exécution stoppée net."));
+    // Said once, though output was still waiting when the runner ended.
+    QCOMPARE(f.application.toPlainText().count("⚠️ SÉCURITÉ : Spam détecté (>20Ko). Exécution stoppée net."),
+             1);
     QVERIFY(f.appLogged("Crash du programme : Killed (SIGKILL"));
     QVERIFY(f.state().registers.isEmpty());
     QVERIFY(tabs.count() >= 1);
@@ -453,16 +458,64 @@ void TestExecutionController::pendingNodeDeleted()
 {
     RunFixture f;
     f.useRunner(f.runner("echo ran\n"));
-    // The build driver refuses this file without an answer: the run stays pending.
-    ProjectNode *notes = f.source("notes.txt", "text\n");
-    QVERIFY(f.execution->execute(notes, true, {}));
-    QCOMPARE(f.finished->count(), 0);
-    f.model()->removeNode(f.model()->indexFromNode(notes));
-    // An unrelated build ends the pending run; it reads only its own copy.
-    f.build->assembleFile(f.main);
+    // The node goes while its build runs; the run reads only its own copy of the name.
+    QVERIFY(f.execution->execute(f.main, true, {}));
+    f.model()->removeNode(f.model()->indexFromNode(f.main));
+    f.main = nullptr;
     QVERIFY(f.waitFinished());
-    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged("Format de fichier invalide ou non supporté."), 5000);
-    QCOMPARE(f.started->count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.done->count(), 1, 20000);
+    QVERIFY2(f.appLogged("Analyse du binaire : demo"), qPrintable(f.appLines().join('\n')));
+    QCOMPARE(f.started->count(), 1);
+}
+
+void TestExecutionController::refusedBuildDropsTheRun_data()
+{
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("not a source") << "" << 0;
+    QTest::newRow("a build is running") << "build" << 0;
+    QTest::newRow("a run's build is running") << "run" << 1;
+}
+
+void TestExecutionController::refusedBuildDropsTheRun()
+{
+    QFETCH(QString, running);
+    QFETCH(int, runs);
+    RunFixture f;
+    f.useRunner(f.runner("echo ran\n"));
+    ProjectNode *node = f.main;
+    if (running == "build")
+        f.build->buildAll();
+    else if (running == "run")
+        QVERIFY(f.execution->execute(f.main, false, "main"));
+    else
+        node = f.source("notes.txt", "text\n");
+    QVERIFY(!f.execution->execute(node, true, {}));
+    QVERIFY(f.appLogged("Exécution annulée : le build a été refusé."));
+    // The build that ends next, the running one or a new one, starts only
+    // the run that was asked for with it.
+    if (running.isEmpty())
+        f.build->buildAll();
+    QVERIFY(f.waitFinished());
+    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(f.started->count(), runs, 10000);
+    QVERIFY(!f.appLogged("Format de fichier invalide ou non supporté."));
+    QCOMPARE(f.appLogged("Analyse du binaire"), runs > 0);
+}
+
+void TestExecutionController::lastLineWithoutLineFeed()
+{
+    RunFixture f;
+    f.useRunner(f.runner("printf 'first\\nREG:X0:3\\nlast words'\n"));
+    QVERIFY(f.run());
+    QTest::qWait(50);
+    QCOMPARE(f.terminalLines(), (QStringList{"first", "last words"}));
+    QCOMPARE(f.state().registers[0].value, 3u);
+    // A report line is read too.
+    f.useRunner(f.runner("printf 'REG:X0:3\\nREG:X1:4'\n", "report.sh"));
+    f.done->clear();
+    QVERIFY(f.run());
+    QCOMPARE(f.state().registers[1].value, 4u);
 }
 
 void TestExecutionController::pendingRunDroppedOnClose()
@@ -470,13 +523,14 @@ void TestExecutionController::pendingRunDroppedOnClose()
     RunFixture f;
     f.useRunner(f.runner("echo ran\n"));
     QSignalSpy analysed(f.execution.get(), &ExecutionController::symbolAnalysisFinished);
-    ProjectNode *notes = f.source("notes.txt", "text\n");
-    QVERIFY(f.execution->execute(notes, true, {}));
+    // Closed while the run's build is going.
+    QVERIFY(f.execution->execute(f.main, true, {}));
     const QString folder = f.path();
     QVERIFY(f.project.closeProject());
     QVERIFY(f.project.openProject(folder));
     ProjectNode *main = f.model()->findChild("main.s", NodeType::File, f.folder("src"), false);
     QVERIFY(main);
+    f.finished->clear();
     f.build->assembleFile(main);
     QVERIFY(f.waitFinished());
     QTest::qWait(100);

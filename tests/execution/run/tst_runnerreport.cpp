@@ -189,10 +189,16 @@ void TestRunnerReport::chunkSplits()
 
 void TestRunnerReport::unfinishedAndAfterCrash()
 {
-    // A last line without a line feed is never read.
+    // A last line without a line feed waits for the next chunk, or for the end of the run.
     Parsed p = parse("REG:X0:3\nREG:X1:4");
     QCOMPARE(written(p.dump), QStringList{"10=3"});
     QCOMPARE(p.state.buffer, QByteArray("REG:X1:4"));
+    QVERIFY(RunnerReport::finish(p.dump, p.state, {}, {}).terminalLines.isEmpty());
+    QCOMPARE(written(p.dump), (QStringList{"10=3", "11=4"}));
+    QVERIFY(p.state.buffer.isEmpty());
+    p = parse("out\nno feed");
+    QCOMPARE(RunnerReport::finish(p.dump, p.state, {}, {}).terminalLines, QStringList{"no feed"});
+    QVERIFY(RunnerReport::finish(p.dump, p.state, {}, {}).terminalLines.isEmpty());
 
     // Lines after a crash line of the same chunk are not read; the next chunk is.
     BinaryFileDetails details;
