@@ -131,6 +131,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         StyleManager::applyFont(tabs, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
     StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
+    connect(logs, &LogManager::lineWritten, this, [this](LogChannel channel, LogLevel level, const QString &text) {
+        if (channel == LogChannel::Application)
+            runEnding.note(level, text);
+    });
     StyleManager::applyFont(ui->projectTreeView, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(ui->treeWidget, StyleManager::MonoFamily, 12, StyleManager::Light);
     ui->consoleAnalysSymbols->setIconSize(QSize(18, 18));

@@ -5,6 +5,7 @@
 #include "dockheaderaction.h"
 #include "projectcontroller.h"
 #include "projectnode.h"
+#include "runending.h"
 
 #include <QColor>
 #include <QList>
@@ -149,6 +150,8 @@ private:
     void repolishStatusBar();
     void fitTreeColumn();
     void removeEditorTabs();
+    void showRunEnding();
+    void setLightsUndetermined();
     static FileDialogs defaultFileDialogs();
     // Builders of what the form does not hold.
     void buildViewMenu();
@@ -168,6 +171,7 @@ private:
     bool placeholderUpdateQueued = false;
     Launcher launcher;
     ProjectController *projectController = nullptr;
+    RunEnding runEnding;
     BuildController *buildController = nullptr;
     ExecutionController *executionController = nullptr;
     SettingsController *settingsController = nullptr;
