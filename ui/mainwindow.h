@@ -145,13 +145,15 @@ private:
     static QString currentLanguage();
     void checkLanguageAction(const QString &code);
     void relaunch();
+    // No saved geometry: a share of the screen, centred, the docks fitted to it.
+    void placeAtFirstStart();
     void applyCustomModeMarking(const ProjectConfig &cfg);
     void applyRememberedLayout();
     void repolishStatusBar();
-    void fitTreeColumn();
-    void removeEditorTabs();
     void showRunEnding();
     void setLightsUndetermined();
+    void fitTreeColumn();
+    void removeEditorTabs();
     static FileDialogs defaultFileDialogs();
     // Builders of what the form does not hold.
     void buildViewMenu();
@@ -169,9 +171,9 @@ private:
     bool languageChanged = false;
     bool relaunched = false;
     bool placeholderUpdateQueued = false;
+    RunEnding runEnding;
     Launcher launcher;
     ProjectController *projectController = nullptr;
-    RunEnding runEnding;
     BuildController *buildController = nullptr;
     ExecutionController *executionController = nullptr;
     SettingsController *settingsController = nullptr;
