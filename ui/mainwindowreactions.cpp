@@ -35,6 +35,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 // ------------------------------------------------------- language and layout
 
 void MainWindow::onLanguageChosen(QAction *chosen)
@@ -245,6 +247,10 @@ void MainWindow::showRunEnding()
     ui->lblStatusText->setText(ending.isEmpty() ? tr("Exécution interrompue : aucun verdict") : ending);
     ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("error"));
     repolishStatusBar();
+    // The error rule's bold font widens the text after the bar was laid
+    // out, and the row keeps the label's older width: hold the new one.
+    QLabel *label = ui->lblStatusText;
+    label->setMinimumWidth(std::max(label->minimumWidth(), label->sizeHint().width()));
     ui->customStatusBar->update();
 }
 

@@ -268,7 +268,7 @@ void TestBuildAndRun::run_data()
         << QByteArray(".text\n.globl main\nmain:\n  mov x0, #3\n  mov x8, #93\n  svc #0\n")
         << QStringList{"Le programme s'est terminé avec le code : 3", "[Runner] Arguments : main --verify-abi"}
         << noVerdicts << none << 0 << quint64(3) << -1 << -1 << ""
-        << "";
+        << "register-tree-no-verdict.png";
 }
 
 void TestBuildAndRun::run()

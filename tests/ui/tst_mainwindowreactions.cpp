@@ -317,6 +317,9 @@ private slots:
         MainWindow::setDockAbiStatus(regs, true, false);
         MainWindow::setDockStackStatus(regs, true, false);
         emit f.controller<BuildController>()->buildFinished(true);
+        f.window->resize(1280, 800);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 
         f.run(entry);
         const QString consoles = f.pane("appOutput") + "\n" + f.pane("terminalOutput");
@@ -325,6 +328,11 @@ private slots:
         auto *statusText = f.named<QLabel>("lblStatusText");
         QVERIFY2(statusText->text().startsWith(status), qPrintable(statusText->text() + "\n" + consoles));
         QCOMPARE(f.named<QWidget>("customStatusBar")->property("status").toString(), QString("error"));
+        // The whole text shows, in the font the error rule gives it.
+        QTRY_VERIFY2(statusText->width() >= statusText->fontMetrics().horizontalAdvance(statusText->text()),
+                     qPrintable(QString("%1 < %2")
+                                    .arg(statusText->width())
+                                    .arg(statusText->fontMetrics().horizontalAdvance(statusText->text()))));
 
         // Another project: neutral until its own run.
         MainWindow::setDockAbiStatus(regs, true, false);
