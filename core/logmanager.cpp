@@ -79,6 +79,7 @@ void LogManager::log(LogChannel channel, LogLevel level, const QString &message)
 
 void LogManager::write(LogChannel channel, LogLevel level, const QString &message)
 {
+    emit lineWritten(channel, level, message);
     const QPointer<QPlainTextEdit> pane = consoles.value(channel);
     if (!pane)
         return;

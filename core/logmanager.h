@@ -50,6 +50,10 @@ public:
 
     static constexpr int maxLines = 5000;
 
+signals:
+    // Each line as it is written, on the GUI thread.
+    void lineWritten(LogChannel channel, LogLevel level, const QString &message);
+
 private:
     LogManager();
     void write(LogChannel channel, LogLevel level, const QString &message);

@@ -14,10 +14,10 @@ SettingsController::SettingsController(QObject *parent)
 {
 }
 
-void SettingsController::restoreWindowGeometry(QWidget *window)
+bool SettingsController::restoreWindowGeometry(QWidget *window)
 {
-    if (window && settings.contains("window/geometry"))
-        window->restoreGeometry(settings.value("window/geometry").toByteArray());
+    return window && settings.contains("window/geometry") &&
+           window->restoreGeometry(settings.value("window/geometry").toByteArray());
 }
 
 void SettingsController::saveWindowGeometry(QWidget *window)

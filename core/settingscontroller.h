@@ -16,7 +16,8 @@ class SettingsController : public QObject
 public:
     explicit SettingsController(QObject *parent = nullptr);
 
-    void restoreWindowGeometry(QWidget *window);
+    // False when nothing usable is saved: the window keeps its size.
+    bool restoreWindowGeometry(QWidget *window);
     void saveWindowGeometry(QWidget *window);
     void restoreSplitterState(const QString &name, QSplitter *splitter);
     void saveSplitterState(const QString &name, QSplitter *splitter);

@@ -37,6 +37,8 @@ struct CpuState
     quint64 flags = 0;
     quint64 abiMask = 0;
     bool stackImbalanced = false;
+    // The runner sent a stack verdict; without it stackImbalanced says nothing.
+    bool stackReported = false;
     QList<quint64> spe;
     QList<quint64> prv;
     QList<SimdValue> simd;

@@ -274,6 +274,7 @@ CpuState toCpuState(const RegisterDumpV2 &dump)
     state.arch = QStringLiteral("ARM64");
     state.abiMask = dump.abiReported() ? d[Dump::abiSlot] : CpuState::abiUndetermined;
     state.stackImbalanced = d[Dump::stackImbalanceSlot] != 0;
+    state.stackReported = dump.stackReported();
     state.sp = d[Dump::spSlot];
     state.flags = d[Dump::flagsSlot];
     for (int i = 0; i <= 30; ++i)

@@ -12,7 +12,26 @@
 #include <QSharedMemory>
 #include <QTranslator>
 
-const QString ApplicationStartup::singleInstanceKey = QStringLiteral("quorlix_SingleInstance_Key");
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+QString ApplicationStartup::singleInstanceKeyFor(uint userId)
+{
+    const QString key = QStringLiteral("quorlix_SingleInstance_Key");
+#ifdef Q_OS_UNIX
+    return key + QLatin1Char('_') + QString::number(userId);
+#else
+    Q_UNUSED(userId)
+    return key;
+#endif
+}
+
+#ifdef Q_OS_UNIX
+const QString ApplicationStartup::singleInstanceKey = ApplicationStartup::singleInstanceKeyFor(uint(::getuid()));
+#else
+const QString ApplicationStartup::singleInstanceKey = ApplicationStartup::singleInstanceKeyFor(0);
+#endif
 
 bool ApplicationStartup::anotherInstanceRunning(const QString &key)
 {

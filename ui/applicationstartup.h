@@ -11,6 +11,10 @@ class QTranslator;
 class ApplicationStartup
 {
 public:
+    // The organisation's key, then on Unix "_" and the user id: one instance
+    // per user, whatever another user of the machine runs.
+    static QString singleInstanceKeyFor(uint userId);
+    // The key of the user running this process.
     static const QString singleInstanceKey;
 
     // True only when a live process holds the segment of that key. A segment

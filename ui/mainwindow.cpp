@@ -22,6 +22,7 @@
 #include "uiconstants.h"
 #include "uilayoutcontroller.h"
 #include "updateinfo.h"
+#include "windowplacement.h"
 #include "zuhost.h"
 
 #include <QApplication>
@@ -48,6 +49,13 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The Explorer and Assembly docks' widths when the window is wide enough.
+constexpr int firstDockWidths[] = {280, 680};
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
 {
@@ -123,6 +131,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     logs->registerConsole(LogChannel::Application, ui->appOutput);
     logs->registerConsole(LogChannel::General, ui->generalOutput);
     logs->registerConsole(LogChannel::Issues, ui->issuesOutput);
+    connect(logs, &LogManager::lineWritten, this, [this](LogChannel channel, LogLevel level, const QString &text) {
+        if (channel == LogChannel::Application)
+            runEnding.note(level, text);
+    });
 
     for (QPlainTextEdit *pane :
          {ui->compileOutput, ui->appOutput, ui->generalOutput, ui->issuesOutput, ui->terminalOutput})
@@ -265,12 +277,12 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     ui->dockStore->raise();
     tabifyDockWidget(ui->dockInspection, ui->dockMemory);
     ui->dockInspection->raise();
-    resizeDocks({ui->dockStore, ui->dockInspection}, {280, 680}, Qt::Horizontal);
+    resizeDocks({ui->dockStore, ui->dockInspection}, {firstDockWidths[0], firstDockWidths[1]}, Qt::Horizontal);
     for (QDockWidget *dock : secondDocks)
         dock->hide();
 
-    if (settingsController)
-        settingsController->restoreWindowGeometry(this);
+    if (!settingsController || !settingsController->restoreWindowGeometry(this))
+        placeAtFirstStart();
     navActions.first()->setChecked(true);
     layoutController->switchToPage(UiConstants::WelcomePage);
     refreshRecentProjects();
@@ -282,6 +294,19 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
     }
     buildSnapshotField();
+}
+
+void MainWindow::placeAtFirstStart()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setGeometry(WindowPlacement::firstStart(size(), screen->availableGeometry()));
+    // The side tool bar and the dock splitters are not the central column's.
+    const auto *sideBar = findChild<QToolBar *>(UiConstants::mainToolBarName);
+    const int reserved = (sideBar ? sideBar->sizeHint().width() : 0) + 24;
+    const QList<int> widths = WindowPlacement::dockWidths(width(), reserved, firstDockWidths[0], firstDockWidths[1]);
+    resizeDocks({ui->dockStore, ui->dockInspection}, widths, Qt::Horizontal);
 }
 
 MainWindow::~MainWindow()

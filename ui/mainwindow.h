@@ -5,6 +5,7 @@
 #include "dockheaderaction.h"
 #include "projectcontroller.h"
 #include "projectnode.h"
+#include "runending.h"
 
 #include <QColor>
 #include <QList>
@@ -144,9 +145,13 @@ private:
     static QString currentLanguage();
     void checkLanguageAction(const QString &code);
     void relaunch();
+    // No saved geometry: a share of the screen, centred, the docks fitted to it.
+    void placeAtFirstStart();
     void applyCustomModeMarking(const ProjectConfig &cfg);
     void applyRememberedLayout();
     void repolishStatusBar();
+    void showRunEnding();
+    void setLightsUndetermined();
     void fitTreeColumn();
     void removeEditorTabs();
     static FileDialogs defaultFileDialogs();
@@ -166,6 +171,7 @@ private:
     bool languageChanged = false;
     bool relaunched = false;
     bool placeholderUpdateQueued = false;
+    RunEnding runEnding;
     Launcher launcher;
     ProjectController *projectController = nullptr;
     BuildController *buildController = nullptr;

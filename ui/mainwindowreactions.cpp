@@ -35,6 +35,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 // ------------------------------------------------------- language and layout
 
 void MainWindow::onLanguageChosen(QAction *chosen)
@@ -90,6 +92,7 @@ void MainWindow::onProjectOpened(const QString &path)
     const ProjectConfig cfg = projectController->getConfig();
     if (registerController)
         registerController->resetTree();
+    setLightsUndetermined();
     ui->lblStatusArch->setText(cfg.arch.isEmpty() ? QStringLiteral("AArch64") : cfg.arch);
     applyCustomModeMarking(cfg);
 }
@@ -176,6 +179,12 @@ void MainWindow::onStackStatusChanged(bool ok)
     setDockStackStatus(ui->dockRegs, ok, !projectController->getConfig().trampoline);
 }
 
+void MainWindow::setLightsUndetermined()
+{
+    setDockAbiStatus(ui->dockRegs, false, true);
+    setDockStackStatus(ui->dockRegs, false, true);
+}
+
 // ------------------------------------------------------------------- runs
 
 void MainWindow::onTerminalOutput(const QString &text)
@@ -189,6 +198,7 @@ void MainWindow::onTerminalOutput(const QString &text)
 
 void MainWindow::onRunStarted()
 {
+    runEnding.start();
     ui->actionRun->setEnabled(false);
     ui->actionBuild->setEnabled(false);
     ui->actionClean->setEnabled(false);
@@ -221,7 +231,27 @@ void MainWindow::populateDebugTree(const CpuState &state)
 {
     if (registerController)
         registerController->updateRegisters(state);
+    // The register controller judges whatever it is given: a light without a verdict behind it goes neutral.
+    if (!state.stackReported)
+        setDockStackStatus(ui->dockRegs, false, true);
+    if (!RunEnding::hasVerdict(state))
+        setLightsUndetermined();
+    if (runEnding.endsInError(state))
+        showRunEnding();
     ui->treeWidget->viewport()->repaint();
+}
+
+void MainWindow::showRunEnding()
+{
+    const QString ending = runEnding.text();
+    ui->lblStatusText->setText(ending.isEmpty() ? tr("Exécution interrompue : aucun verdict") : ending);
+    ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("error"));
+    repolishStatusBar();
+    // The error rule's bold font widens the text after the bar was laid
+    // out, and the row keeps the label's older width: hold the new one.
+    QLabel *label = ui->lblStatusText;
+    label->setMinimumWidth(std::max(label->minimumWidth(), label->sizeHint().width()));
+    ui->customStatusBar->update();
 }
 
 void MainWindow::onRunCurrentFile()
@@ -395,6 +425,7 @@ void MainWindow::resetUiState()
     ui->lblStatusText->setText(tr("Prêt"));
     ui->lblStatusArch->setText(QString());
     ui->lblSymbolsSearch->setText(QString());
+    setLightsUndetermined();
     repolishStatusBar();
     debugController->resetPager();
     symbolController->clear();

@@ -19,7 +19,8 @@ const QString flagsIcon = QStringLiteral(":/icons/ic_flags.svg");
 const QColor valueBlue(86, 156, 214);
 const QColor violationRed(255, 95, 86);
 const QColor violationBack(255, 95, 86, 40);
-const QColor undeterminedText(120, 120, 120);
+// Light enough to read on its band over the dark tree.
+const QColor undeterminedText(190, 190, 190);
 const QColor undeterminedBack(200, 200, 200, 30);
 const QColor secondaryGrey(140, 140, 140);
 const QColor setGreen(16, 185, 129);

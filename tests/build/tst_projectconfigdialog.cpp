@@ -13,11 +13,13 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -1141,6 +1143,13 @@ private slots:
         QFETCH(QString, language);
         ScopedTranslator translator(language);
         QVERIFY(translator.loaded);
+        // The toolkit's own texts (the button box) as the program translates them.
+        QTranslator toolkit;
+        const bool toolkitLoaded =
+            toolkit.load(QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (toolkitLoaded)
+            QCoreApplication::installTranslator(&toolkit);
+        const auto removeToolkit = qScopeGuard([&toolkit] { QCoreApplication::removeTranslator(&toolkit); });
         QWidget window;
         StyleManager::applyStyleSheet(&window, QStringLiteral("dark_mainwindow.qss"));
         ProjectConfigDialog dialog(&window);
@@ -1159,6 +1168,12 @@ private slots:
             QVERIFY2(dialog.grab().save(file, "PNG"), qPrintable(file));
             const QImage saved(file);
             QCOMPARE(saved.size() / saved.devicePixelRatio(), dialog.size());
+        }
+        if (language != QLatin1String("en")) {
+            if (!toolkitLoaded)
+                QSKIP("the toolkit's translations are not installed");
+            for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+                QVERIFY2(button->text() != QLatin1String("Cancel"), qPrintable(language));
         }
     }
 

@@ -9,11 +9,15 @@
 #include "projectstore.h"
 #include "registercontroller.h"
 #include "settingscontroller.h"
+#include "stylemanager.h"
 #include "targetvocabulary.h"
 #include "testenv.h"
 #include "zuhost.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -121,6 +125,13 @@ private:
 
 void TestBuildAndRun::initTestCase()
 {
+    // The application's fonts, as the start-up registers them, for the captures.
+    for (const char *font : {"Inter-Regular", "Inter-Bold", "Inter-Light", "JetBrainsMono-Regular"})
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/fonts/%1.ttf").arg(QLatin1String(font)));
+    StyleManager::init(QStringLiteral("Inter"), QStringLiteral("JetBrains Mono"));
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     QCoreApplication::setOrganizationName("quorlix");
     QCoreApplication::setApplicationName("Core");
     const QString bundle = qEnvironmentVariable("QUORLIX_BUNDLE_DIR");
@@ -257,7 +268,7 @@ void TestBuildAndRun::run_data()
         << QByteArray(".text\n.globl main\nmain:\n  mov x0, #3\n  mov x8, #93\n  svc #0\n")
         << QStringList{"Le programme s'est terminé avec le code : 3", "[Runner] Arguments : main --verify-abi"}
         << noVerdicts << none << 0 << quint64(3) << -1 << -1 << ""
-        << "";
+        << "register-tree-no-verdict.png";
 }
 
 void TestBuildAndRun::run()
@@ -353,6 +364,15 @@ void TestBuildAndRun::run()
         const QString folder = qEnvironmentVariable("QUORLIX_RUN_ARTEFACT_DIR");
         QVERIFY(!folder.isEmpty());
         QDir().mkpath(folder);
+        // As the Registers dock shows it: the window's sheet for the whole
+        // application, the docks' sheet and the tree's font.
+        QWidget window;
+        StyleManager::applyStyleSheet(&window, QStringLiteral("dark_mainwindow.qss"));
+        QVERIFY(!window.styleSheet().isEmpty());
+        qApp->setStyleSheet(window.styleSheet());
+        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        StyleManager::applyStyleSheet(&tree, QStringLiteral("dark_memory.qss"));
+        StyleManager::applyFont(&tree, StyleManager::MonoFamily, 12, StyleManager::Light);
         for (int i = 0; i < tree.topLevelItemCount(); ++i)
             tree.topLevelItem(i)->setExpanded(true);
         tree.resize(440, 400);

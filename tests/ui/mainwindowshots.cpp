@@ -1,12 +1,18 @@
 // Builds the real main window and plug-in host on the display it is given
 // and saves screen captures of what a user sees: the welcome page, an
-// AArch64 project after a run, and a floating dock.
+// AArch64 project after a run, the Assembly dock and the log tool bar close
+// up, a floating dock and the help page.
 //
-//   mainwindowshots <capture folder> <work folder>
+//   mainwindowshots <capture folder> <work folder> [--first-start <name>]
+//
+// With --first-start the window keeps the size it opens at: it saves
+// first-start-<name>.png and first-start-<name>-project.png and prints, as
+// one JSON line, where it opened and how wide the central column is.
 //
 // Exits 0 when every capture is saved; otherwise prints what was missing
 // and exits non-zero.
 #include "aarch64project.h"
+#include "applicationstartup.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "mainwindow.h"
@@ -18,16 +24,21 @@
 #include "projectstore.h"
 #include "zuhost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
@@ -71,6 +82,23 @@ void capture(const QString &name)
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen || !screen->grabWindow(0).save(captureFolder + QLatin1Char('/') + name))
         fail(qPrintable("cannot save " + name));
+}
+
+// A close up of one widget, as it shows on the screen.
+void captureWidget(const QString &name, QWidget *widget)
+{
+    settle();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    if (!screen || !widget->isVisible() ||
+        !screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+             .save(captureFolder + QLatin1Char('/') + name))
+        fail(qPrintable("cannot save " + name));
+}
+
+QJsonArray rectJson(const QRect &r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 ProjectConfig aarch64Project(const QString &path)
@@ -130,6 +158,64 @@ QString makeFixture(MainWindow &window, const QString &work)
     return folder;
 }
 
+// Runs the reopened main.s and saves the captures of the normal mode.
+void runAndCapture(MainWindow &window, ProjectNode *node, QStackedWidget *pages)
+{
+    auto *execution = window.findChild<ExecutionController *>();
+    bool finished = false;
+    QObject::connect(execution, &ExecutionController::executionFinished, &window, [&] { finished = true; });
+    if (!execution->execute(node, true, QString()))
+        fail("the run was refused");
+    if (!waitFor([&] { return finished; }, 60000))
+        fail("the run never finished");
+    auto *registers = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+    const auto hasRegisters = [registers] {
+        return !registers->findItems(QStringLiteral("x0"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    if (!waitFor(hasRegisters, 5000))
+        fail("no registers after the run");
+    auto *disassembly = window.findChild<QTableWidget *>(QStringLiteral("tabAsm"));
+    if (!waitFor([&] { return disassembly->rowCount() > 0; }, 15000))
+        fail("no disassembly after the run");
+    auto *symbols = window.findChild<QTableWidget *>(QStringLiteral("analysTabSymbols"));
+    if (!waitFor([&] { return symbols->rowCount() > 0; }, 5000))
+        fail("no symbols after the run");
+    for (int i = 0; i < registers->topLevelItemCount(); ++i)
+        registers->topLevelItem(i)->setExpanded(i == 0);
+    // The registers share their side with the explorer: put them under
+    // it, as a user drags them, so both show.
+    auto *explorer = window.findChild<QDockWidget *>(QStringLiteral("dockStore"));
+    auto *registerDock = window.findChild<QDockWidget *>(QStringLiteral("dockRegs"));
+    window.addDockWidget(Qt::LeftDockWidgetArea, registerDock); // out of the explorer's tabs
+    window.splitDockWidget(explorer, registerDock, Qt::Vertical);
+    window.resizeDocks({explorer, registerDock}, {260, 700}, Qt::Vertical);
+    window.findChild<QTreeView *>(QStringLiteral("projectTreeView"))->expandAll();
+    capture(QStringLiteral("project.png"));
+
+    auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockInspection"));
+    captureWidget(QStringLiteral("assembly-dock.png"), dock);
+    captureWidget(QStringLiteral("log-toolbar.png"), window.findChild<QToolBar *>(QStringLiteral("logToolBar")));
+
+    dock->setFloating(true);
+    dock->move(window.geometry().right() - dock->width() - 80, window.geometry().top() + 120);
+    if (!waitFor([&] { return dock->isFloating() && dock->isVisible(); }, 5000))
+        fail("the dock did not float");
+    capture(QStringLiteral("floating-dock.png"));
+    dock->setFloating(false);
+
+    // The help page, from the side tool bar as a user opens it.
+    QAction *help = nullptr;
+    for (QAction *action : window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions())
+        if (action->text() == QLatin1String("Help"))
+            help = action;
+    if (!help)
+        fail("no Help action on the side tool bar");
+    help->trigger();
+    if (!waitFor([&] { return pages->currentIndex() == 2; }, 5000))
+        fail("no help page after Help");
+    capture(QStringLiteral("help.png"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,12 +223,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)
-        fail("usage: mainwindowshots <capture folder> <work folder>");
+        fail("usage: mainwindowshots <capture folder> <work folder> [--first-start <name>]");
     captureFolder = args.at(1);
     const QString work = args.at(2);
+    const int firstStartAt = int(args.indexOf(QStringLiteral("--first-start")));
+    const QString firstStart = firstStartAt > 0 ? args.value(firstStartAt + 1) : QString();
+    if (firstStartAt > 0 && firstStart.isEmpty())
+        fail("--first-start needs a name");
     QDir().mkpath(captureFolder);
     QCoreApplication::setOrganizationName(QStringLiteral("quorlix"));
     QCoreApplication::setApplicationName(QStringLiteral("Core"));
+    // The fonts a user sees, as the start-up sets them.
+    ApplicationStartup::applyFonts(ApplicationStartup::registerFonts());
 
     zuhost host;
     const QString bundle = qEnvironmentVariable("QUORLIX_BUNDLE_DIR");
@@ -159,10 +251,14 @@ int main(int argc, char **argv)
         if (!waitFor([&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); },
                      10000))
             fail("the window never showed");
-        capture(QStringLiteral("welcome.png"));
+        const QString welcome =
+            firstStart.isEmpty() ? QStringLiteral("welcome.png") : QStringLiteral("first-start-%1.png").arg(firstStart);
+        capture(welcome);
+        const QRect openedAt = window.frameGeometry();
 
         // Then the window is given the screen, as a user enlarges it to work.
-        window.resize(QGuiApplication::primaryScreen()->availableSize());
+        if (firstStart.isEmpty())
+            window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
 
         auto *project = window.findChild<ProjectController *>();
         // The tool list comes from the toolchain plug-in, over the bus.
@@ -178,48 +274,24 @@ int main(int argc, char **argv)
         auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("editorTabs"));
         if (!waitFor([&] { return tabs->count() > 0; }, 5000))
             fail("the session reopened no tab");
+
         ProjectNode *node = window.findChild<EditorController *>()->getCurrentRunNode();
         if (!node || node->name != QLatin1String("main.s"))
             fail("the reopened tab is not main.s");
 
-        auto *execution = window.findChild<ExecutionController *>();
-        bool finished = false;
-        QObject::connect(execution, &ExecutionController::executionFinished, &window, [&] { finished = true; });
-        if (!execution->execute(node, true, QString()))
-            fail("the run was refused");
-        if (!waitFor([&] { return finished; }, 60000))
-            fail("the run never finished");
-        auto *registers = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-        const auto hasRegisters = [registers] {
-            return !registers->findItems(QStringLiteral("x0"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
-        };
-        if (!waitFor(hasRegisters, 5000))
-            fail("no registers after the run");
-        auto *disassembly = window.findChild<QTableWidget *>(QStringLiteral("tabAsm"));
-        if (!waitFor([&] { return disassembly->rowCount() > 0; }, 15000))
-            fail("no disassembly after the run");
-        auto *symbols = window.findChild<QTableWidget *>(QStringLiteral("analysTabSymbols"));
-        if (!waitFor([&] { return symbols->rowCount() > 0; }, 5000))
-            fail("no symbols after the run");
-        for (int i = 0; i < registers->topLevelItemCount(); ++i)
-            registers->topLevelItem(i)->setExpanded(i == 0);
-        // The registers share their side with the explorer: put them under
-        // it, as a user drags them, so both show.
-        auto *explorer = window.findChild<QDockWidget *>(QStringLiteral("dockStore"));
-        auto *registerDock = window.findChild<QDockWidget *>(QStringLiteral("dockRegs"));
-        window.addDockWidget(Qt::LeftDockWidgetArea, registerDock); // out of the explorer's tabs
-        window.splitDockWidget(explorer, registerDock, Qt::Vertical);
-        window.resizeDocks({explorer, registerDock}, {260, 700}, Qt::Vertical);
-        window.findChild<QTreeView *>(QStringLiteral("projectTreeView"))->expandAll();
-        capture(QStringLiteral("project.png"));
-
-        auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockInspection"));
-        dock->setFloating(true);
-        dock->move(window.geometry().right() - dock->width() - 80, window.geometry().top() + 120);
-        if (!waitFor([&] { return dock->isFloating() && dock->isVisible(); }, 5000))
-            fail("the dock did not float");
-        capture(QStringLiteral("floating-dock.png"));
-
+        if (!firstStart.isEmpty()) {
+            capture(QStringLiteral("first-start-%1-project.png").arg(firstStart));
+            const QJsonObject facts{
+                {"openedAt", rectJson(openedAt)},
+                {"available", rectJson(QGuiApplication::primaryScreen()->availableGeometry())},
+                {"central", tabs->width()},
+                {"consoles", window.findChild<QTabWidget *>(QStringLiteral("consoleTab"))->width()},
+            };
+            std::printf("%s\n", QJsonDocument(facts).toJson(QJsonDocument::Compact).constData());
+            std::fflush(stdout);
+        } else {
+            runAndCapture(window, node, pages);
+        }
         window.close();
     }
     host.sleepAll();

@@ -242,14 +242,15 @@ private slots:
         QFETCH(QString, colour);
         std::unique_ptr<QWidget> indicator(MainWindow::createAbiStatusWidget(nullptr));
         QCOMPARE(indicator->objectName(), QString("DockAbiStatus"));
-        const QString okStyle = "background-color: #3DDC5C;border-radius: 5px;";
-        QCOMPARE(circleStyle(indicator.get(), "DockAbiCircle"), okStyle);
-        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), okStyle);
+        // Before any run neither light has a verdict to show.
+        const QString startStyle = "background-color: #666666;border-radius: 5px;";
+        QCOMPARE(circleStyle(indicator.get(), "DockAbiCircle"), startStyle);
+        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), startStyle);
 
         const QString expected = QString("background-color: %1;border-radius: 5px;").arg(colour);
         MainWindow::setDockAbiStatus(indicator.get(), ok, neutral);
         QCOMPARE(circleStyle(indicator.get(), "DockAbiCircle"), expected);
-        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), okStyle);
+        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), startStyle);
         MainWindow::setDockStackStatus(indicator.get(), ok, neutral);
         QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), expected);
 

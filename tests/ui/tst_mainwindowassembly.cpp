@@ -10,9 +10,12 @@
 #include "windowhost.h"
 #include "zuhost.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -25,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -378,6 +382,66 @@ private slots:
             label->ensurePolished();
             QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 128, caption);
         }
+    }
+
+    // The dark theme reaches the widgets no rule used to: the labels and
+    // combo boxes of the Assembly dock and the help page, the tab bars, and
+    // disabled tool buttons.
+    void darkThemeRulesReachTheWidgets()
+    {
+        Fixture f;
+        f.openProject();
+        for (const char *caption : {"lblSegment", "label"}) {
+            auto *label = f.named<QLabel>(caption);
+            QVERIFY2(label, caption);
+            label->ensurePolished();
+            QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 160, caption);
+        }
+        for (const char *name : {"cmbSegments", "cmbSyntax", "comboSections"}) {
+            auto *combo = f.named<QComboBox>(name);
+            QVERIFY2(combo, name);
+            combo->ensurePolished();
+            QVERIFY2(combo->palette().color(QPalette::Base).lightness() < 64, name);
+            QVERIFY2(combo->palette().color(QPalette::Button).lightness() < 64, name);
+            QVERIFY2(combo->palette().color(QPalette::ButtonText).lightness() > 160, name);
+            combo->view()->ensurePolished();
+            QVERIFY2(combo->view()->palette().color(QPalette::Base).lightness() < 64, name);
+        }
+        const QList<QTabBar *> bars = f.window->findChildren<QTabBar *>();
+        QVERIFY(!bars.isEmpty());
+        for (QTabBar *bar : bars) {
+            bar->ensurePolished();
+            QVERIFY2(!bar->drawBase(), qPrintable(bar->parent()->objectName()));
+        }
+
+        // Disabled at start: Stop on the log tool bar, Project on the side one.
+        const auto brightness = [](const QIcon &icon, QIcon::Mode mode) {
+            const QImage image = icon.pixmap(QSize(18, 18), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    sum += qAlpha(image.pixel(x, y)) * qGray(image.pixel(x, y));
+            return sum;
+        };
+        auto *logBar = f.named<QToolBar>("logToolBar");
+        auto *sideBar = f.named<QToolBar>("mainToolBar");
+        auto *stop = qobject_cast<QToolButton *>(logBar->widgetForAction(f.action("actionStop")));
+        auto *run = qobject_cast<QToolButton *>(logBar->widgetForAction(f.action("actionRun")));
+        QVERIFY(stop && run);
+        f.action("actionStop")->setEnabled(false);
+        QVERIFY(!stop->isEnabled() && run->isEnabled());
+        // Drawn darker than an enabled neighbour, text included.
+        QVERIFY(brightness(stop->icon(), QIcon::Disabled) * 2 < brightness(run->icon(), QIcon::Normal));
+        QVERIFY(brightness(stop->icon(), QIcon::Disabled) * 2 < brightness(stop->icon(), QIcon::Normal));
+        stop->ensurePolished();
+        QVERIFY(stop->palette().color(QPalette::Disabled, QPalette::ButtonText).lightness() <
+                run->palette().color(QPalette::Active, QPalette::ButtonText).lightness() - 60);
+        QAction *project = f.nav("Project");
+        project->setEnabled(false);
+        auto *projectButton = qobject_cast<QToolButton *>(sideBar->widgetForAction(project));
+        QVERIFY(projectButton);
+        QVERIFY(brightness(projectButton->icon(), QIcon::Disabled) * 2 <
+                brightness(projectButton->icon(), QIcon::Normal));
     }
 
     void firstOpenKeepsExplorerAndDisassemblyInFront()

@@ -5,13 +5,15 @@
 #include "testenv.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
-
-const QSize screenSize(1280, 1024);
 
 QStringList warnings(const QByteArray &stderrText)
 {
@@ -32,32 +34,37 @@ bool oneColour(const QImage &image)
     return true;
 }
 
-} // namespace
-
-class TestMainWindowLook : public QObject
+QRect rectFrom(const QJsonValue &value)
 {
-    Q_OBJECT
+    const QJsonArray a = value.toArray();
+    return QRect(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(), a.at(3).toInt());
+}
 
-private slots:
-    void captures()
+// mainwindowshots on an Xvfb screen of that size, with a fresh home: no
+// saved geometry, no settings.
+struct Shots
+{
+    QProcess xvfb;
+    QTemporaryDir home;
+    QProcess shots;
+    QByteArray errors;
+    QByteArray output;
+    bool ended = false;
+
+    QString at(const char *sub) const { return home.path() + "/" + sub; }
+
+    bool run(const QSize &screen, const QStringList &arguments)
     {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            QSKIP("Xvfb is not installed");
-        for (const char *tool : {"clang", "ld.lld"})
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                QSKIP(qPrintable(QString(tool) + " is not installed"));
-
-        QProcess xvfb;
         xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                            QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), "-nolisten", "tcp"});
-        QVERIFY(xvfb.waitForStarted(5000));
+                            QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
+        if (!xvfb.waitForStarted(5000))
+            return false;
         QByteArray number;
         while (!number.contains('\n') && xvfb.waitForReadyRead(5000))
             number += xvfb.readAllStandardOutput();
-        QVERIFY2(!number.trimmed().isEmpty(), "Xvfb gave no display");
+        if (number.trimmed().isEmpty())
+            return false;
 
-        QTemporaryDir home;
-        const auto at = [&home](const char *sub) { return home.path() + "/" + sub; };
         QDir().mkpath(at("runtime"));
         QFile::setPermissions(at("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir().mkpath(at("tmp"));
@@ -78,32 +85,105 @@ private slots:
         env.remove("QT_QPA_PLATFORMTHEME");
         env.remove("XDG_CURRENT_DESKTOP");
 
-        const QString folder = QUORLIX_CAPTURE_DIR;
-        for (const char *name : {"welcome.png", "project.png", "floating-dock.png"})
-            QFile::remove(folder + "/" + name);
-        QProcess shots;
         shots.setProcessEnvironment(env);
-        shots.start(MAINWINDOWSHOTS_PATH, {folder, at("work")});
-        QVERIFY2(shots.waitForStarted(5000), qPrintable(shots.errorString()));
-        const bool ended = shots.waitForFinished(150000);
+        shots.start(MAINWINDOWSHOTS_PATH, QStringList{QUORLIX_CAPTURE_DIR, at("work")} + arguments);
+        if (!shots.waitForStarted(5000))
+            return false;
+        ended = shots.waitForFinished(150000);
         if (!ended)
             shots.kill();
         shots.waitForFinished(5000);
-        const QByteArray errors = shots.readAllStandardError();
+        errors = shots.readAllStandardError();
+        output = shots.readAllStandardOutput();
         xvfb.terminate();
         xvfb.waitForFinished(5000);
+        return true;
+    }
+};
 
-        QVERIFY2(ended, errors.constData());
-        QVERIFY2(shots.exitStatus() == QProcess::NormalExit, errors.constData());
-        QVERIFY2(shots.exitCode() == 0, errors.constData());
-        const QStringList found = warnings(errors);
+} // namespace
+
+class TestMainWindowLook : public QObject
+{
+    Q_OBJECT
+
+    void checkEnded(const Shots &s)
+    {
+        QVERIFY2(s.ended, s.errors.constData());
+        QVERIFY2(s.shots.exitStatus() == QProcess::NormalExit, s.errors.constData());
+        QVERIFY2(s.shots.exitCode() == 0, s.errors.constData());
+        const QStringList found = warnings(s.errors);
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
-        for (const char *name : {"welcome.png", "project.png", "floating-dock.png"}) {
-            const QImage image(folder + "/" + name);
-            QVERIFY2(!image.isNull(), name);
-            QCOMPARE(image.size(), screenSize);
-            QVERIFY2(!oneColour(image), name);
-        }
+    }
+
+    static void checkCapture(const QString &name, const QSize &size = QSize())
+    {
+        const QImage image(QString(QUORLIX_CAPTURE_DIR) + "/" + name);
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        if (size.isValid())
+            QCOMPARE(image.size(), size);
+        QVERIFY2(!oneColour(image), qPrintable(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            QSKIP("Xvfb is not installed");
+        for (const char *tool : {"clang", "ld.lld"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP(qPrintable(QString(tool) + " is not installed"));
+    }
+
+    void captures()
+    {
+        const QSize screenSize(1280, 1024);
+        const QStringList screens = {"welcome.png", "project.png", "floating-dock.png", "help.png"};
+        const QStringList closeUps = {"assembly-dock.png", "log-toolbar.png"};
+        for (const QString &name : screens + closeUps)
+            QFile::remove(QString(QUORLIX_CAPTURE_DIR) + "/" + name);
+        Shots s;
+        QVERIFY2(s.run(screenSize, {}), "Xvfb or mainwindowshots did not start");
+        checkEnded(s);
+        for (const QString &name : screens)
+            checkCapture(name, screenSize);
+        for (const QString &name : closeUps)
+            checkCapture(name);
+    }
+
+    // Without a saved geometry the window opens centred on the larger of
+    // its form's size and most of the screen, and the editor column keeps
+    // room to work once the docks show.
+    void firstStart_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void firstStart()
+    {
+        QFETCH(QSize, screen);
+        const QString name = QString("%1x%2").arg(screen.width()).arg(screen.height());
+        for (const QString &file : {"first-start-" + name + ".png", "first-start-" + name + "-project.png"})
+            QFile::remove(QString(QUORLIX_CAPTURE_DIR) + "/" + file);
+        Shots s;
+        QVERIFY2(s.run(screen, {"--first-start", name}), "Xvfb or mainwindowshots did not start");
+        checkEnded(s);
+        checkCapture("first-start-" + name + ".png", screen);
+        checkCapture("first-start-" + name + "-project.png", screen);
+
+        const QJsonObject facts = QJsonDocument::fromJson(s.output.trimmed()).object();
+        QVERIFY2(!facts.isEmpty(), s.output.constData());
+        const QRect available = rectFrom(facts["available"]);
+        const QRect opened = rectFrom(facts["openedAt"]);
+        QVERIFY2(available.contains(opened), s.output.constData());
+        QVERIFY2(opened.width() >= qMax(973, int(available.width() * 0.8)), s.output.constData());
+        QVERIFY2(opened.height() >= qMin(available.height(), qMax(706, int(available.height() * 0.8))),
+                 s.output.constData());
+        QVERIFY2(qAbs(opened.center().x() - available.center().x()) <= 2, s.output.constData());
+        QVERIFY2(qAbs(opened.center().y() - available.center().y()) <= 2, s.output.constData());
+        QVERIFY2(facts["central"].toInt() >= 560, s.output.constData());
+        QVERIFY2(facts["consoles"].toInt() >= 560, s.output.constData());
     }
 };
 

@@ -107,11 +107,12 @@ class TestMainWindowReactions : public QObject
             project()->getStore()->createFile(main->storeId + ".s", QString::fromUtf8(source));
         }
 
-        // Runs main.s as the run action does, and waits for its end.
-        void run()
+        // Runs main.s as the run action does, and waits for its end. An
+        // entry symbol runs from it instead of the one the analysis finds.
+        void run(const QString &symbol = QString())
         {
             QSignalSpy finished(controller<ExecutionController>(), &ExecutionController::executionFinished);
-            QVERIFY(controller<ExecutionController>()->execute(main, true, QString()));
+            QVERIFY(controller<ExecutionController>()->execute(main, symbol.isEmpty(), symbol));
             QVERIFY2(QTest::qWaitFor([&] { return finished.count() > 0; }, 60000),
                      qPrintable(pane("compileOutput") + pane("appOutput")));
         }
@@ -273,6 +274,89 @@ private slots:
         // Idle again: the run actions are back.
         QVERIFY(f.named<QAction>("actionRun")->isEnabled());
         QVERIFY(!f.named<QAction>("actionStop")->isEnabled());
+    }
+
+    // A run that ends without a verdict leaves no light green and says in
+    // the status line, in the error colour, how it ended.
+    void runWithoutVerdict_data()
+    {
+        QTest::addColumn<QString>("runnerArgs");
+        QTest::addColumn<int>("watchdogMs");
+        QTest::addColumn<QString>("entry"); // empty: found by the runner
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("status");
+        const QByteArray loop = ".text\n.globl main\nmain:\n  b main\n";
+        QTest::newRow("crash") << "" << 4500 << ""
+                               << QByteArray(".text\n.globl main\nmain:\n  mov x1, sp\n  add x1, x1, #1\n"
+                                             "  ldxr x0, [x1]\n  ret\n")
+                               << "Crash du programme : Bus Error";
+        QTest::newRow("watchdog") << "--time-limit=10000" << 500 << "" << loop
+                                  << "Execution limit exceeded: Runner process terminated.";
+        QTest::newRow("runner time limit")
+            << "--time-limit=300" << 4500 << "" << loop << "Le programme s'est terminé avec le code : 124";
+        // An entry symbol the program does not define: the runner refuses it.
+        QTest::newRow("refused") << "" << 4500 << "nosuch" << QByteArray(".text\n.globl main\nmain:\n  ret\n")
+                                 << "Le programme s'est terminé avec le code : 2";
+    }
+    void runWithoutVerdict()
+    {
+        QFETCH(QString, runnerArgs);
+        QFETCH(int, watchdogMs);
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, status);
+        Fixture f;
+        // Neutral from the start, and again once a project opens.
+        QCOMPARE(f.light("DockAbiCircle"), neutralLight);
+        QCOMPARE(f.light("DockStackCircle"), neutralLight);
+        ProjectConfig config = aarch64();
+        config.customRunnerArgs = runnerArgs;
+        config.watchdogMs = watchdogMs;
+        f.open(source, config);
+        QCOMPARE(f.light("DockAbiCircle"), neutralLight);
+        QCOMPARE(f.light("DockStackCircle"), neutralLight);
+        // As a previous good run leaves them.
+        QWidget *regs = f.named<QDockWidget>("dockRegs");
+        MainWindow::setDockAbiStatus(regs, true, false);
+        MainWindow::setDockStackStatus(regs, true, false);
+        emit f.controller<BuildController>()->buildFinished(true);
+        f.window->resize(1280, 800);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+
+        f.run(entry);
+        const QString consoles = f.pane("appOutput") + "\n" + f.pane("terminalOutput");
+        QVERIFY2(f.light("DockAbiCircle") == neutralLight, qPrintable(consoles));
+        QVERIFY2(f.light("DockStackCircle") == neutralLight, qPrintable(consoles));
+        auto *statusText = f.named<QLabel>("lblStatusText");
+        QVERIFY2(statusText->text().startsWith(status), qPrintable(statusText->text() + "\n" + consoles));
+        QCOMPARE(f.named<QWidget>("customStatusBar")->property("status").toString(), QString("error"));
+        // The whole text shows, in the font the error rule gives it.
+        QTRY_VERIFY2(statusText->width() >= statusText->fontMetrics().horizontalAdvance(statusText->text()),
+                     qPrintable(QString("%1 < %2")
+                                    .arg(statusText->width())
+                                    .arg(statusText->fontMetrics().horizontalAdvance(statusText->text()))));
+
+        // Another project: neutral until its own run.
+        MainWindow::setDockAbiStatus(regs, true, false);
+        MainWindow::setDockStackStatus(regs, true, false);
+        const QString folder = f.project()->getProjectPath();
+        QVERIFY(f.project()->closeProject());
+        QVERIFY(f.project()->openProject(folder));
+        QCOMPARE(f.light("DockAbiCircle"), neutralLight);
+        QCOMPARE(f.light("DockStackCircle"), neutralLight);
+    }
+
+    // A normal end through a system call gives no verdict either, but is no error.
+    void exitThroughSystemCallIsNoError()
+    {
+        Fixture f;
+        f.open(".text\n.globl main\nmain:\n  mov x0, #0\n  mov x8, #93\n  svc #0\n");
+        emit f.controller<BuildController>()->buildFinished(true);
+        f.run();
+        QCOMPARE(f.light("DockAbiCircle"), neutralLight);
+        QCOMPARE(f.light("DockStackCircle"), neutralLight);
+        QCOMPARE(f.named<QWidget>("customStatusBar")->property("status").toString(), QString("normal"));
     }
 
     void realCrashSelectsItsRow()

@@ -17,6 +17,10 @@
 
 #include <csignal>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testenv::readFile;
 using testenv::writeFile;
 
@@ -275,6 +279,51 @@ private slots:
         errors = terminate(next, errors);
         QCOMPARE(next.exitStatus(), QProcess::NormalExit);
         QCOMPARE(next.exitCode(), 0);
+    }
+
+    // Another user's instance (another home, the same machine and key file
+    // folder) does not make this user's start a second instance.
+    void anotherUsersInstanceDoesNotBlock()
+    {
+        if (::geteuid() != 0)
+            QSKIP("starting a program as another user needs root");
+        const uid_t other = 65534; // nobody
+        Home otherHome;
+        acceptAgreement(otherHome);
+        prepareHome(otherHome);
+        // The other user reaches the bundle and shares the key file folder.
+        for (const QString &folder : {work.path(), bundle, bundle + "/bin", bundle + "/PlugIns", bundle + "/Resources"})
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ::chmod(QFile::encodeName(tmpDir).constData(), 01777);
+        ::chmod(QFile::encodeName(otherHome.path()).constData(), 0755);
+        QProcess chown;
+        chown.start("chown", {"-R", QString("%1:%1").arg(other), otherHome.path()});
+        QVERIFY(chown.waitForFinished(10000) && chown.exitCode() == 0);
+
+        QProcess theirs;
+        theirs.setProcessEnvironment(environment(otherHome));
+        theirs.setChildProcessModifier([other] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(other) != 0 || ::setuid(other) != 0)
+                ::_exit(127);
+        });
+        theirs.start(bundle + "/bin/QUORLIX", {});
+        QVERIFY2(theirs.waitForStarted(5000), qPrintable(theirs.errorString()));
+        const QString theirKey = ApplicationStartup::singleInstanceKeyFor(other);
+        QVERIFY(QTest::qWaitFor([&] { return ApplicationStartup::anotherInstanceRunning(theirKey); }, 15000));
+
+        Home home;
+        acceptAgreement(home);
+        QProcess mine;
+        start(mine, home);
+        // A refused start never gets as far as the fonts.
+        QByteArray errors;
+        QVERIFY2(waitForOutput(mine, "StyleManager initialisé", errors), errors.constData());
+        QVERIFY(waitForWindow(mine));
+        QVERIFY(ApplicationStartup::anotherInstanceRunning(theirKey));
+        terminate(mine, errors);
+        QCOMPARE(mine.exitCode(), 0);
+        terminate(theirs);
+        QCOMPARE(theirs.exitCode(), 0);
     }
 
     void refusedAgreementEndsBeforeLoading()

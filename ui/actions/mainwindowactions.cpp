@@ -80,18 +80,22 @@ void MainWindow::buildDockChrome()
 
 void MainWindow::buildLogToolBar()
 {
-    ui->actionBuild->setIcon(QIcon(QStringLiteral(":/icons/ic_build.svg")));
-    ui->actionRun->setIcon(QIcon(QStringLiteral(":/icons/ic_start.svg")));
-    ui->actionStop->setIcon(QIcon(QStringLiteral(":/icons/ic_stop.svg")));
-    ui->actionClean->setIcon(QIcon(QStringLiteral(":/icons/ic_eraser.svg")));
+    const QSize iconSize(18, 18);
+    const auto icon = [iconSize](const char *path) {
+        return withDimmedDisabledMode(QIcon(QString::fromLatin1(path)), iconSize);
+    };
+    ui->actionBuild->setIcon(icon(":/icons/ic_build.svg"));
+    ui->actionRun->setIcon(icon(":/icons/ic_start.svg"));
+    ui->actionStop->setIcon(icon(":/icons/ic_stop.svg"));
+    ui->actionClean->setIcon(icon(":/icons/ic_eraser.svg"));
     ui->actionStop->setEnabled(false);
-    auto *projectSettings = new QAction(QIcon(QStringLiteral(":/icons/ic_settings.svg")), tr("Settings"), this);
+    auto *projectSettings = new QAction(icon(":/icons/ic_settings.svg"), tr("Settings"), this);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(UiConstants::logToolBarName);
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(QSize(18, 18));
+    bar->setIconSize(iconSize);
     bar->setFixedHeight(50);
     bar->addAction(ui->actionClean);
     bar->addAction(ui->actionBuild);
@@ -173,18 +177,19 @@ void MainWindow::buildSideToolBar()
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::LeftToolBarArea, bar);
 
-    const QColor white(Qt::white);
     const QSize size(24, 24);
-    QAction *home = bar->addAction(tintedSvgIcon(QStringLiteral(":/icons/ic_home_tb.svg"), white, size), tr("Home"));
+    const auto white = [size](const char *path) {
+        return withDimmedDisabledMode(tintedSvgIcon(QString::fromLatin1(path), Qt::white, size), size);
+    };
+    QAction *home = bar->addAction(white(":/icons/ic_home_tb.svg"), tr("Home"));
     home->setProperty(UiConstants::pageTypeProperty, int(UiConstants::WelcomePage));
     home->setProperty(UiConstants::alwaysEnabledProperty, true);
-    QAction *project =
-        bar->addAction(tintedSvgIcon(QStringLiteral(":/icons/ic_folder_code_tb.svg"), white, size), tr("Project"));
+    QAction *project = bar->addAction(white(":/icons/ic_folder_code_tb.svg"), tr("Project"));
     project->setProperty(UiConstants::pageTypeProperty, int(UiConstants::ProjectPage));
     auto *spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     bar->addWidget(spacer);
-    QAction *help = bar->addAction(tintedSvgIcon(QStringLiteral(":/icons/ic_help_tb.svg"), white, size), tr("Help"));
+    QAction *help = bar->addAction(white(":/icons/ic_help_tb.svg"), tr("Help"));
     help->setProperty(UiConstants::pageTypeProperty, int(UiConstants::HelpPage));
     help->setProperty(UiConstants::alwaysEnabledProperty, true);
     QAction *toolchain = bar->addAction(QIcon(QStringLiteral(":/icons/ic_toolchain.svg")), tr("Settings"));

@@ -114,8 +114,9 @@ QWidget *MainWindow::createAbiStatusWidget(QWidget *parent)
     layout->addWidget(circle(UiConstants::dockStackCircleName));
     layout->addWidget(caption(UiConstants::dockStackLabelName, QStringLiteral("STACK")));
 
-    setDockAbiStatus(widget, true, false);
-    setDockStackStatus(widget, true, false);
+    // No run, no verdict.
+    setDockAbiStatus(widget, false, true);
+    setDockStackStatus(widget, false, true);
     return widget;
 }
 

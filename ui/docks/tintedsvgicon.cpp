@@ -18,3 +18,20 @@ QIcon tintedSvgIcon(const QString &svgPath, const QColor &colour, const QSize &l
     painter.end();
     return QIcon(pixmap);
 }
+
+QIcon withDimmedDisabledMode(const QIcon &icon, const QSize &logicalSize)
+{
+    const QPixmap normal = icon.pixmap(logicalSize * 2);
+    if (normal.isNull())
+        return icon;
+    QPixmap dimmed(normal.size());
+    dimmed.fill(Qt::transparent);
+    QPainter painter(&dimmed);
+    painter.setOpacity(0.3);
+    painter.drawPixmap(0, 0, normal);
+    painter.end();
+    QIcon result;
+    result.addPixmap(normal, QIcon::Normal);
+    result.addPixmap(dimmed, QIcon::Disabled);
+    return result;
+}

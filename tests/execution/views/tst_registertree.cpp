@@ -6,6 +6,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 // The register tree built from CPU states: rows, colours, readings and the
 // two status signals.
 class TestRegisterTree : public QObject
@@ -35,8 +38,9 @@ namespace {
 const QColor blue(86, 156, 214);
 const QColor red(255, 95, 86);
 const QColor redBack(255, 95, 86, 40);
-const QColor grey(120, 120, 120);
 const QColor greyBack(200, 200, 200, 30);
+// The dark sheet's tree background, under every row's band.
+const QColor treeBase(0x1E, 0x1E, 0x1E);
 const QColor green(16, 185, 129);
 const QColor clear(170, 170, 170);
 
@@ -62,6 +66,27 @@ QColor fg(QTreeWidgetItem *item, int column)
 QColor bg(QTreeWidgetItem *item, int column)
 {
     return item->background(column).color();
+}
+
+QColor over(const QColor &top, const QColor &base)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](int t, int b) { return int(t * a + b * (1 - a) + 0.5); };
+    return QColor(mix(top.red(), base.red()), mix(top.green(), base.green()), mix(top.blue(), base.blue()));
+}
+
+double luminance(const QColor &c)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The contrast ratio of text on a row, as accessibility guidelines measure it (4.5 reads as body text).
+double contrast(QTreeWidgetItem *row, int column)
+{
+    const double text = luminance(over(fg(row, column), treeBase));
+    const double back = luminance(over(bg(row, column), treeBase));
+    return (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
 }
 
 // A full state as a normal end builds it, from report lines.
@@ -169,8 +194,10 @@ void TestRegisterTree::colours()
         QTreeWidgetItem *row = gpr->child(i);
         for (int c = 0; c < 2; ++c) {
             if (grey) {
-                QCOMPARE(fg(row, c), ::grey);
                 QCOMPARE(bg(row, c), greyBack);
+                QVERIFY2(contrast(row, c) >= 4.5, qPrintable(QString::number(contrast(row, c))));
+                // Not the colour of a judged value.
+                QVERIFY(fg(row, c) != blue);
             } else if (row->text(0) == redRow) {
                 QCOMPARE(fg(row, c), red);
                 QCOMPARE(bg(row, c), redBack);
