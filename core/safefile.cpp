@@ -1,6 +1,7 @@
 #include "safefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -275,6 +276,28 @@ bool isRegularFile(const QString &path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isOwnFolder(const QString &root, const QString &folder, bool rootItself)
+{
+    if (root.isEmpty() || folder.isEmpty() || !QFileInfo(root).isDir())
+        return false;
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString relative = QDir(base).relativeFilePath(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    if (relative.isEmpty() || relative == QLatin1String("."))
+        return rootItself;
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+        return false;
+    QString path = base;
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return errno == ENOENT;
+        if (!S_ISDIR(info.st_mode))
+            return false;
+    }
+    return true;
 }
 
 } // namespace SafeFile

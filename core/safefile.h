@@ -39,4 +39,11 @@ bool read(const QString &path, QByteArray *bytes, QString *error = nullptr, qint
 // The path names a regular file (after links), checked without opening it.
 bool isRegularFile(const QString &path);
 
+// Whether folder is a real folder of root's own: a path strictly inside root
+// (or root itself when rootItself is set) whose every part below root is a
+// folder and not a link, so that nothing done there lands outside root. Parts
+// that do not exist yet pass: the caller creates them. root must be an
+// existing folder; how it is reached (links included) is the user's choice.
+bool isOwnFolder(const QString &root, const QString &folder, bool rootItself = false);
+
 } // namespace SafeFile
