@@ -148,6 +148,46 @@ private slots:
         QCOMPARE(fileIdentity(layout.deployed()), after);
     }
 
+    // Quitting stops a check wherever it stands: a runner is never repaired
+    // on a comparison that was cut short, and a repair already begun is whole.
+    void cancelledCheckTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("sound") << "sound";
+        QTest::newRow("altered") << "altered";
+    }
+    void cancelledCheckTouchesNothing()
+    {
+        QFETCH(QString, how);
+        // Cancel at the first look, then the second, and so on, until a check
+        // runs to its end.
+        for (int looks = 0; looks < 10000; ++looks) {
+            Layout layout;
+            installRunner(layout.bundle() + "/runner_v2");
+            if (how == "sound")
+                installRunner(layout.deployed());
+            else
+                damage(layout, how);
+            const QByteArray before = fileIdentity(layout.deployed());
+            int asked = 0;
+            const RunnerCheck check(layout.app(), layout.bundle(), [&] { return ++asked > looks; });
+            const RunnerCheck::Result result = check.check("core", "runner_v2");
+            if (!result.cancelled) {
+                QVERIFY2(looks > 2, "the check looks between its reads and hash slices");
+                QVERIFY(result.sound);
+                QCOMPARE(result.repaired, how == "altered");
+                return;
+            }
+            QVERIFY(!result.sound);
+            QCOMPARE(RunnerCheck::reply(result).value("success"), QVariant(false));
+            if (result.repaired)
+                QCOMPARE(readFile(layout.deployed()), runnerBytes);
+            else
+                QCOMPARE(fileIdentity(layout.deployed()), before);
+        }
+        QFAIL("the check never ran to its end");
+    }
+
     void withoutBundleRunner_data()
     {
         QTest::addColumn<QString>("how");
