@@ -96,9 +96,7 @@ QVariant zubridgeimpl::route(const QString &channel, const QVariant &data)
     if (executing.contains(moduleId)) {
         // A module that asks for its own service from its job (directly or
         // through another module) would otherwise recurse without end.
-        QMetaObject::invokeMethod(
-            this, [this, moduleId, action, payload] { executeQueued(moduleId, action, payload); },
-            Qt::QueuedConnection);
+        queueExecute(moduleId, action, payload);
         return jobUuid;
     }
     execute(module, moduleId, action, payload);
@@ -110,6 +108,12 @@ void zubridgeimpl::execute(zumodule *module, const QString &moduleId, const QStr
     executing.insert(moduleId);
     const auto done = qScopeGuard([this, &moduleId] { executing.remove(moduleId); });
     module->execute(action, payload);
+}
+
+void zubridgeimpl::queueExecute(const QString &moduleId, const QString &action, const QVariantMap &payload)
+{
+    QMetaObject::invokeMethod(
+        this, [this, moduleId, action, payload] { executeQueued(moduleId, action, payload); }, Qt::QueuedConnection);
 }
 
 void zubridgeimpl::executeQueued(const QString &moduleId, const QString &action, const QVariantMap &payload)
@@ -124,9 +128,7 @@ void zubridgeimpl::executeQueued(const QString &moduleId, const QString &action,
         return;
     }
     if (executing.contains(moduleId)) {
-        QMetaObject::invokeMethod(
-            this, [this, moduleId, action, payload] { executeQueued(moduleId, action, payload); },
-            Qt::QueuedConnection);
+        queueExecute(moduleId, action, payload);
         return;
     }
     execute(module, moduleId, action, payload);

@@ -58,6 +58,7 @@ private:
 
     QVariant route(const QString &channel, const QVariant &data);
     void execute(zumodule *module, const QString &moduleId, const QString &action, const QVariantMap &payload);
+    void queueExecute(const QString &moduleId, const QString &action, const QVariantMap &payload);
     void executeQueued(const QString &moduleId, const QString &action, const QVariantMap &payload);
     QVariant openTransaction(const QString &startChannel, const QVariantMap &job, const QVariantMap &request);
 
