@@ -238,7 +238,8 @@ bool keepBackup(const QString &target, const QString &backup, QString *error)
     return copy(target, backup, {}, Durability::Flushed, error);
 }
 
-bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize)
+bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize,
+          const std::function<bool()> &cancelled)
 {
     struct stat info;
     Descriptor in(openRegular(path, &info, error));
@@ -251,6 +252,10 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
     QByteArray content;
     char buffer[65536];
     for (;;) {
+        if (cancelled && cancelled()) {
+            setError(error, Text::tr("Lecture de « %1 » interrompue.").arg(path));
+            return false;
+        }
         const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;

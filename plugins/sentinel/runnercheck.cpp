@@ -114,14 +114,15 @@ QString RunnerCheck::fault(const QString &path, const QString &reference) const
     if (!(info.permissions() & QFileDevice::ExeOwner))
         return tr("non exécutable");
     QByteArray bytes;
-    if (!SafeFile::read(path, &bytes, nullptr, maxRunnerSize))
+    const auto stop = [this] { return isCancelled(); };
+    if (!SafeFile::read(path, &bytes, nullptr, maxRunnerSize, stop))
         return tr("illisible");
     const QString notExecutable = executableFault(bytes);
     if (!notExecutable.isEmpty())
         return notExecutable;
     if (!reference.isEmpty() && !isCancelled()) {
         QByteArray expected;
-        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize)) {
+        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize, stop)) {
             const QByteArray mine = digest(bytes);
             if (!isCancelled() && mine != digest(expected) && !isCancelled())
                 return tr("différent de celui de l'application");

@@ -167,6 +167,29 @@ private slots:
         QVERIFY(error.contains("trop volumineux"));
     }
 
+    void readStopsWhenCancelled_data()
+    {
+        QTest::addColumn<int>("blocksBeforeCancel");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("after a block") << 1 << false;
+        QTest::newRow("never") << 1000 << true;
+    }
+    void readStopsWhenCancelled()
+    {
+        QFETCH(int, blocksBeforeCancel);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("f"), QByteArray(300000, 'a'));
+        int asked = 0;
+        QByteArray bytes = "untouched";
+        QString error;
+        QCOMPARE(SafeFile::read(dir.filePath("f"), &bytes, &error, -1, [&] { return asked++ >= blocksBeforeCancel; }),
+                 read);
+        QCOMPARE(bytes.size(), read ? 300000 : 9);
+        QCOMPARE(error.contains("interrompue"), !read);
+    }
+
     void backupKeepsThePreviousContent()
     {
         QTemporaryDir dir;

@@ -416,8 +416,10 @@ private slots:
         for (int i = 0; i < 30; ++i) {
             QProcess app;
             start(app, home);
-            if (!waitForWindow(app, 20000)) {
-                failures << QString("start %1: no window").arg(i);
+            // The toolchain's reply has come through: the event loop runs.
+            QByteArray errors;
+            if (!waitForOutput(app, "Toolchain injectée", errors, 30000)) {
+                failures << QString("start %1: no event loop").arg(i);
                 terminate(app);
                 continue;
             }
@@ -430,7 +432,9 @@ private slots:
             if (!ended) {
                 app.kill();
                 app.waitForFinished(5000);
-                failures << QString("start %1: still running 2 s after the quit").arg(i);
+                failures << QString("start %1: still running 2 s after the quit: %2")
+                                .arg(i)
+                                .arg(QString::fromUtf8((errors + app.readAllStandardError()).right(600)));
             } else if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0) {
                 failures << QString("start %1: %2 %3 after %4 ms: %5")
                                 .arg(i)

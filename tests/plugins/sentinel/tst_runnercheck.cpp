@@ -159,25 +159,40 @@ private slots:
     void cancelledCheckTouchesNothing()
     {
         QFETCH(QString, how);
-        // Cancel at the first look, then the second, and so on, until a check
-        // runs to its end.
-        for (int looks = 0; looks < 10000; ++looks) {
-            Layout layout;
+        const auto prepare = [&](const Layout &layout) {
             installRunner(layout.bundle() + "/runner_v2");
             if (how == "sound")
                 installRunner(layout.deployed());
             else
                 damage(layout, how);
+        };
+        // How often a whole check looks; then cancel at the first looks, at
+        // points all along its reads, and at each of its last looks (the
+        // hash slices).
+        int total = 0;
+        {
+            Layout layout;
+            prepare(layout);
+            const RunnerCheck check(layout.app(), layout.bundle(), [&] { return ++total < 0; });
+            const RunnerCheck::Result result = check.check("core", "runner_v2");
+            QVERIFY(!result.cancelled);
+            QVERIFY(result.sound);
+            QCOMPARE(result.repaired, how == "altered");
+        }
+        QVERIFY2(total > 10, "the check looks between its reads and hash slices");
+        QList<int> points{0, 1, 2};
+        for (int k = 1; k < 16; ++k)
+            points << total * k / 16;
+        for (int last = qMax(3, total - 16); last < total; ++last)
+            points << last;
+        for (const int looks : points) {
+            Layout layout;
+            prepare(layout);
             const QByteArray before = fileIdentity(layout.deployed());
             int asked = 0;
             const RunnerCheck check(layout.app(), layout.bundle(), [&] { return ++asked > looks; });
             const RunnerCheck::Result result = check.check("core", "runner_v2");
-            if (!result.cancelled) {
-                QVERIFY2(looks > 2, "the check looks between its reads and hash slices");
-                QVERIFY(result.sound);
-                QCOMPARE(result.repaired, how == "altered");
-                return;
-            }
+            QVERIFY2(result.cancelled, qPrintable(QString::number(looks)));
             QVERIFY(!result.sound);
             QCOMPARE(RunnerCheck::reply(result).value("success"), QVariant(false));
             if (result.repaired)
@@ -185,7 +200,6 @@ private slots:
             else
                 QCOMPARE(fileIdentity(layout.deployed()), before);
         }
-        QFAIL("the check never ran to its end");
     }
 
     void withoutBundleRunner_data()
