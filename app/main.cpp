@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTranslator>
 
@@ -68,6 +69,13 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     zuhost host(nullptr);
+    // Whatever way main ends, a plug-in job still running (one started after
+    // the window put the plug-ins to sleep, or by the agreement's window) is
+    // stopped and joined while the host and its bus still exist.
+    const auto releasePlugins = qScopeGuard([&host] {
+        if (!host.modules.isEmpty())
+            host.sleepAll();
+    });
     zuhost::deployDeliveredPlugins();
 
     if (!store.value(QStringLiteral("license_v3_accepted"), false).toBool()) {

@@ -7,6 +7,7 @@
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
+#include "safefile.h"
 #include "settingscontroller.h"
 #include "targetvocabulary.h"
 
@@ -166,22 +167,9 @@ ProjectNode *BuildController::buildTreeFolder() const
 // received project may link it to the user's home).
 QString BuildController::buildFolderRefusal() const
 {
-    const QString projectPath = project ? QDir::cleanPath(project->getProjectPath()) : QString();
     const QString dir = buildDirectory();
-    if (projectPath.isEmpty())
-        return dir;
-    const QString relative = QDir(projectPath).relativeFilePath(dir);
-    if (relative.isEmpty() || relative == QLatin1String(".") || relative == QLatin1String("..") ||
-        relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
-        return dir;
-    QString path = projectPath;
-    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        path += QLatin1Char('/') + part;
-        const QFileInfo info(path);
-        if (info.isSymLink() || (info.exists() && !info.isDir()))
-            return dir;
-    }
-    return QString();
+    const QString projectPath = project ? project->getProjectPath() : QString();
+    return SafeFile::isOwnFolder(projectPath, dir) ? QString() : dir;
 }
 
 bool BuildController::cleanBuildDirectory()

@@ -1,6 +1,7 @@
 #include "safefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -237,7 +238,8 @@ bool keepBackup(const QString &target, const QString &backup, QString *error)
     return copy(target, backup, {}, Durability::Flushed, error);
 }
 
-bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize)
+bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize,
+          const std::function<bool()> &cancelled)
 {
     struct stat info;
     Descriptor in(openRegular(path, &info, error));
@@ -250,6 +252,10 @@ bool read(const QString &path, QByteArray *bytes, QString *error, qint64 maxSize
     QByteArray content;
     char buffer[65536];
     for (;;) {
+        if (cancelled && cancelled()) {
+            setError(error, Text::tr("Lecture de « %1 » interrompue.").arg(path));
+            return false;
+        }
         const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -275,6 +281,28 @@ bool isRegularFile(const QString &path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isOwnFolder(const QString &root, const QString &folder, bool rootItself)
+{
+    if (root.isEmpty() || folder.isEmpty() || !QFileInfo(root).isDir())
+        return false;
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString relative = QDir(base).relativeFilePath(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    if (relative.isEmpty() || relative == QLatin1String("."))
+        return rootItself;
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+        return false;
+    QString path = base;
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return errno == ENOENT;
+        if (!S_ISDIR(info.st_mode))
+            return false;
+    }
+    return true;
 }
 
 } // namespace SafeFile

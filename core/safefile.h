@@ -4,6 +4,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 // Replacing and reading files that other people's folders may hold.
 //
 // A replaced file is never missing nor half written: the new content goes to
@@ -34,9 +36,19 @@ bool keepBackup(const QString &target, const QString &backup, QString *error = n
 
 // Reads a whole regular file. A named pipe, a device or a folder is refused
 // without blocking; so is a file larger than maxSize (when not negative).
-bool read(const QString &path, QByteArray *bytes, QString *error = nullptr, qint64 maxSize = -1);
+// cancelled, when given, is asked between blocks: true stops the read, which
+// then fails.
+bool read(const QString &path, QByteArray *bytes, QString *error = nullptr, qint64 maxSize = -1,
+          const std::function<bool()> &cancelled = {});
 
 // The path names a regular file (after links), checked without opening it.
 bool isRegularFile(const QString &path);
+
+// Whether folder is a real folder of root's own: a path strictly inside root
+// (or root itself when rootItself is set) whose every part below root is a
+// folder and not a link, so that nothing done there lands outside root. Parts
+// that do not exist yet pass: the caller creates them. root must be an
+// existing folder; how it is reached (links included) is the user's choice.
+bool isOwnFolder(const QString &root, const QString &folder, bool rootItself = false);
 
 } // namespace SafeFile

@@ -6,6 +6,7 @@
 #include "plugindeployment.h"
 #include "projectcontroller.h"
 #include "projectnode.h"
+#include "safefile.h"
 #include "zuhost.h"
 
 #include <QCryptographicHash>
@@ -231,12 +232,22 @@ void ExecutionController::launchRunner(const QString &programPath, const QString
     }
     connect(process, &QProcess::finished, timer, &QObject::deleteLater);
 
-    QString workFolder = projectController->getProjectPath();
+    // The runner confines the program to its working folder: a Work folder
+    // that a received project links elsewhere would let it act out there.
+    const QString projectFolder = projectController->getProjectPath();
+    QString workFolder = projectFolder;
     if (config.useSandbox) {
         workFolder += QLatin1Char('/') + ProjectController::workFolderName();
-        QDir().mkpath(workFolder);
-        log(LogLevel::INF, tr("Exécution isolée (Sandbox active)."));
+        if (SafeFile::isOwnFolder(projectFolder, workFolder))
+            QDir().mkpath(workFolder);
     }
+    if (!SafeFile::isOwnFolder(projectFolder, workFolder, true) || !QFileInfo(workFolder).isDir()) {
+        log(LogLevel::ERR, tr("Dossier d'exécution refusé : %1").arg(QDir::toNativeSeparators(workFolder)));
+        discardWatchdog();
+        return;
+    }
+    if (config.useSandbox)
+        log(LogLevel::INF, tr("Exécution isolée (Sandbox active)."));
     process->setWorkingDirectory(workFolder);
 
     QString runnerPath =

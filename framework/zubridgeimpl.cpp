@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -92,8 +93,45 @@ QVariant zubridgeimpl::route(const QString &channel, const QVariant &data)
         return {};
     const QString jobUuid = newUuid();
     payload.insert(QStringLiteral("uuid"), jobUuid);
-    module->execute(action, payload);
+    if (executing.contains(moduleId)) {
+        // A module that asks for its own service from its job (directly or
+        // through another module) would otherwise recurse without end.
+        queueExecute(moduleId, action, payload);
+        return jobUuid;
+    }
+    execute(module, moduleId, action, payload);
     return jobUuid;
+}
+
+void zubridgeimpl::execute(zumodule *module, const QString &moduleId, const QString &action, const QVariantMap &payload)
+{
+    executing.insert(moduleId);
+    const auto done = qScopeGuard([this, &moduleId] { executing.remove(moduleId); });
+    module->execute(action, payload);
+}
+
+void zubridgeimpl::queueExecute(const QString &moduleId, const QString &action, const QVariantMap &payload)
+{
+    QMetaObject::invokeMethod(
+        this, [this, moduleId, action, payload] { executeQueued(moduleId, action, payload); }, Qt::QueuedConnection);
+}
+
+void zubridgeimpl::executeQueued(const QString &moduleId, const QString &action, const QVariantMap &payload)
+{
+    zumodule *module = host ? host->loadedModule(moduleId) : nullptr;
+    if (!module || !module->isReady()) {
+        // Gone or asleep meanwhile: the requester hears it now rather than at the time-out.
+        onJobFinished(QVariantMap{{QStringLiteral("uuid"), payload.value(QStringLiteral("uuid"))},
+                                  {QStringLiteral("success"), false},
+                                  {QStringLiteral("error"), QStringLiteral("Module indisponible")},
+                                  {QStringLiteral("payload"), QVariant()}});
+        return;
+    }
+    if (executing.contains(moduleId)) {
+        queueExecute(moduleId, action, payload);
+        return;
+    }
+    execute(module, moduleId, action, payload);
 }
 
 QVariant zubridgeimpl::openTransaction(const QString &startChannel, const QVariantMap &job, const QVariantMap &request)

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -56,6 +57,9 @@ private:
     using Handler = QVariant (zubridgeimpl::*)(const QVariant &);
 
     QVariant route(const QString &channel, const QVariant &data);
+    void execute(zumodule *module, const QString &moduleId, const QString &action, const QVariantMap &payload);
+    void queueExecute(const QString &moduleId, const QString &action, const QVariantMap &payload);
+    void executeQueued(const QString &moduleId, const QString &action, const QVariantMap &payload);
     QVariant openTransaction(const QString &startChannel, const QVariantMap &job, const QVariantMap &request);
 
     QVariant onCriticalUpdate(const QVariant &data);
@@ -71,5 +75,8 @@ private:
     zuhost *host;
     QMap<QString, Handler> handlers;
     QMap<QString, PendingRequest> pending;
+    // Modules whose execute() is on the stack: a request routed to one of
+    // them again waits for the event loop instead of recursing.
+    QSet<QString> executing;
     std::function<qint64()> now;
 };

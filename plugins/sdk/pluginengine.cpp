@@ -15,6 +15,7 @@ PluginEngine::PluginEngine(const PluginIdentity &identity, QObject *parent) : zu
 PluginEngine::~PluginEngine()
 {
     // A job still running would call into a destroyed object.
+    stopping = true;
     for (QFuture<void> &job : jobs)
         job.waitForFinished();
 }
@@ -67,6 +68,7 @@ void PluginEngine::sleep()
 {
     if (!bridge)
         return;
+    stopping = true;
     for (QFuture<void> &job : jobs)
         job.waitForFinished();
     jobs.clear();

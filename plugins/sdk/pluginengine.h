@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+
 // Identity a plug-in is built with; quorlix_add_plugin() generates it as
 // quorlixPluginIdentity() in "quorlixplugin.h".
 struct PluginIdentity
@@ -61,6 +63,11 @@ protected:
     QWidget *view = nullptr;
     QList<QFuture<void>> jobs;
 
+    // True once the host puts the plug-in to sleep (the application quits):
+    // a job with nothing left to save stops at its next look and returns
+    // nothing. Any thread may read it.
+    bool isStopping() const { return stopping.load(std::memory_order_relaxed); }
+
 private slots:
     void onDataPosted(const QString &channel, const QVariant &data);
 
@@ -80,4 +87,5 @@ private:
 
     PluginIdentity identity;
     QMap<QString, Callback> pending;
+    std::atomic<bool> stopping{false};
 };

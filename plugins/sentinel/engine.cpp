@@ -21,9 +21,13 @@ QVariant engine::request(const QVariant &data)
 {
     const QVariantMap job = data.toMap();
     const QVariantMap fields = job.value(QStringLiteral("data")).toMap();
-    const RunnerCheck check(job.value(QStringLiteral("appPath")).toString(), bundlePlugins);
+    const RunnerCheck check(job.value(QStringLiteral("appPath")).toString(), bundlePlugins,
+                            [this] { return isStopping(); });
     const RunnerCheck::Result result =
         check.check(fields.value(QStringLiteral("target")).toString(), fields.value(QStringLiteral("file")).toString());
+    // The application is quitting: nobody waits for the answer.
+    if (result.cancelled)
+        return {};
     if (result.accepted && !result.sound && bridge) {
         bridge->request(QString(BusChannel::consoleError),
                         QVariantMap{{QStringLiteral("uuid"), job.value(QStringLiteral("uuid"))},

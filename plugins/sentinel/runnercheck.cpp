@@ -46,16 +46,24 @@ bool fits(quint64 offset, quint64 count, quint64 entrySize, quint64 size)
     return entrySize == 0 || count <= (size - offset) / entrySize;
 }
 
-QByteArray sha256(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
+constexpr qsizetype hashSlice = 1 << 20;
 
 } // namespace
 
-RunnerCheck::RunnerCheck(const QString &appPath, const QString &bundlePlugins)
-    : appPath(appPath), bundlePlugins(bundlePlugins)
+RunnerCheck::RunnerCheck(const QString &appPath, const QString &bundlePlugins, std::function<bool()> cancelled)
+    : appPath(appPath), bundlePlugins(bundlePlugins), cancelled(std::move(cancelled))
 {
+}
+
+QByteArray RunnerCheck::digest(const QByteArray &bytes) const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qsizetype at = 0; at < bytes.size(); at += hashSlice) {
+        if (isCancelled())
+            return QByteArray();
+        hash.addData(QByteArrayView(bytes.constData() + at, qMin(hashSlice, bytes.size() - at)));
+    }
+    return hash.result();
 }
 
 bool RunnerCheck::acceptsNames(const QString &target, const QString &file)
@@ -106,15 +114,19 @@ QString RunnerCheck::fault(const QString &path, const QString &reference) const
     if (!(info.permissions() & QFileDevice::ExeOwner))
         return tr("non exécutable");
     QByteArray bytes;
-    if (!SafeFile::read(path, &bytes, nullptr, maxRunnerSize))
+    const auto stop = [this] { return isCancelled(); };
+    if (!SafeFile::read(path, &bytes, nullptr, maxRunnerSize, stop))
         return tr("illisible");
     const QString notExecutable = executableFault(bytes);
     if (!notExecutable.isEmpty())
         return notExecutable;
-    if (!reference.isEmpty()) {
+    if (!reference.isEmpty() && !isCancelled()) {
         QByteArray expected;
-        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize) && sha256(bytes) != sha256(expected))
-            return tr("différent de celui de l'application");
+        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize, stop)) {
+            const QByteArray mine = digest(bytes);
+            if (!isCancelled() && mine != digest(expected) && !isCancelled())
+                return tr("différent de celui de l'application");
+        }
     }
     return QString();
 }
@@ -134,6 +146,11 @@ RunnerCheck::Result RunnerCheck::check(const QString &target, const QString &fil
     const QString reference = hasReference ? bundled : QString();
 
     result.fault = fault(result.path, reference);
+    // A cancelled comparison proves nothing: never repair on it.
+    if (isCancelled()) {
+        result.cancelled = true;
+        return result;
+    }
     if (!result.fault.isEmpty() && hasReference) {
         QDir().mkpath(QFileInfo(result.path).path());
         if (PluginDeployment::replaceFile(bundled, result.path, ownerExecute)) {
@@ -141,8 +158,9 @@ RunnerCheck::Result RunnerCheck::check(const QString &target, const QString &fil
             qDebug().noquote() << QStringLiteral("[Sentinel] %1 rétabli : %2").arg(file, result.path);
         }
         result.fault = fault(result.path, reference);
+        result.cancelled = isCancelled();
     }
-    result.sound = result.fault.isEmpty();
+    result.sound = result.fault.isEmpty() && !result.cancelled;
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // Checks the runner program deployed in the data folder and restores it from
 // the application bundle when it is missing, damaged or left behind by an
 // upgrade. Works on explicit folders so it runs against any installation.
@@ -22,11 +24,14 @@ public:
         QString path;
         // Why it is not sound; empty when it is.
         QString fault;
+        // Stopped on request before an answer: nothing is known, nothing was repaired.
+        bool cancelled = false;
     };
 
     // appPath: the application data folder (as jobs receive it);
-    // bundlePlugins: the bundle's plug-in folder, whose runner is the reference.
-    RunnerCheck(const QString &appPath, const QString &bundlePlugins);
+    // bundlePlugins: the bundle's plug-in folder, whose runner is the reference;
+    // cancelled: asked between reads and hash slices, true stops the check.
+    RunnerCheck(const QString &appPath, const QString &bundlePlugins, std::function<bool()> cancelled = {});
 
     // Only the core family's runner files are ever touched.
     static bool acceptsNames(const QString &target, const QString &file);
@@ -44,7 +49,11 @@ public:
 
 private:
     QString fault(const QString &path, const QString &reference) const;
+    bool isCancelled() const { return cancelled && cancelled(); }
+    // SHA-256 in slices, so that a cancel is seen within one slice; empty when cancelled.
+    QByteArray digest(const QByteArray &bytes) const;
 
     QString appPath;
     QString bundlePlugins;
+    std::function<bool()> cancelled;
 };

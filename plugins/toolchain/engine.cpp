@@ -17,7 +17,12 @@ bool engine::wakeup(zubridge *bus)
 
 QVariant engine::autoConfig(const QVariant &)
 {
-    return QVariant::fromValue(ToolchainScanner::scan());
+    const QList<toolInfo> tools =
+        ToolchainScanner::scan(ToolchainScanner::systemSearchPath(), [this] { return isStopping(); });
+    // Quitting: an incomplete list must not stand for the machine's tools.
+    if (isStopping())
+        return {};
+    return QVariant::fromValue(tools);
 }
 
 QVariant engine::guiConfig(const QVariant &data)

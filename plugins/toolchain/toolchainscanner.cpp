@@ -60,10 +60,12 @@ QStringList ToolchainScanner::systemSearchPath()
     return qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
 }
 
-QList<toolInfo> ToolchainScanner::scan(const QStringList &searchPath)
+QList<toolInfo> ToolchainScanner::scan(const QStringList &searchPath, const std::function<bool()> &cancelled)
 {
     QList<toolInfo> list;
     for (const Candidate &candidate : knownTools()) {
+        if (cancelled && cancelled())
+            break;
         toolInfo info;
         info.name = candidate.name;
         info.reservedText1 = candidate.kind;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "toolinfo.h"
 
 // Finds the assemblers, linkers, archivers and library trees the build
@@ -27,5 +29,8 @@ public:
 
     // Folders of the PATH variable, in order.
     static QStringList systemSearchPath();
-    static QList<toolInfo> scan(const QStringList &searchPath = systemSearchPath());
+    // cancelled is asked before each name; when it answers true the scan
+    // stops and its list is incomplete.
+    static QList<toolInfo> scan(const QStringList &searchPath = systemSearchPath(),
+                                const std::function<bool()> &cancelled = {});
 };

@@ -167,6 +167,29 @@ private slots:
         QVERIFY(error.contains("trop volumineux"));
     }
 
+    void readStopsWhenCancelled_data()
+    {
+        QTest::addColumn<int>("blocksBeforeCancel");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("after a block") << 1 << false;
+        QTest::newRow("never") << 1000 << true;
+    }
+    void readStopsWhenCancelled()
+    {
+        QFETCH(int, blocksBeforeCancel);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("f"), QByteArray(300000, 'a'));
+        int asked = 0;
+        QByteArray bytes = "untouched";
+        QString error;
+        QCOMPARE(SafeFile::read(dir.filePath("f"), &bytes, &error, -1, [&] { return asked++ >= blocksBeforeCancel; }),
+                 read);
+        QCOMPARE(bytes.size(), read ? 300000 : 9);
+        QCOMPARE(error.contains("interrompue"), !read);
+    }
+
     void backupKeepsThePreviousContent()
     {
         QTemporaryDir dir;
@@ -183,6 +206,73 @@ private slots:
         QVERIFY(SafeFile::keepBackup(target, backup));
         QVERIFY(SafeFile::write(target, "third"));
         QCOMPARE(readFile(backup), QByteArray("second"));
+    }
+
+    // The project folder P holds: a folder "real/sub", a file "file", a link
+    // "out" to a folder outside, a link "in" to "real" and a link "root"
+    // to P itself; "linked" is a link to P.
+    void ownFolders_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("rootItself");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("folder inside") << "P"
+                                       << "P/real" << false << true;
+        QTest::newRow("nested folder") << "P/"
+                                       << "P/real/sub" << false << true;
+        QTest::newRow("not yet made") << "P"
+                                      << "P/real/new/deeper" << false << true;
+        QTest::newRow("link outside") << "P"
+                                      << "P/out" << false << false;
+        QTest::newRow("below a link outside") << "P"
+                                              << "P/out/x" << false << false;
+        QTest::newRow("link inside") << "P"
+                                     << "P/in" << false << false;
+        QTest::newRow("link to the project") << "P"
+                                             << "P/root" << false << false;
+        QTest::newRow("a file") << "P"
+                                << "P/file" << false << false;
+        QTest::newRow("below a file") << "P"
+                                      << "P/file/x" << false << false;
+        QTest::newRow("the project itself") << "P"
+                                            << "P" << false << false;
+        QTest::newRow("the project itself, allowed") << "P"
+                                                     << "P/." << true << true;
+        QTest::newRow("dot dot back in") << "P"
+                                         << "P/real/../real" << false << true;
+        QTest::newRow("leaves by dot dot") << "P"
+                                           << "P/../elsewhere" << false << false;
+        QTest::newRow("outside") << "P"
+                                 << "/" << true << false;
+        QTest::newRow("project reached by a link") << "linked"
+                                                   << "linked/real" << false << true;
+        QTest::newRow("project gone") << "gone"
+                                      << "gone" << true << false;
+        QTest::newRow("project is a file") << "P/file"
+                                           << "P/file" << true << false;
+        QTest::newRow("no project") << ""
+                                    << "P/real" << false << false;
+    }
+    void ownFolders()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, folder);
+        QFETCH(bool, rootItself);
+        QFETCH(bool, own);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString p = dir.filePath("P");
+        QVERIFY(QDir().mkpath(p + "/real/sub"));
+        writeFile(p + "/file", "f");
+        QVERIFY(QFile::link(outside.path(), p + "/out"));
+        QVERIFY(QFile::link(p + "/real", p + "/in"));
+        QVERIFY(QFile::link(p, p + "/root"));
+        QVERIFY(QFile::link(p, dir.filePath("linked")));
+        const auto at = [&](const QString &path) {
+            return path.isEmpty() || path.startsWith('/') ? path : dir.filePath(path);
+        };
+        QCOMPARE(SafeFile::isOwnFolder(at(root), at(folder), rootItself), own);
     }
 };
 

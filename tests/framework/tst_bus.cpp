@@ -53,6 +53,51 @@ QList<QVariantMap> repliesFor(const BusSpy &spy, const QString &id)
     return out;
 }
 
+// A module whose job asks for a service (its own, or one that asks for its
+// own) until the chain has started `limit` jobs; each job ends in execute().
+class ChainModule : public zumodule
+{
+    Q_OBJECT
+
+public:
+    struct Chain
+    {
+        int limit = 0;
+        int starts = 0;
+        int depth = 0;
+        int deepest = 0;
+    };
+
+    ChainModule(const QString &id, const QString &asks, zubridge *bus, Chain *chain)
+        : moduleId(id), asks(asks), bus(bus), chain(chain)
+    {
+    }
+
+    QString id() override { return moduleId; }
+    QString name() override { return moduleId; }
+    QIcon icon() override { return {}; }
+    bool isReady() override { return true; }
+    bool wakeup(zubridge *) override { return true; }
+    void sleep() override {}
+    QWidget *widget() override { return nullptr; }
+
+    Q_INVOKABLE QVariant start(const QVariant &data)
+    {
+        chain->deepest = qMax(chain->deepest, ++chain->depth);
+        if (++chain->starts < chain->limit)
+            bus->request("core.execute.plugin", serviceRequest(asks));
+        bus->request("core.job.finished", QVariantMap{{"uuid", data.toMap().value("uuid")}});
+        --chain->depth;
+        return {};
+    }
+
+private:
+    QString moduleId;
+    QString asks;
+    zubridge *bus;
+    Chain *chain;
+};
+
 } // namespace
 
 class TestBus : public QObject
@@ -227,6 +272,64 @@ private slots:
         tx = bus->request("core.execute.plugin", serviceRequest("echo")).toString();
         QTRY_VERIFY(seenOn);
         QCOMPARE(seenOn, thread());
+    }
+
+    // Far deeper than a stack would take, had each request been executed
+    // inside the job that made it.
+    void requestsFromInsideAJobWaitForTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("throughAnother");
+        QTest::addColumn<int>("deepest");
+        QTest::newRow("its own service") << false << 1;
+        QTest::newRow("through another module") << true << 2;
+    }
+    void requestsFromInsideAJobWaitForTheEventLoop()
+    {
+        QFETCH(bool, throughAnother);
+        QFETCH(int, deepest);
+        ChainModule::Chain chain;
+        chain.limit = 50000;
+        ChainModule self("com.quorlix.self", throughAnother ? "other" : "self", bus, &chain);
+        ChainModule other("com.quorlix.other", "self", bus, &chain);
+        host->modules.insert(self.id(), &self);
+        host->catalogue().insert(self.id(), nativeEntry(self.id(), "self"));
+        host->modules.insert(other.id(), &other);
+        host->catalogue().insert(other.id(), nativeEntry(other.id(), "other"));
+        BusSpy spy(bus);
+
+        const QString tx = bus->request("core.execute.plugin", serviceRequest("self")).toString();
+        QVERIFY(!tx.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(chain.starts, chain.limit, 30000);
+        QTRY_COMPARE(bus->pendingCount(), 0);
+        QCOMPARE(chain.deepest, deepest);
+        QCOMPARE(repliesFor(spy, tx).size(), 1);
+        QVERIFY(repliesFor(spy, tx).first().value("success").toBool());
+        host->modules.remove(self.id());
+        host->modules.remove(other.id());
+    }
+
+    // A queued job whose module went meanwhile is answered at once.
+    void queuedJobOfAModuleGoneFails()
+    {
+        ChainModule::Chain chain;
+        chain.limit = 2;
+        auto *self = new ChainModule("com.quorlix.self", "self", bus, &chain);
+        host->modules.insert(self->id(), self);
+        host->catalogue().insert(self->id(), nativeEntry(self->id(), "self"));
+        BusSpy spy(bus);
+        bus->request("core.execute.plugin", serviceRequest("self"));
+        QCOMPARE(chain.starts, 1);
+        QCOMPARE(bus->pendingCount(), 2);
+        host->modules.remove(self->id());
+        delete self;
+        QTRY_COMPARE(bus->pendingCount(), 0);
+        QCOMPARE(chain.starts, 1);
+        int failures = 0;
+        for (const QList<QVariant> &args : spy)
+            if (args.at(0).toString() == "core.request.finished" && !args.at(1).toMap().value("success").toBool() &&
+                args.at(1).toMap().value("origin").toString() == "{origin}")
+                ++failures;
+        QCOMPARE(failures, 1);
     }
 
     void timeouts()

@@ -111,6 +111,7 @@ private slots:
     void cleanupTestCase();
     void run_data();
     void run();
+    void linkedWorkFolderIsRefused();
 
 private:
     QString skipReason(const ProjectConfig &cfg) const;
@@ -388,6 +389,52 @@ void TestBuildAndRun::run()
         QCoreApplication::processEvents();
         QVERIFY(tree.grab().save(folder + "/" + capture));
     }
+    QVERIFY(project->closeProject());
+}
+
+// A received project whose sandbox folder links outside it: the program,
+// which creates a file where it runs, is never started.
+void TestBuildAndRun::linkedWorkFolderIsRefused()
+{
+    ProjectConfig cfg = aarch64();
+    const QString reason = skipReason(cfg);
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    cfg.useSandbox = true;
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    cfg.path = dir.path();
+    QVERIFY(project->createProject(cfg));
+    ProjectModel *model = project->getModel();
+    ProjectNode *src = model->findChild("src", NodeType::Folder, nullptr, false);
+    QVERIFY(src);
+    ProjectNode *node = model->nodeFromIndex(model->addFile(model->indexFromNode(src), "main.s"));
+    QVERIFY(node);
+    // openat(AT_FDCWD, "escaped.txt", O_WRONLY | O_CREAT, 0644)
+    const QString source = ".text\n.globl main\nmain:\n  mov x0, #-100\n  adr x1, name\n  mov x2, #0x41\n"
+                           "  mov x3, #0x1a4\n  mov x8, #56\n  svc #0\n  mov x0, #3\n  ret\n"
+                           "name:\n  .asciz \"escaped.txt\"\n";
+    QVERIFY(!project->getStore()->createFile(node->storeId + ".s", source).isEmpty());
+    const QString work = project->getProjectPath() + "/Work";
+    QVERIFY(QDir(work).removeRecursively());
+    QVERIFY(QFile::link(outside.path(), work));
+
+    compile.clear();
+    application.clear();
+    BuildController build(project, settings);
+    ExecutionController execution(project, &build, settings);
+    QSignalSpy started(&execution, &ExecutionController::executionStarted);
+    QSignalSpy finished(&execution, &ExecutionController::executionFinished);
+    QVERIFY(execution.execute(node, true, {}));
+    const QString refusal = "[ERR] Dossier d'exécution refusé : " + work;
+    QVERIFY2(QTest::qWaitFor([&] { return application.toPlainText().contains(refusal); }, 60000),
+             qPrintable(compile.toPlainText() + application.toPlainText()));
+    QTest::qWait(200);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!application.toPlainText().contains("Exécution isolée"));
+    QVERIFY(QDir(outside.path()).isEmpty());
+    QVERIFY(QFileInfo(work).isSymLink());
     QVERIFY(project->closeProject());
 }
 

@@ -11,10 +11,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
 
 #include <grp.h>
@@ -415,6 +418,84 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
         QVERIFY2(errors.contains("Registre Core introuvable"), errors.constData());
         QVERIFY(!QFileInfo::exists(home.pluginRoot() + "/core.json"));
+    }
+
+    // The runner check hashes the deployed runner and the bundle's, here
+    // 192 MiB each, on the plug-ins' pool while the window comes up: quitting
+    // at any point of it stops the job and ends at once. 30 starts, each quit
+    // a little later into the check, keep the case under a minute on a
+    // loaded machine; two spinning threads add load of their own.
+    void quitsAtOnceWhileAPluginJobRuns()
+    {
+        bundleDir = work.filePath("slowcheck");
+        QDir().mkpath(bundleDir + "/bin");
+        QVERIFY(QFile::copy(bundle + "/bin/QUORLIX", bundleDir + "/bin/QUORLIX"));
+        for (const QString &sub : {QString("PlugIns"), QString("Resources/config"), QString("Resources/licenses")}) {
+            QDir().mkpath(bundleDir + "/" + sub);
+            for (const QFileInfo &file : QDir(bundle + "/" + sub).entryInfoList(QDir::Files))
+                QVERIFY(QFile::copy(file.filePath(), bundleDir + "/" + sub + "/" + file.fileName()));
+        }
+        {
+            QFile runner(bundleDir + "/PlugIns/runner_v2");
+            QVERIFY(runner.open(QIODevice::Append));
+            QVERIFY(runner.resize(192LL << 20)); // still a whole program: the padding lies past its segments
+        }
+        Home home;
+        acceptAgreement(home);
+
+        std::atomic<bool> spin{true};
+        QList<QThread *> load;
+        for (int i = 0; i < 2; ++i) {
+            load.append(QThread::create([&spin] {
+                while (spin.load(std::memory_order_relaxed)) {
+                }
+            }));
+            load.last()->start();
+        }
+        const auto stopLoad = qScopeGuard([&] {
+            spin = false;
+            for (QThread *thread : load) {
+                thread->wait();
+                delete thread;
+            }
+            bundleDir.clear();
+        });
+
+        QStringList failures;
+        for (int i = 0; i < 30; ++i) {
+            QProcess app;
+            start(app, home);
+            // The toolchain's reply has come through: the event loop runs.
+            QByteArray errors;
+            if (!waitForOutput(app, "Toolchain injectée", errors, 30000)) {
+                failures << QString("start %1: no event loop").arg(i);
+                terminate(app);
+                continue;
+            }
+            QTest::qWait((i * 37) % 400);
+            QElapsedTimer quitting;
+            quitting.start();
+            ::kill(pid_t(app.processId()), SIGTERM);
+            const bool ended = app.waitForFinished(2000);
+            const qint64 took = quitting.elapsed();
+            if (!ended) {
+                app.kill();
+                app.waitForFinished(5000);
+                failures << QString("start %1: still running 2 s after the quit: %2")
+                                .arg(i)
+                                .arg(QString::fromUtf8((errors + app.readAllStandardError()).right(600)));
+            } else if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != 0) {
+                failures << QString("start %1: %2 %3 after %4 ms: %5")
+                                .arg(i)
+                                .arg(app.exitStatus() == QProcess::CrashExit ? "crash" : "exit")
+                                .arg(app.exitCode())
+                                .arg(took)
+                                .arg(QString::fromUtf8(app.readAllStandardError().right(600)));
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        // A check stopped half way never "repaired" the runner.
+        QCOMPARE(readFile(home.pluginRoot() + "/core/runner_v2"), readFile(bundleDir + "/PlugIns/runner_v2"));
     }
 
     void signedUpdateInstalledAtNextStart()

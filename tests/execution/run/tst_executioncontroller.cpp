@@ -121,6 +121,8 @@ private slots:
     void arguments();
     void workFolderAndDigest_data();
     void workFolderAndDigest();
+    void runFolderMustBeTheProjectsOwn_data();
+    void runFolderMustBeTheProjectsOwn();
     void ends_data();
     void ends();
     void watchdog_data();
@@ -250,6 +252,69 @@ void TestExecutionController::workFolderAndDigest()
     const QString expected = QString::fromLatin1(sum.readAllStandardOutput()).section(' ', 0, 0);
     QCOMPARE(expected.size(), 64);
     QCOMPARE(f.terminalLines().value(1), "DIGEST:" + expected);
+}
+
+void TestExecutionController::runFolderMustBeTheProjectsOwn_data()
+{
+    QTest::addColumn<bool>("sandbox");
+    QTest::addColumn<QString>("shape"); // what stands at the working folder when the runner is launched
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("Work missing, created") << true << "missing" << true;
+    QTest::newRow("Work links outside") << true << "link outside" << false;
+    QTest::newRow("Work links inside the project") << true << "link inside" << false;
+    QTest::newRow("Work dangling link") << true << "dangling" << false;
+    QTest::newRow("Work is a file") << true << "file" << false;
+    QTest::newRow("project folder gone") << false << "gone" << false;
+    QTest::newRow("project folder is a file") << false << "file" << false;
+}
+
+void TestExecutionController::runFolderMustBeTheProjectsOwn()
+{
+    QFETCH(bool, sandbox);
+    QFETCH(QString, shape);
+    QFETCH(bool, runs);
+    RunFixture f;
+    QTemporaryDir outside;
+    QTemporaryDir runnerDir;
+    const QString runner = runnerDir.filePath("runner.sh");
+    testenv::writeFile(runner, "#!/bin/sh\ntouch ran\n");
+    QFile::setPermissions(runner, QFile::permissions(runner) | QFileDevice::ExeOwner);
+    f.useRunner(runner);
+    f.configure([&](ProjectConfig &c) { c.useSandbox = sandbox; });
+    const QString folder = sandbox ? f.path() + "/Work" : f.path();
+    const QString dangling = outside.filePath("not-yet");
+    // After the build, as a project changed behind the window's back would be.
+    connect(f.execution.get(), &ExecutionController::symbolAnalysisFinished, this, [&] {
+        if (sandbox)
+            QDir(folder).removeRecursively();
+        else
+            QVERIFY(QDir().rename(folder, outside.filePath("moved")));
+        if (shape == "link outside")
+            QVERIFY(QFile::link(outside.path(), folder));
+        else if (shape == "link inside")
+            QVERIFY(QFile::link(f.path() + "/src", folder));
+        else if (shape == "dangling")
+            QVERIFY(QFile::link(dangling, folder));
+        else if (shape == "file")
+            testenv::writeFile(folder, "kept");
+    });
+    QVERIFY(f.execution->execute(f.main, false, "main"));
+    if (runs) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.done->count(), 1, 20000);
+        QVERIFY(QFileInfo::exists(folder + "/ran"));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged("[ERR] Dossier d'exécution refusé : " + folder), 20000);
+    QTest::qWait(100);
+    QCOMPARE(f.started->count(), 0);
+    QCOMPARE(f.done->count(), 0);
+    QVERIFY(!f.appLogged("Exécution isolée"));
+    QVERIFY(!QFileInfo::exists(outside.filePath("ran")));
+    QVERIFY(!QFileInfo::exists(outside.filePath("moved/ran")));
+    QVERIFY(!QFileInfo::exists(f.path() + "/src/ran"));
+    QVERIFY(!QFileInfo::exists(dangling));
+    if (shape == "file")
+        QCOMPARE(testenv::readFile(folder), QByteArray("kept"));
 }
 
 void TestExecutionController::ends_data()

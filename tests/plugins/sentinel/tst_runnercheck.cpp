@@ -148,6 +148,60 @@ private slots:
         QCOMPARE(fileIdentity(layout.deployed()), after);
     }
 
+    // Quitting stops a check wherever it stands: a runner is never repaired
+    // on a comparison that was cut short, and a repair already begun is whole.
+    void cancelledCheckTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("sound") << "sound";
+        QTest::newRow("altered") << "altered";
+    }
+    void cancelledCheckTouchesNothing()
+    {
+        QFETCH(QString, how);
+        const auto prepare = [&](const Layout &layout) {
+            installRunner(layout.bundle() + "/runner_v2");
+            if (how == "sound")
+                installRunner(layout.deployed());
+            else
+                damage(layout, how);
+        };
+        // How often a whole check looks; then cancel at the first looks, at
+        // points all along its reads, and at each of its last looks (the
+        // hash slices).
+        int total = 0;
+        {
+            Layout layout;
+            prepare(layout);
+            const RunnerCheck check(layout.app(), layout.bundle(), [&] { return ++total < 0; });
+            const RunnerCheck::Result result = check.check("core", "runner_v2");
+            QVERIFY(!result.cancelled);
+            QVERIFY(result.sound);
+            QCOMPARE(result.repaired, how == "altered");
+        }
+        QVERIFY2(total > 10, "the check looks between its reads and hash slices");
+        QList<int> points{0, 1, 2};
+        for (int k = 1; k < 16; ++k)
+            points << total * k / 16;
+        for (int last = qMax(3, total - 16); last < total; ++last)
+            points << last;
+        for (const int looks : points) {
+            Layout layout;
+            prepare(layout);
+            const QByteArray before = fileIdentity(layout.deployed());
+            int asked = 0;
+            const RunnerCheck check(layout.app(), layout.bundle(), [&] { return ++asked > looks; });
+            const RunnerCheck::Result result = check.check("core", "runner_v2");
+            QVERIFY2(result.cancelled, qPrintable(QString::number(looks)));
+            QVERIFY(!result.sound);
+            QCOMPARE(RunnerCheck::reply(result).value("success"), QVariant(false));
+            if (result.repaired)
+                QCOMPARE(readFile(layout.deployed()), runnerBytes);
+            else
+                QCOMPARE(fileIdentity(layout.deployed()), before);
+        }
+    }
+
     void withoutBundleRunner_data()
     {
         QTest::addColumn<QString>("how");
