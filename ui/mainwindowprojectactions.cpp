@@ -153,7 +153,9 @@ void MainWindow::executerV1()
     table->style()->polish(table);
     table->viewport()->repaint();
 
-    // A refused run reports itself on the consoles.
-    executionController->execute(node, automatic, symbol);
-    ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::Terminal));
+    // A refused run says why on the Application console: show that one, not
+    // the terminal of a program that will not start.
+    const bool started = executionController->execute(node, automatic, symbol);
+    const auto tab = started ? ProjectController::ConsoleTab::Terminal : ProjectController::ConsoleTab::Application;
+    ui->consoleTab->setCurrentIndex(int(tab));
 }

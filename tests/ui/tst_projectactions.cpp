@@ -508,6 +508,17 @@ private slots:
         QVERIFY(!f.pane("compileOutput").contains("[DEBUG CMD]"));
     }
 
+    void refusedRunShowsWhy()
+    {
+        Fixture f;
+        QVERIFY(f.openProject());
+        QVERIFY(f.openFile("notes.txt", "text\n"));
+        f.consoles()->setCurrentIndex(int(ProjectController::ConsoleTab::General));
+        f.named<QAction>("actionRun")->trigger();
+        QVERIFY(f.pane("appOutput").contains("Exécution annulée : le build a été refusé."));
+        QCOMPARE(f.consoles()->currentIndex(), int(ProjectController::ConsoleTab::Application));
+    }
+
     void runEntry_data()
     {
         QTest::addColumn<bool>("automatic");
