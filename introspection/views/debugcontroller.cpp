@@ -9,7 +9,6 @@
 #include "zuhost.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -535,8 +534,7 @@ void debugcontroller::exportDisassembly()
     const QString title = tr("Exporter le désassemblage QUORLIX");
     const QString name = tr("analyse_export.txt");
     const QString filter = tr("Fichiers texte (*.txt)");
-    const QString path = saveFileName ? saveFileName(nullptr, title, name, filter)
-                                      : QFileDialog::getSaveFileName(nullptr, title, name, filter);
+    const QString path = fileChoosers.saveFileName(nullptr, title, name, filter);
     if (path.isEmpty())
         return;
     QVariantMap data{{QStringLiteral("request"), QStringLiteral("request")},
