@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logmanager.h"
+#include "logtypes.h"
 #include "projectconfig.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "buildcontroller.h"
 
 #include "binaryanalyzer.h"
+#include "logmanager.h"
 #include "pathcomponent.h"
 #include "projectcontroller.h"
 #include "projectlayout.h"

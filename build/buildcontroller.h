@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buildcommandlines.h"
-#include "logmanager.h"
+#include "logtypes.h"
 
 #include <QElapsedTimer>
 #include <QHash>

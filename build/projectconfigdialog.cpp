@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QListView>
@@ -119,15 +118,7 @@ ProjectConfigDialog::ProjectConfigDialog(QWidget *parent) : QDialog(parent), ui(
     StyleManager::applyFontRecursive(this, StyleManager::UiFamily, 12);
     StyleManager::applyFont(ui->label, StyleManager::UiFamily, 12, StyleManager::Regular, QFont::StyleNormal, false);
 
-    fileDialogs.existingDirectory = [](QWidget *p, const QString &title, const QString &dir) {
-        return QFileDialog::getExistingDirectory(p, title, dir, QFileDialog::ShowDirsOnly);
-    };
-    fileDialogs.openFileName = [](QWidget *p, const QString &title, const QString &dir, const QString &filter) {
-        return QFileDialog::getOpenFileName(p, title, dir, filter);
-    };
-    fileDialogs.openFileNames = [](QWidget *p, const QString &title, const QString &dir, const QString &filter) {
-        return QFileDialog::getOpenFileNames(p, title, dir, filter);
-    };
+    fileDialogs = FileChoosers::native();
 }
 
 ProjectConfigDialog::~ProjectConfigDialog()
@@ -137,12 +128,7 @@ ProjectConfigDialog::~ProjectConfigDialog()
 
 void ProjectConfigDialog::setFileDialogs(const FileDialogs &dialogs)
 {
-    if (dialogs.existingDirectory)
-        fileDialogs.existingDirectory = dialogs.existingDirectory;
-    if (dialogs.openFileName)
-        fileDialogs.openFileName = dialogs.openFileName;
-    if (dialogs.openFileNames)
-        fileDialogs.openFileNames = dialogs.openFileNames;
+    fileDialogs.replaceWith(dialogs);
 }
 
 void ProjectConfigDialog::updateCpuModels(const QString &architecture)

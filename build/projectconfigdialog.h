@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filechoosers.h"
 #include "projectconfig.h"
 
 #include <QDialog>
@@ -21,16 +22,8 @@ class ProjectConfigDialog : public QDialog
     Q_OBJECT
 
 public:
-    // The pickers, replaceable so that tests need no native dialog. An empty
-    // result counts as cancelled.
-    struct FileDialogs
-    {
-        std::function<QString(QWidget *parent, const QString &title, const QString &dir)> existingDirectory;
-        std::function<QString(QWidget *parent, const QString &title, const QString &dir, const QString &filter)>
-            openFileName;
-        std::function<QStringList(QWidget *parent, const QString &title, const QString &dir, const QString &filter)>
-            openFileNames;
-    };
+    // The pickers: the folder, one file and several files.
+    using FileDialogs = FileChoosers;
 
     explicit ProjectConfigDialog(QWidget *parent = nullptr);
     ~ProjectConfigDialog() override;

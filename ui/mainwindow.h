@@ -3,6 +3,7 @@
 #include "binaryfiledetails.h"
 #include "cpustate.h"
 #include "dockheaderaction.h"
+#include "filechoosers.h"
 #include "projectcontroller.h"
 #include "projectnode.h"
 #include "runending.h"
@@ -49,14 +50,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // The folder and save-file choosers, replaceable so that the commands
-    // can run without a user. An empty result counts as cancelled.
-    struct FileDialogs
-    {
-        std::function<QString(QWidget *parent, const QString &title, const QString &dir)> existingDirectory;
-        std::function<QString(QWidget *parent, const QString &title, const QString &dir, const QString &filter)>
-            saveFileName;
-    };
+    // The commands use the folder and save-file choosers; the project
+    // dialog the window opens gets the choosers set here too.
+    using FileDialogs = FileChoosers;
 
     MainWindow(QWidget *parent, zuhost *host);
     ~MainWindow() override;
@@ -190,4 +186,6 @@ private:
     zuhost *host = nullptr;
     QSharedMemory *singleInstance = nullptr;
     FileDialogs fileDialogs = defaultFileDialogs();
+    // Only what setFileDialogs replaced: the dialogs keep their own defaults.
+    FileChoosers replacedChoosers;
 };

@@ -33,23 +33,19 @@ void logIssue(const QString &text)
 
 MainWindow::FileDialogs MainWindow::defaultFileDialogs()
 {
-    FileDialogs dialogs;
+    FileDialogs dialogs = FileChoosers::native();
+    // The project folder as chosen: a link on the way is kept, not resolved.
     dialogs.existingDirectory = [](QWidget *parent, const QString &title, const QString &dir) {
         return QFileDialog::getExistingDirectory(parent, title, dir,
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    };
-    dialogs.saveFileName = [](QWidget *parent, const QString &title, const QString &dir, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, title, dir, filter);
     };
     return dialogs;
 }
 
 void MainWindow::setFileDialogs(const FileDialogs &dialogs)
 {
-    if (dialogs.existingDirectory)
-        fileDialogs.existingDirectory = dialogs.existingDirectory;
-    if (dialogs.saveFileName)
-        fileDialogs.saveFileName = dialogs.saveFileName;
+    fileDialogs.replaceWith(dialogs);
+    replacedChoosers.replaceWith(dialogs);
 }
 
 void MainWindow::nouveauProjet()
@@ -61,6 +57,7 @@ void MainWindow::nouveauProjet()
         return;
 
     ProjectConfigDialog dialog(this);
+    dialog.setFileDialogs(replacedChoosers);
     StyleManager::applyWindowChrome(&dialog, dialog.windowTitle(), QIcon(), false);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -125,6 +122,7 @@ void MainWindow::showProjectProperties()
     if (!projectController || !projectController->isProjectOpen())
         return;
     ProjectConfigDialog dialog(this);
+    dialog.setFileDialogs(replacedChoosers);
     dialog.setConfig(projectController->getConfig());
     if (dialog.exec() != QDialog::Accepted)
         return;

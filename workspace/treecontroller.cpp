@@ -21,12 +21,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -56,27 +54,15 @@ const QStringList &asmExtensions()
 } // namespace
 
 TreeController::TreeController(QTreeView *view, TreeWorkspace *workspace, QObject *parent)
-    : QObject(parent), treeView(view), workspace(workspace)
+    : QObject(parent), treeView(view), workspace(workspace), fileDialogs(FileChoosers::native())
 {
-    fileDialogs.openFileNames = [](QWidget *p, const QString &title, const QString &dir, const QString &filter) {
-        return QFileDialog::getOpenFileNames(p, title, dir, filter);
-    };
-    fileDialogs.existingDirectory = [](QWidget *p, const QString &title, const QString &dir) {
-        return QFileDialog::getExistingDirectory(p, title, dir, QFileDialog::ShowDirsOnly);
-    };
-    fileDialogs.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 }
 
 TreeController::~TreeController() = default;
 
 void TreeController::setFileDialogs(const FileDialogs &dialogs)
 {
-    if (dialogs.openFileNames)
-        fileDialogs.openFileNames = dialogs.openFileNames;
-    if (dialogs.existingDirectory)
-        fileDialogs.existingDirectory = dialogs.existingDirectory;
-    if (dialogs.openUrl)
-        fileDialogs.openUrl = dialogs.openUrl;
+    fileDialogs.replaceWith(dialogs);
 }
 
 ProjectModel *TreeController::model() const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "filechoosers.h"
 #include "projectnode.h"
 
 class EditorController;
@@ -29,15 +30,8 @@ class TreeController : public QObject
     Q_OBJECT
 
 public:
-    // The file choosers and the file browser, replaceable so that the
-    // actions can run without a user.
-    struct FileDialogs
-    {
-        std::function<QStringList(QWidget *parent, const QString &title, const QString &dir, const QString &filter)>
-            openFileNames;
-        std::function<QString(QWidget *parent, const QString &title, const QString &dir)> existingDirectory;
-        std::function<bool(const QUrl &url)> openUrl;
-    };
+    // The actions use the file choosers and the file browser.
+    using FileDialogs = FileChoosers;
 
     // Works on the main window's controllers; defined in ui/, which owns that binding.
     TreeController(QTreeView *view, ProjectController *project, EditorController *editor,

@@ -5,19 +5,15 @@
 #include "inspectionfooter.h"
 #include "mappingsymbol.h"
 #include "stylemanager.h"
+#include "tablepager.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLayout>
 #include <QListView>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QStyle>
 #include <QTableWidget>
 #include <QUuid>
@@ -108,34 +104,17 @@ void debugcontroller::setWidgets(QTableWidget *disassembly, QTableWidget *hex, Q
 
 void debugcontroller::setupPager(QWidget *container)
 {
-    if (!container || !container->layout())
+    InspectionFooter *footer = TablePager::attach(container, this, &debugcontroller::goToPage,
+                                                  &debugcontroller::prevPage, &debugcontroller::nextPage);
+    if (!footer)
         return;
-    pager = new InspectionFooter(container);
-    container->layout()->addWidget(pager);
-    pager->hide();
-    QSlider *slider = pager->slider();
-    slider->setSingleStep(1);
-    slider->setPageStep(1);
-    slider->setTickPosition(QSlider::NoTicks);
-    slider->setTickInterval(1);
+    pager = footer;
     pager->setEnabled(false);
-    connect(slider, &QSlider::valueChanged, this, &debugcontroller::goToPage);
-    connect(pager->prevButton(), &QPushButton::clicked, this, &debugcontroller::prevPage);
-    connect(pager->nextButton(), &QPushButton::clicked, this, &debugcontroller::nextPage);
 }
 
 void debugcontroller::resetPager()
 {
-    if (!pager)
-        return;
-    {
-        const QSignalBlocker block(pager->slider());
-        pager->slider()->setRange(0, 0);
-        pager->slider()->setValue(0);
-    }
-    pager->pageLabel()->setText(QStringLiteral("Page ../.."));
-    pager->setEnabled(false);
-    pager->hide();
+    TablePager::reset(pager);
 }
 
 QByteArray debugcontroller::viewName(const QByteArray &name)
@@ -448,8 +427,8 @@ void debugcontroller::renderPage()
         return;
     disasmTable->setUpdatesEnabled(false);
     disasmTable->setRowCount(0);
-    const qsizetype first = qsizetype(currentPage) * linesPerPage;
-    const qsizetype end = std::min(first + qsizetype(linesPerPage), lines.size());
+    const qsizetype first = TablePager::firstRow(currentPage, linesPerPage, lines.size());
+    const qsizetype end = TablePager::endRow(currentPage, linesPerPage, lines.size());
     disasmTable->setRowCount(int(std::max<qsizetype>(end - first, 0)));
     QString widestTagged;
     for (qsizetype i = first; i < end; ++i) {
@@ -498,39 +477,31 @@ void debugcontroller::renderPage()
     }
     disasmTable->setUpdatesEnabled(true);
 
-    if (!pager)
-        return;
-    pager->setEnabled(true);
-    const int pages = int((lines.size() + linesPerPage - 1) / linesPerPage);
-    pager->setVisible(pages >= 2);
-    {
-        const QSignalBlocker block(pager->slider());
-        pager->slider()->setRange(0, std::max(pages, 1) - 1);
-        pager->slider()->setValue(int(currentPage));
-    }
-    pager->slider()->setTickPosition(QSlider::NoTicks);
-    pager->pageLabel()->setText(InspectionFooter::pageText(int(currentPage) + 1, pages));
+    TablePager::showPage(pager, currentPage, TablePager::pageCount(lines.size(), linesPerPage));
 }
 
 void debugcontroller::nextPage()
 {
-    if (lines.isEmpty() || qsizetype(currentPage + 1) * linesPerPage >= lines.size())
+    const quint32 page = TablePager::next(currentPage, TablePager::pageCount(lines.size(), linesPerPage));
+    if (page == currentPage)
         return;
-    ++currentPage;
+    currentPage = page;
     renderPage();
 }
 
 void debugcontroller::prevPage()
 {
-    if (currentPage < 1)
+    const quint32 page = TablePager::previous(currentPage);
+    if (page == currentPage)
         return;
-    --currentPage;
+    currentPage = page;
     renderPage();
 }
 
+// A page past either end shows the nearest one.
 void debugcontroller::goToPage(int page)
 {
-    currentPage = quint32(page);
+    currentPage = TablePager::clamp(page, TablePager::pageCount(lines.size(), linesPerPage));
     renderPage();
 }
 
@@ -541,8 +512,7 @@ void debugcontroller::exportDisassembly()
     const QString title = tr("Exporter le désassemblage QUORLIX");
     const QString name = tr("analyse_export.txt");
     const QString filter = tr("Fichiers texte (*.txt)");
-    const QString path = saveFileName ? saveFileName(nullptr, title, name, filter)
-                                      : QFileDialog::getSaveFileName(nullptr, title, name, filter);
+    const QString path = fileChoosers.saveFileName(nullptr, title, name, filter);
     if (path.isEmpty())
         return;
     QVariantMap data{{QStringLiteral("request"), QStringLiteral("request")},

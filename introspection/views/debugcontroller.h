@@ -2,13 +2,12 @@
 
 #include "binaryfiledetails.h"
 #include "disasmline.h"
+#include "filechoosers.h"
 
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
-
-#include <functional>
 
 class InspectionFooter;
 class QComboBox;
@@ -26,8 +25,7 @@ class debugcontroller : public QObject
 
 public:
     // Asks for the file to export to; empty when cancelled.
-    using SaveFileName =
-        std::function<QString(QWidget *parent, const QString &title, const QString &name, const QString &filter)>;
+    using SaveFileName = FileChoosers::SaveFileName;
 
     debugcontroller(QObject *parent, zuhost *host);
 
@@ -48,7 +46,12 @@ public:
     void exportDisassembly();
     void onDataPosted(const QString &channel, const QVariant &data);
 
-    void setSaveFileName(SaveFileName dialog) { saveFileName = std::move(dialog); }
+    // An unset chooser keeps the system's dialog.
+    void setSaveFileName(SaveFileName dialog)
+    {
+        if (dialog)
+            fileChoosers.saveFileName = std::move(dialog);
+    }
 
     // The view name of a symbol (demangled, without templates, ABI tags and
     // return types); empty when the name is to stay as it is.
@@ -92,5 +95,5 @@ private:
     QString newestId;
     // Address -> first name, for the current section.
     QHash<quint64, QString> tags;
-    SaveFileName saveFileName;
+    FileChoosers fileChoosers = FileChoosers::native();
 };

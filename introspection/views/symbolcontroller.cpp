@@ -2,13 +2,11 @@
 
 #include "inspectionfooter.h"
 #include "stylemanager.h"
+#include "tablepager.h"
 
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
-#include <QLayout>
-#include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
 
@@ -16,9 +14,7 @@ SymbolController::SymbolController(QObject *parent) : QObject(parent) {}
 
 quint32 SymbolController::pageCount() const
 {
-    if (rowsPerPage == 0)
-        return 0;
-    return quint32((symbols.size() + rowsPerPage - 1) / rowsPerPage);
+    return TablePager::pageCount(qsizetype(symbols.size()), rowsPerPage);
 }
 
 void SymbolController::applyFonts()
@@ -30,18 +26,9 @@ void SymbolController::applyFonts()
 void SymbolController::attachPager(QTableWidget *tableWidget, QWidget *container)
 {
     table = tableWidget;
-    if (container && container->layout()) {
-        pager = new InspectionFooter(container);
-        container->layout()->addWidget(pager);
-        pager->hide();
-        QSlider *slider = pager->slider();
-        slider->setSingleStep(1);
-        slider->setPageStep(1);
-        slider->setTickPosition(QSlider::NoTicks);
-        connect(slider, &QSlider::valueChanged, this, &SymbolController::onSliderPageChanged);
-        connect(pager->prevButton(), &QPushButton::clicked, this, &SymbolController::prevPage);
-        connect(pager->nextButton(), &QPushButton::clicked, this, &SymbolController::nextPage);
-    }
+    if (InspectionFooter *footer = TablePager::attach(container, this, &SymbolController::onSliderPageChanged,
+                                                      &SymbolController::prevPage, &SymbolController::nextPage))
+        pager = footer;
     if (table)
         applyFonts();
 }
@@ -50,17 +37,7 @@ void SymbolController::setSymbols(const std::vector<SymbolDetails> &list)
 {
     symbols = list;
     currentPage = 0;
-    if (pager) {
-        const int pages = int(pageCount());
-        pager->setEnabled(true);
-        pager->setVisible(pages > 1);
-        {
-            const QSignalBlocker block(pager->slider());
-            pager->slider()->setRange(0, std::max(pages, 1) - 1);
-            pager->slider()->setValue(0);
-        }
-        pager->pageLabel()->setText(InspectionFooter::pageText(int(currentPage) + 1, pages));
-    }
+    TablePager::showPage(pager, currentPage, pageCount());
     fillPage();
 }
 
@@ -70,16 +47,7 @@ void SymbolController::clear()
     currentPage = 0;
     if (table)
         table->setRowCount(0);
-    if (pager) {
-        {
-            const QSignalBlocker block(pager->slider());
-            pager->slider()->setRange(0, 0);
-            pager->slider()->setValue(0);
-        }
-        pager->pageLabel()->setText(QStringLiteral("Page ../.."));
-        pager->setEnabled(false);
-        pager->hide();
-    }
+    TablePager::reset(pager);
 }
 
 void SymbolController::fillPage()
@@ -104,8 +72,8 @@ void SymbolController::fillPage()
     static const QColor mainGreen(QStringLiteral("#166534"));
     const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 
-    const size_t first = size_t(currentPage) * rowsPerPage;
-    const size_t end = std::min(first + rowsPerPage, symbols.size());
+    const size_t first = size_t(TablePager::firstRow(currentPage, rowsPerPage, qsizetype(symbols.size())));
+    const size_t end = size_t(TablePager::endRow(currentPage, rowsPerPage, qsizetype(symbols.size())));
     table->setRowCount(int(end > first ? end - first : 0));
     for (size_t i = first; i < end; ++i) {
         const SymbolDetails &symbol = symbols[i];
@@ -147,18 +115,21 @@ void SymbolController::fillPage()
 
 void SymbolController::onSliderPageChanged(int value)
 {
-    currentPage = quint32(std::max(value, 0));
+    currentPage = TablePager::clamp(value, pageCount());
     fillPage();
 }
 
+// The buttons move the slider, and the slider's signal does the paging.
 void SymbolController::prevPage()
 {
-    if (pager && currentPage >= 1)
-        pager->slider()->setValue(int(currentPage) - 1);
+    const quint32 page = TablePager::previous(currentPage);
+    if (pager && page != currentPage)
+        pager->slider()->setValue(int(page));
 }
 
 void SymbolController::nextPage()
 {
-    if (pager && currentPage + 1 < pageCount())
-        pager->slider()->setValue(int(currentPage) + 1);
+    const quint32 page = TablePager::next(currentPage, pageCount());
+    if (pager && page != currentPage)
+        pager->slider()->setValue(int(page));
 }

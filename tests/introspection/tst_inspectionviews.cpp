@@ -347,6 +347,32 @@ private slots:
         QVERIFY(!dock.pager()->isEnabled());
     }
 
+    // The slider's pages are in range; a page asked by code may not be.
+    void goToPageShowsTheNearestPage_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("firstAddress");
+        QTest::newRow("past the end") << 9 << "Page 03/03"
+                                      << "0x00000000000000c8";
+        QTest::newRow("before the first") << -1 << "Page 01/03"
+                                          << "0x0000000000000000 [main]";
+    }
+    void goToPageShowsTheNearestPage()
+    {
+        QFETCH(int, asked);
+        NEED("nop250");
+        Dock dock(host.get());
+        dock.open(object("nop250"));
+        QTRY_COMPARE(dock.controller.currentLines().size(), 250);
+        dock.controller.goToPage(1);
+        dock.controller.goToPage(asked);
+        QTEST(dock.pager()->pageLabel()->text(), "label");
+        QVERIFY(dock.disasm->rowCount() > 0);
+        QTEST(dock.addressText(0), "firstAddress");
+        QCOMPARE(dock.pager()->slider()->value(), int(dock.controller.page()));
+    }
+
     void namesColoursAndTags()
     {
         NEED("x64");

@@ -219,6 +219,25 @@ private slots:
         QCOMPARE(f.window->windowTitle(), QString("QUORLIX - demo"));
     }
 
+    // The window's folder chooser serves the dialog it opens.
+    void newProjectDialogUsesTheWindowsChoosers()
+    {
+        Fixture f;
+        f.chosenFolder = f.dir.path();
+        QString shownPath;
+        testenv::onNextDialog([&](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>("editProjectName")->setText("demo");
+            dialog->findChild<QPushButton *>("btnBrowsePath")->click();
+            shownPath = dialog->findChild<QLineEdit *>("editProjectPath")->text();
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        f.window->nouveauProjet();
+        QCOMPARE(f.folderTitles, QStringList{"Choisir l'emplacement du projet"});
+        QCOMPARE(shownPath, f.dir.path());
+        QVERIFY(f.project()->isProjectOpen());
+        QCOMPARE(f.project()->getProjectPath(), f.dir.path() + "/demo");
+    }
+
     void newProjectThatCannotBeCreatedIsReported()
     {
         Fixture f;
