@@ -1,11 +1,13 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
+#include "demanglebound.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMetaType>
 #include <QMutex>
 #include <QSequentialIterable>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,24 +91,108 @@ ReadResult readWhole(QFile &file, QByteArray &out)
     }
 }
 
-bool demangle(QByteArray &text)
+enum class Demangling
 {
-    bool ok = false;
-    QByteArray result = BinaryAnalyzer::demangled(text, &ok);
-    if (!ok)
-        return false;
-    result.replace("std::__1::", "std::");
-    result.replace("std::__cxx11::", "std::");
-    const qsizetype paren = result.indexOf('(');
-    if (paren >= 0)
-        result.truncate(paren);
-    BinaryAnalyzer::stripTemplates(result);
-    text = result;
-    return true;
+    Done,
+    NotMangled,
+    OverBudget
+};
+
+// Demangles only what the bound lets through: the runtime demangler cannot
+// be stopped once it prints. The bound is checked against twice the length
+// allowed, as it counts generously; the length itself is checked on the
+// result.
+Demangling demangleWithin(const QByteArray &mangled, quint64 *budget, QByteArray &out)
+{
+    constexpr quint64 boundAllowed = 2 * BinaryAnalyzer::maxDemangledLength;
+    if (mangled.size() > BinaryAnalyzer::maxDemangleLength || (budget && *budget == 0))
+        return Demangling::OverBudget;
+    if (DemangleBound::outputBound(mangled, boundAllowed) > boundAllowed)
+        return Demangling::OverBudget;
+    int status = 0;
+    char *text = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
+    if (status != 0 || !text) {
+        std::free(text);
+        return Demangling::NotMangled;
+    }
+    const quint64 length = std::strlen(text);
+    if (budget)
+        *budget -= std::min(*budget, length);
+    if (length > BinaryAnalyzer::maxDemangledLength) {
+        std::free(text);
+        return Demangling::OverBudget;
+    }
+    out = QByteArray(text, qsizetype(length));
+    std::free(text);
+    return Demangling::Done;
+}
+
+// The display names of one analysis: each distinct mangled name is
+// demangled once, all of them from one budget.
+class DisplayNames
+{
+public:
+    explicit DisplayNames(quint64 mangledBytes) : budget(BinaryAnalyzer::demangleBudget(mangledBytes)) {}
+
+    QByteArray name(const QByteArray &rawName, quint64 address);
+    quint64 refused = 0;
+
+private:
+    QByteArray cleaned(const QByteArray &mangled);
+
+    quint64 budget;
+    QHash<QByteArray, QByteArray> known; // mangled name -> its text
+};
+
+QByteArray DisplayNames::cleaned(const QByteArray &mangled)
+{
+    const auto it = known.constFind(mangled);
+    if (it != known.cend())
+        return *it;
+    QByteArray result;
+    switch (demangleWithin(mangled, &budget, result)) {
+    case Demangling::Done:
+        result.replace("std::__1::", "std::");
+        result.replace("std::__cxx11::", "std::");
+        if (const qsizetype paren = result.indexOf('('); paren >= 0)
+            result.truncate(paren);
+        BinaryAnalyzer::stripTemplates(result);
+        break;
+    case Demangling::OverBudget:
+        ++refused;
+        result = mangled;
+        break;
+    case Demangling::NotMangled:
+        result = mangled;
+        break;
+    }
+    known.insert(mangled, result);
+    return result;
+}
+
+QByteArray DisplayNames::name(const QByteArray &rawName, quint64 address)
+{
+    QByteArray text = rawName;
+    const qsizetype at = text.indexOf('@');
+    if (at >= 0)
+        text.truncate(at);
+    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
+    if (text.startsWith("_Z") && text.size() <= BinaryAnalyzer::maxDemangleLength)
+        text = cleaned(text);
+    if (text.startsWith("__"))
+        text.remove(0, 1);
+    if (text.trimmed().isEmpty())
+        text = "SUB_" + QByteArray::number(address, 16).toUpper();
+    return text;
 }
 
 void applyDisplayNames(BinaryFileDetails &details)
 {
+    quint64 mangledBytes = 0;
+    for (const SymbolDetails &symbol : details.symbols)
+        if (symbol.name.startsWith("_Z"))
+            mangledBytes += quint64(symbol.name.size());
+    DisplayNames names(mangledBytes);
     // An empty entry symbol names nothing: it must not mark unnamed symbols.
     const QByteArray entry = details.entrySymbol.toUtf8();
     for (SymbolDetails &symbol : details.symbols) {
@@ -116,8 +203,12 @@ void applyDisplayNames(BinaryFileDetails &details)
                                      std::memcmp(q.constData() + 1, entry.constData(), entry.size()) == 0;
             symbol.isEntry = plain || underscored;
         }
-        symbol.name = BinaryAnalyzer::displayName(symbol.name, symbol.address);
+        symbol.name = names.name(symbol.name, symbol.address);
     }
+    if (names.refused != 0)
+        warn(Tr::tr("%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.")
+                 .arg(names.refused)
+                 .arg(BinaryAnalyzer::maxDemangledLength >> 10));
 }
 
 void analyzeInto(BinaryFileDetails &details, const QString &baseName)
@@ -174,25 +265,43 @@ BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
     Q_UNUSED(metaTypesRegistered)
     BinaryFileDetails details;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
             return details;
-        QByteArray data;
-        switch (readWhole(file, data)) {
-        case ReadResult::TooLarge:
+        const auto tooLarge = [&] {
             warn(Tr::tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
                      .arg(maxFileSize >> 20)
                      .arg(QFileInfo(path).fileName()));
+        };
+        const qint64 size = file->isSequential() ? -1 : file->size();
+        if (size > maxFileSize) {
+            tooLarge();
             return details;
-        case ReadResult::Failed:
-            return details;
-        case ReadResult::Ok:
-            break;
         }
-        file.close();
-        if (data.size() < 64)
-            return details;
-        details.rawData = std::move(data);
+        // Mapped, not read: the readers touch only the headers and tables
+        // they walk, and the sections stay views until someone copies them.
+        const uchar *mapped = size >= 64 ? file->map(0, size) : nullptr;
+        if (mapped) {
+            details.rawData = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+            details.backing = std::move(file);
+        } else {
+            // A device without a size, or a file that cannot be mapped.
+            QByteArray data;
+            switch (readWhole(*file, data)) {
+            case ReadResult::TooLarge:
+                tooLarge();
+                return details;
+            case ReadResult::Failed:
+                return details;
+            case ReadResult::Ok:
+                break;
+            }
+            file->close();
+            if (data.size() < 64)
+                return details;
+            details.rawData = data;
+            details.backing = std::make_shared<const QByteArray>(std::move(data));
+        }
         analyzeInto(details, QFileInfo(path).completeBaseName().toLower());
     } catch (const std::exception &e) {
         reportFailure(details, e.what());
@@ -208,7 +317,14 @@ BinaryFileDetails BinaryAnalyzer::analyzeData(const QByteArray &data, const QStr
     if (data.size() < 64)
         return details;
     try {
-        details.rawData = data;
+        // The sections are views of the shared bytes, which the record keeps
+        // even if the caller changes its own copy; bytes the caller only
+        // lends (fromRawData) are copied.
+        QByteArray owned = data;
+        if (!owned.data_ptr().isMutable())
+            owned = QByteArray(data.constData(), data.size());
+        details.rawData = owned;
+        details.backing = std::make_shared<const QByteArray>(owned);
         analyzeInto(details, baseName);
     } catch (const std::exception &e) {
         reportFailure(details, e.what());
@@ -318,39 +434,24 @@ void BinaryAnalyzer::stripTemplates(QByteArray &text, bool cutUnclosed)
     text = out;
 }
 
-QByteArray BinaryAnalyzer::demangled(const QByteArray &mangled, bool *ok)
+QByteArray BinaryAnalyzer::demangled(const QByteArray &mangled, bool *ok, quint64 *budget)
 {
+    QByteArray result;
+    const bool done = demangleWithin(mangled, budget, result) == Demangling::Done;
     if (ok)
-        *ok = false;
-    if (mangled.size() > maxDemangleLength)
-        return {};
-    int status = 0;
-    char *out = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
-    if (status != 0 || !out) {
-        std::free(out);
-        return {};
-    }
-    QByteArray result(out);
-    std::free(out);
-    if (ok)
-        *ok = true;
+        *ok = done;
     return result;
+}
+
+quint64 BinaryAnalyzer::demangleBudget(quint64 mangledBytes)
+{
+    // Real libraries demangle to less than twice their mangled names.
+    return (quint64(1) << 20) + 3 * std::min<quint64>(mangledBytes, quint64(1) << 40);
 }
 
 QByteArray BinaryAnalyzer::displayName(const QByteArray &rawName, quint64 address)
 {
-    QByteArray text = rawName;
-    const qsizetype at = text.indexOf('@');
-    if (at >= 0)
-        text.truncate(at);
-    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
-    if (text.startsWith("_Z") && text.size() <= maxDemangleLength)
-        demangle(text);
-    if (text.startsWith("__"))
-        text.remove(0, 1);
-    if (text.trimmed().isEmpty())
-        text = "SUB_" + QByteArray::number(address, 16).toUpper();
-    return text;
+    return DisplayNames(quint64(rawName.size())).name(rawName, address);
 }
 
 BinaryAnalyzer::Slice BinaryAnalyzer::chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length)

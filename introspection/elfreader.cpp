@@ -167,7 +167,8 @@ void ElfReader::run()
             section.fileOffset = h.offset;
             section.size = h.size;
             section.address = h.address;
-            section.bytes = QByteArray(reinterpret_cast<const char *>(in.data() + h.offset), qsizetype(h.size));
+            section.bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(in.data() + h.offset), qsizetype(h.size));
             d.sections.append(std::move(section));
         }
         if ((h.type == shtSymtab || h.type == shtDynsym) && h.entrySize != 0 && in.fits(h.offset, h.size)) {

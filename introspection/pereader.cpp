@@ -235,7 +235,8 @@ void PeReader::readSections()
             section.fileOffset = s.rawOffset;
             section.size = s.rawSize;
             section.address = s.virtualAddress;
-            section.bytes = QByteArray(reinterpret_cast<const char *>(in.data() + s.rawOffset), qsizetype(s.rawSize));
+            section.bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(in.data() + s.rawOffset), qsizetype(s.rawSize));
             d.sections.append(std::move(section));
         }
         if (AsciiText::containsNoCase(s.name, "text"))

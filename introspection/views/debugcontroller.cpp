@@ -138,13 +138,13 @@ void debugcontroller::resetPager()
     pager->hide();
 }
 
-QByteArray debugcontroller::viewName(const QByteArray &name)
+QByteArray debugcontroller::viewName(const QByteArray &name, quint64 *demangleBudget)
 {
     QByteArray s = name;
     const qsizetype mangled = name.indexOf("_Z");
     if (mangled >= 0) {
         bool ok = false;
-        const QByteArray text = BinaryAnalyzer::demangled(name.mid(mangled), &ok);
+        const QByteArray text = BinaryAnalyzer::demangled(name.mid(mangled), &ok, demangleBudget);
         if (ok)
             s = text;
     }
@@ -182,12 +182,19 @@ QByteArray debugcontroller::viewName(const QByteArray &name)
 void debugcontroller::loadSymbols(const BinaryFileDetails &record)
 {
     details = record;
+    // Names the analysis left mangled are tried again here: from one budget,
+    // so that a file of such names costs the view no more than the analysis.
+    quint64 mangledBytes = 0;
+    for (const SymbolDetails &symbol : details.symbols)
+        if (symbol.name.contains("_Z"))
+            mangledBytes += quint64(symbol.name.size());
+    quint64 budget = BinaryAnalyzer::demangleBudget(mangledBytes);
     for (SymbolDetails &symbol : details.symbols) {
         if (symbol.name.isEmpty())
             continue;
         if (symbol.address == 0 && symbol.name != "main" && symbol.name != "__text")
             continue;
-        const QByteArray name = viewName(symbol.name);
+        const QByteArray name = viewName(symbol.name, &budget);
         if (!name.isEmpty())
             symbol.name = name;
     }
@@ -199,6 +206,10 @@ void debugcontroller::loadSymbols(const BinaryFileDetails &record)
 void debugcontroller::setSections(const QList<SectionInfo> &list)
 {
     sections = list;
+    // Own copies: the view outlives the analysis, and the file it mapped may
+    // be rewritten by the next build while the view still shows it.
+    for (SectionInfo &section : sections)
+        section.bytes = QByteArray(section.bytes.constData(), section.bytes.size());
     if (!sectionCombo)
         return;
     const QSignalBlocker block(sectionCombo);
@@ -238,6 +249,7 @@ int debugcontroller::chooseSection(const BinaryFileDetails &record) const
 void debugcontroller::loadBinary(const BinaryFileDetails &record)
 {
     rawData = record.rawData;
+    rawDataBacking = record.backing;
     arch = record.arch;
     is64 = record.is64;
     entryPoint = record.entryPoint;
