@@ -7,7 +7,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMetaType>
 #include <QMutex>
 #include <QSequentialIterable>
@@ -15,6 +14,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -127,58 +127,56 @@ Demangling demangleWithin(const QByteArray &mangled, quint64 *budget, QByteArray
     return Demangling::Done;
 }
 
-// The display names of one analysis: each distinct mangled name is
-// demangled once, all of them from one budget.
+// The display names of one analysis, all demangled from one budget.
 class DisplayNames
 {
 public:
     explicit DisplayNames(quint64 mangledBytes) : budget(BinaryAnalyzer::demangleBudget(mangledBytes)) {}
 
-    QByteArray name(const QByteArray &rawName, quint64 address);
+    // The name cut before its version suffix ('@'), and demangled when it is C++.
+    static QByteArray cut(const QByteArray &rawName);
+    QByteArray cleaned(const QByteArray &rawName);
+    // The last rules, which depend on the symbol's address.
+    static QByteArray finished(QByteArray text, quint64 address);
+
     quint64 refused = 0;
 
 private:
-    QByteArray cleaned(const QByteArray &mangled);
-
     quint64 budget;
-    QHash<QByteArray, QByteArray> known; // mangled name -> its text
 };
 
-QByteArray DisplayNames::cleaned(const QByteArray &mangled)
+QByteArray DisplayNames::cut(const QByteArray &rawName)
 {
-    const auto it = known.constFind(mangled);
-    if (it != known.cend())
-        return *it;
+    const qsizetype at = rawName.indexOf('@');
+    return at >= 0 ? rawName.left(at) : rawName;
+}
+
+QByteArray DisplayNames::cleaned(const QByteArray &rawName)
+{
+    const QByteArray text = cut(rawName);
+    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
+    if (!text.startsWith("_Z") || text.size() > BinaryAnalyzer::maxDemangleLength)
+        return text;
     QByteArray result;
-    switch (demangleWithin(mangled, &budget, result)) {
+    switch (demangleWithin(text, &budget, result)) {
     case Demangling::Done:
         result.replace("std::__1::", "std::");
         result.replace("std::__cxx11::", "std::");
         if (const qsizetype paren = result.indexOf('('); paren >= 0)
             result.truncate(paren);
         BinaryAnalyzer::stripTemplates(result);
-        break;
+        return result;
     case Demangling::OverBudget:
         ++refused;
-        result = mangled;
-        break;
+        return text;
     case Demangling::NotMangled:
-        result = mangled;
         break;
     }
-    known.insert(mangled, result);
-    return result;
+    return text;
 }
 
-QByteArray DisplayNames::name(const QByteArray &rawName, quint64 address)
+QByteArray DisplayNames::finished(QByteArray text, quint64 address)
 {
-    QByteArray text = rawName;
-    const qsizetype at = text.indexOf('@');
-    if (at >= 0)
-        text.truncate(at);
-    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
-    if (text.startsWith("_Z") && text.size() <= BinaryAnalyzer::maxDemangleLength)
-        text = cleaned(text);
     if (text.startsWith("__"))
         text.remove(0, 1);
     if (text.trimmed().isEmpty())
@@ -188,22 +186,40 @@ QByteArray DisplayNames::name(const QByteArray &rawName, quint64 address)
 
 void applyDisplayNames(BinaryFileDetails &details)
 {
-    quint64 mangledBytes = 0;
-    for (const SymbolDetails &symbol : details.symbols)
-        if (symbol.name.startsWith("_Z"))
-            mangledBytes += quint64(symbol.name.size());
-    DisplayNames names(mangledBytes);
+    std::vector<SymbolDetails> &symbols = details.symbols;
     // An empty entry symbol names nothing: it must not mark unnamed symbols.
     const QByteArray entry = details.entrySymbol.toUtf8();
-    for (SymbolDetails &symbol : details.symbols) {
-        if (!entry.isEmpty()) {
+    if (!entry.isEmpty()) {
+        for (SymbolDetails &symbol : symbols) {
             const QByteArray &q = symbol.name;
             const bool plain = q == entry;
             const bool underscored = q.size() == entry.size() + 1 && q.startsWith('_') &&
                                      std::memcmp(q.constData() + 1, entry.constData(), entry.size()) == 0;
             symbol.isEntry = plain || underscored;
         }
-        symbol.name = names.name(symbol.name, symbol.address);
+    }
+    // Mangled names in name order, so that each distinct one is demangled
+    // once (a library lists its exports in two tables) without a table of
+    // every name beside the symbols.
+    std::vector<quint32> mangled;
+    quint64 mangledBytes = 0;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        if (symbols[i].name.startsWith("_Z")) {
+            mangled.push_back(quint32(i));
+            mangledBytes += quint64(symbols[i].name.size());
+        } else {
+            symbols[i].name = DisplayNames::finished(DisplayNames::cut(symbols[i].name), symbols[i].address);
+        }
+    }
+    std::sort(mangled.begin(), mangled.end(), [&](quint32 a, quint32 b) { return symbols[a].name < symbols[b].name; });
+    DisplayNames names(mangledBytes);
+    for (size_t k = 0; k < mangled.size();) {
+        const QByteArray raw = symbols[mangled[k]].name;
+        const QByteArray text = names.cleaned(raw);
+        for (; k < mangled.size() && symbols[mangled[k]].name == raw; ++k) {
+            SymbolDetails &symbol = symbols[mangled[k]];
+            symbol.name = DisplayNames::finished(text, symbol.address);
+        }
     }
     if (names.refused != 0)
         warn(Tr::tr("%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.")
@@ -451,7 +467,7 @@ quint64 BinaryAnalyzer::demangleBudget(quint64 mangledBytes)
 
 QByteArray BinaryAnalyzer::displayName(const QByteArray &rawName, quint64 address)
 {
-    return DisplayNames(quint64(rawName.size())).name(rawName, address);
+    return DisplayNames::finished(DisplayNames(quint64(rawName.size())).cleaned(rawName), address);
 }
 
 BinaryAnalyzer::Slice BinaryAnalyzer::chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length)

@@ -22,6 +22,9 @@ inline constexpr qsizetype maxDemangleLength = 8 * 1024;
 // So are names whose demangling would be longer than a stored name may be:
 // substitutions let a few hundred bytes stand for gigabytes of text.
 inline constexpr quint64 maxDemangledLength = maxNameLength;
+// The readers reserve room for the symbol counts their tables state, up to
+// this many: a crafted count must not reserve gigabytes.
+inline constexpr quint64 maxReservedSymbols = quint64(1) << 22;
 
 // Receives the analyser's warnings (unknown format, file too large, ...).
 // The application sends them to its general console; without a sink they

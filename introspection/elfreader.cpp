@@ -184,6 +184,12 @@ void ElfReader::run()
         }
     }
 
+    // One allocation for the symbols: growing the list by doubling would
+    // hold the old and the new copy at once.
+    quint64 entries = 0;
+    for (const ElfSymbolTableRef &table : std::as_const(d.elfSymbolTables))
+        entries += table.entryCount;
+    d.symbols.reserve(d.symbols.size() + std::min({entries, symbolEntriesLeft, BinaryAnalyzer::maxReservedSymbols}));
     for (const ElfSymbolTableRef &table : std::as_const(d.elfSymbolTables)) {
         if (table.tableOffset == 0 || table.stringTableOffset == 0 || table.entryCount == 0 || table.entrySize == 0)
             continue;
