@@ -7,6 +7,8 @@
 //   bench_analyzer [file] [runs]      ELF file against readelf
 //   bench_analyzer --large [runs]     generated object with a 512 MiB section
 //                                     and few symbols against readelf
+//   bench_analyzer --hostile [runs]   generated 1 MB object of names that each
+//                                     demangle to 50 KB, against readelf
 //   bench_analyzer --macho [runs]     generated arm64 dylibs against llvm-readobj
 //   bench_analyzer --pe [runs]        generated PE DLLs against llvm-readobj
 //
@@ -241,6 +243,29 @@ QString makeLargeElf(const QString &folder, int payloadMiB)
     return folder + QStringLiteral("/large.o");
 }
 
+// An object of about `bytes` bytes whose every symbol demangles to some 50 KB,
+// just inside the per-name limit: the file's budget must bound the work.
+QString makeHostileElf(const QString &folder, int bytes)
+{
+    QByteArray text = "    .text\n";
+    // Each name takes its length in the string table and 24 bytes of symbol table.
+    for (qsizetype inObject = 0, i = 0; inObject < bytes; ++i) {
+        const QByteArray function = "f" + QByteArray::number(i);
+        QByteArray name = "_Z" + QByteArray::number(function.size()) + function + "1A1BIS_S_E";
+        for (int k = 0; k < 11; ++k) {
+            const QByteArray ref = "S" + QByteArray::number(k + 1, 36).toUpper() + "_";
+            name += "S0_I" + ref + ref + "E";
+        }
+        text += "    .globl " + name + "\n" + name + ":\n    ret\n";
+        inObject += name.size() + 1 + 24 + 1;
+    }
+    const QString source = folder + QStringLiteral("/hostile.s");
+    if (!writeFile(source, text) ||
+        !run(QStringLiteral("as"), {QStringLiteral("-o"), QStringLiteral("hostile.o"), source}, folder))
+        return {};
+    return folder + QStringLiteral("/hostile.o");
+}
+
 struct Target
 {
     QString file;
@@ -282,8 +307,12 @@ void printTiming(const char *what, const Target &t, const Timing &timing, int ru
     std::printf("    in process     analyze %.4f s, %s %.4f s (medians of %d)\n", timing.inProcess.ours, ref,
                 timing.inProcess.theirs, runs);
     std::printf("    whole process  analyser %.4f s, %s %.4f s\n", timing.whole.ours, ref, timing.whole.theirs);
-    std::printf("    time ratio in process     %.2f (median of paired ratios against %s, target <= %.1f) %s\n",
-                timing.inProcess.ratio, ref, target, verdict(timing.inProcess.ratio <= target));
+    if (target > 0)
+        std::printf("    time ratio in process     %.2f (median of paired ratios against %s, target <= %.1f) %s\n",
+                    timing.inProcess.ratio, ref, target, verdict(timing.inProcess.ratio <= target));
+    else
+        std::printf("    time ratio in process     %.2f (median of paired ratios against %s)\n", timing.inProcess.ratio,
+                    ref);
     std::printf("    time ratio whole process  %.2f (median of paired ratios against %s)\n", timing.whole.ratio, ref);
 }
 
@@ -338,6 +367,24 @@ int reportLarge(const Target &t, const QByteArray &self, int runs)
     return timing.inProcess.ratio <= 1.5 && peakMiB <= limitMiB ? 0 : 1;
 }
 
+// Names that demangle to a lot: the analysis runs on the window's thread
+// (Build & Run, link with exports, a file opened from the tree), so a 1 MB
+// file must take well under 100 ms whatever its names.
+int reportHostile(const Target &t, const QByteArray &self, int runs)
+{
+    const Timing timing = timeAgainst(t, self, runs);
+    if (!timing.inProcess.ok || !timing.whole.ok) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+    std::printf("[ELF, costly C++ names]\n");
+    printTiming("timed file", t, timing, runs, 0);
+    const bool fast = timing.inProcess.ours < 0.1;
+    std::printf("    analysis %.1f ms for %.2f MB (target < 100 ms) %s\n", timing.inProcess.ours * 1000,
+                QFileInfo(t.file).size() / 1e6, verdict(fast));
+    return fast ? 0 : 1;
+}
+
 // Mach-O and PE: time on both generated files, memory on both; the targets
 // are the large file's time (Mach-O) and the dense file's memory.
 int reportGenerated(const char *label, const Target &dense, const Target &large, const QByteArray &self, int runs,
@@ -375,6 +422,7 @@ int main(int argc, char **argv)
     const QString mode = args.value(1);
     const bool generated = mode == QLatin1String("--macho") || mode == QLatin1String("--pe");
     const bool large = mode == QLatin1String("--large");
+    const bool hostile = mode == QLatin1String("--hostile");
     const int runs = std::max(1, args.value(2, QStringLiteral("5")).toInt());
 
     if (!generated) {
@@ -384,6 +432,15 @@ int main(int argc, char **argv)
             return 2;
         }
         const std::vector<QByteArray> reference{readelf.toLocal8Bit(), "-W", "-C", "-S", "--dyn-syms", "--syms"};
+        if (hostile) {
+            QTemporaryDir dir;
+            const QString file = makeHostileElf(dir.path(), 1000000);
+            if (file.isEmpty())
+                return 2;
+            // readelf lists the same symbols without demangling them.
+            const std::vector<QByteArray> plain{readelf.toLocal8Bit(), "-W", "-S", "--syms"};
+            return reportHostile(Target{file, plain, QStringLiteral("readelf")}, self, runs);
+        }
         if (large) {
             QTemporaryDir dir; // deleted with the 512 MiB file when the run ends
             std::fprintf(stderr, "generating the large input in %s ...\n", qPrintable(dir.path()));

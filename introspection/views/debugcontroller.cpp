@@ -182,13 +182,10 @@ QByteArray debugcontroller::viewName(const QByteArray &name, quint64 *demangleBu
 void debugcontroller::loadSymbols(const BinaryFileDetails &record)
 {
     details = record;
-    // Names the analysis left mangled are tried again here: from one budget,
-    // so that a file of such names costs the view no more than the analysis.
-    quint64 mangledBytes = 0;
-    for (const SymbolDetails &symbol : details.symbols)
-        if (symbol.name.contains("_Z"))
-            mangledBytes += quint64(symbol.name.size());
-    quint64 budget = BinaryAnalyzer::demangleBudget(mangledBytes);
+    // Only names the analysis left mangled are tried here: few in a sound
+    // file, so they share the smallest budget, and a file of names too long
+    // to demangle costs the view little.
+    quint64 budget = BinaryAnalyzer::demangleBudget(0);
     for (SymbolDetails &symbol : details.symbols) {
         if (symbol.name.isEmpty())
             continue;
