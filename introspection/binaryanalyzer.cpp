@@ -107,7 +107,10 @@ Demangling demangleWithin(const QByteArray &mangled, quint64 *budget, QByteArray
     constexpr quint64 boundAllowed = 2 * BinaryAnalyzer::maxDemangledLength;
     if (mangled.size() > BinaryAnalyzer::maxDemangleLength || (budget && *budget == 0))
         return Demangling::OverBudget;
-    if (DemangleBound::outputBound(mangled, boundAllowed) > boundAllowed)
+    const std::optional<quint64> bound = DemangleBound::outputBound(mangled, boundAllowed);
+    if (!bound)
+        return Demangling::NotMangled; // shown as stored, like a name that is not C++
+    if (*bound > boundAllowed)
         return Demangling::OverBudget;
     int status = 0;
     char *text = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);

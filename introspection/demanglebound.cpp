@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -30,16 +31,20 @@ quint64 multiply(quint64 a, quint64 b)
     return b != 0 && a > std::numeric_limits<quint64>::max() / b ? std::numeric_limits<quint64>::max() : a * b;
 }
 
-// Without a parse: every back reference (a substitution, a template
-// parameter, a constructor or destructor name repeating its class) prints
-// at most everything printed before it, so the length at most doubles.
-quint64 quickBound(QByteArrayView name)
+// Without a parse, for names without pack expansions ("Dp", "sp") and
+// conversion operators ("cv", whose template parameters refer forward):
+// every back reference (a substitution, a template parameter, a constructor
+// or destructor name repeating its class) prints at most what the name
+// before it prints, so it at most doubles the length so far.
+std::optional<quint64> quickBound(QByteArrayView name)
 {
-    quint64 bound = multiply(quint64(name.size()), outputPerInputByte);
     const qsizetype n = name.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
+    quint64 bound = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         const char c = name[i];
-        const char next = name[i + 1];
+        const char next = i + 1 < n ? name[i + 1] : '\0';
+        if ((c == 'D' && next == 'p') || (c == 's' && next == 'p') || (c == 'c' && next == 'v'))
+            return std::nullopt;
         bool reference = false;
         if (c == 'S' || c == 'T') {
             qsizetype k = i + 1;
@@ -51,10 +56,9 @@ quint64 quickBound(QByteArrayView name)
         } else if (c == 'D') {
             reference = next >= '0' && next <= '5';
         }
+        bound = add(bound, outputPerInputByte);
         if (reference)
             bound = multiply(bound, 2);
-        if (bound == std::numeric_limits<quint64>::max())
-            break;
     }
     return bound;
 }
@@ -279,15 +283,16 @@ quint64 boundDepthFirst(const NodeArena &arena, const itd::Node *root, quint64 c
 
 } // namespace
 
-quint64 DemangleBound::outputBound(QByteArrayView mangled, quint64 cap)
+std::optional<quint64> DemangleBound::outputBound(QByteArrayView mangled, quint64 cap)
 {
-    const quint64 quick = quickBound(mangled);
-    if (quick <= cap)
+    const std::optional<quint64> quick = quickBound(mangled);
+    if (quick && *quick <= cap)
         return quick;
     Parser parser(mangled.data(), mangled.data() + mangled.size());
-    const itd::Node *root = parser.parse();
-    if (!root)
-        return add(cap, 1);
-    return parser.ASTAllocator.forwardReferences ? boundDepthFirst(parser.ASTAllocator, root, cap)
-                                                 : boundInOrder(parser.ASTAllocator, root, cap);
+    if (const itd::Node *root = parser.parse())
+        return parser.ASTAllocator.forwardReferences ? boundDepthFirst(parser.ASTAllocator, root, cap)
+                                                     : boundInOrder(parser.ASTAllocator, root, cap);
+    // A name the parser does not read (some GCC manglings of expressions):
+    // only the bound without a parse can tell.
+    return quick;
 }

@@ -196,6 +196,7 @@ private slots:
         BinaryFileDetails raw;
         BinaryAnalyzer::parseELF(raw, reinterpret_cast<const uchar *>(bytes.constData()), quint64(bytes.size()));
         int mangled = 0;
+        int unbounded = 0;
         for (const SymbolDetails &symbol : raw.symbols) {
             QByteArray name = symbol.name;
             if (const qsizetype at = name.indexOf('@'); at >= 0)
@@ -210,13 +211,18 @@ private slots:
                 continue;
             ++mangled;
             const quint64 cap = 2 * BinaryAnalyzer::maxDemangledLength;
-            const quint64 bound = DemangleBound::outputBound(name, cap);
-            QVERIFY2(bound >= length, name.constData());
-            QVERIFY2(bound <= cap, name.constData());
+            const std::optional<quint64> bound = DemangleBound::outputBound(name, cap);
+            if (!bound) {
+                ++unbounded; // a GCC form the parser does not read, with pack expansions
+                continue;
+            }
+            QVERIFY2(*bound >= length, name.constData());
+            QVERIFY2(*bound <= cap, name.constData());
             bool ok = false;
             QVERIFY2(!BinaryAnalyzer::demangled(name, &ok).isEmpty() && ok, name.constData());
         }
         QVERIFY(mangled > 1000);
+        QVERIFY2(unbounded * 1000 < mangled, qPrintable(QString::number(unbounded)));
 
         QStringList warnings;
         BinaryAnalyzer::setWarningSink([&](const QString &text) { warnings.append(text); });
@@ -237,6 +243,14 @@ private slots:
         QTest::newRow("last bytes") << QByteArray("_ZN2ns3fooEv") << quint64(4) << true << quint64(0);
         QTest::newRow("not mangled costs nothing") << QByteArray("_Zbogus") << quint64(100) << false << quint64(100);
         QTest::newRow("over the limit costs nothing") << nestedName(30) << quint64(100) << false << quint64(100);
+        // A GCC mangling of an expression with pack expansions that the bound's
+        // parser does not read (a QString::arg of Qt 6): stays as stored.
+        QTest::newRow("no bound, not demangled")
+            << QByteArray(
+                   "_ZNK7QString3argIJRKS_S_EEENSt9enable_ifIXaagesZT_Li2EsrSt7is_sameIN9QtPrivate8BoolListIJXspsr"
+                   "NS_33is_convertible_to_view_or_qstringIT_EE5valueELb1EEEENS6_IJLb1EXspsrS9_5valueEEEEE5valueES_"
+                   "E4typeEDpOS8_")
+            << quint64(100) << false << quint64(100);
     }
     void budget()
     {
