@@ -211,7 +211,11 @@ void applyDisplayNames(BinaryFileDetails &details)
             mangled.push_back(quint32(i));
             mangledBytes += quint64(symbols[i].name.size());
         } else {
-            symbols[i].name = DisplayNames::finished(DisplayNames::cut(symbols[i].name), symbols[i].address);
+            // Moved through, so that cutting a suffix or an underscore needs no copy.
+            QByteArray &name = symbols[i].name;
+            if (const qsizetype at = name.indexOf('@'); at >= 0)
+                name.truncate(at);
+            name = DisplayNames::finished(std::move(name), symbols[i].address);
         }
     }
     std::sort(mangled.begin(), mangled.end(), [&](quint32 a, quint32 b) { return symbols[a].name < symbols[b].name; });

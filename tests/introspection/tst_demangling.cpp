@@ -86,17 +86,17 @@ class TestDemangling : public QObject
 
     struct ChildRun
     {
-        bool finished = false;
-        int exitCode = -1;
-        qint64 milliseconds = 0;
+        QString failure; // empty when the child ended well within its bounds
         long peakKiB = 0;
         QList<QByteArray> names;
     };
 
     // The analysis in a child process under a 2 GiB address-space limit: a
-    // demangler that runs away is stopped there, or by the deadline.
-    ChildRun analyseBounded(const QString &path, int deadlineMs)
+    // demangler that runs away is stopped there, or after 20 s; a sound one
+    // ends in a few milliseconds, so 5 s is the bound.
+    ChildRun analyseBounded(const QString &path)
     {
+        ChildRun run;
         QProcess child;
         child.setChildProcessModifier([] {
             const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
@@ -105,15 +105,18 @@ class TestDemangling : public QObject
         QElapsedTimer timer;
         timer.start();
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--analyse"), path});
-        ChildRun run;
-        run.finished = child.waitForFinished(deadlineMs);
-        run.milliseconds = timer.elapsed();
-        if (!run.finished) {
+        if (!child.waitForFinished(20000)) {
             child.kill();
             child.waitForFinished();
+            run.failure = QStringLiteral("the analysis did not end within 20 s");
             return run;
         }
-        run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        const qint64 milliseconds = timer.elapsed();
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            run.failure =
+                QStringLiteral("the analysis failed: %1").arg(QString::fromLocal8Bit(child.readAllStandardError()));
+        else if (milliseconds >= 5000)
+            run.failure = QStringLiteral("the analysis took %1 ms").arg(milliseconds);
         for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
             if (line.startsWith("name "))
                 run.names.append(line.mid(5));
@@ -141,10 +144,8 @@ private slots:
         const QString object = objectWith(QStringLiteral("nested%1").arg(levels), {hostile, "_ZN2ns3fooEv"});
         if (object.isEmpty())
             QSKIP("the assembler 'as' cannot build the object");
-        const ChildRun run = analyseBounded(object, 20000);
-        QVERIFY2(run.finished, "the analysis did not end within 20 s");
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.milliseconds < 5000, qPrintable(QString::number(run.milliseconds)));
+        const ChildRun run = analyseBounded(object);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
         QVERIFY2(run.peakKiB < 256 * 1024, qPrintable(QString::number(run.peakKiB)));
         QVERIFY(run.names.contains(hostile));
         QVERIFY(run.names.contains("ns::foo"));
@@ -160,10 +161,8 @@ private slots:
         const QString object = objectWith(QStringLiteral("costly"), names);
         if (object.isEmpty())
             QSKIP("the assembler 'as' cannot build the object");
-        const ChildRun run = analyseBounded(object, 20000);
-        QVERIFY2(run.finished, "the analysis did not end within 20 s");
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.milliseconds < 5000, qPrintable(QString::number(run.milliseconds)));
+        const ChildRun run = analyseBounded(object);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
         QCOMPARE(run.names.size(), names.size());
         int demangled = 0;
         for (const QByteArray &name : run.names)
