@@ -1,6 +1,7 @@
 #include "binaryanalyzer.h"
 
 #include "bytereader.h"
+#include "demanglebound.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -13,9 +14,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,36 +91,147 @@ ReadResult readWhole(QFile &file, QByteArray &out)
     }
 }
 
-bool demangle(QByteArray &text)
+enum class Demangling
 {
-    bool ok = false;
-    QByteArray result = BinaryAnalyzer::demangled(text, &ok);
-    if (!ok)
-        return false;
-    result.replace("std::__1::", "std::");
-    result.replace("std::__cxx11::", "std::");
-    const qsizetype paren = result.indexOf('(');
-    if (paren >= 0)
-        result.truncate(paren);
-    BinaryAnalyzer::stripTemplates(result);
-    text = result;
-    return true;
+    Done,
+    NotMangled,
+    OverBudget
+};
+
+// Demangles only what the bound lets through: the runtime demangler cannot
+// be stopped once it prints. The bound is checked against twice the length
+// allowed, as it counts generously; the length itself is checked on the
+// result.
+Demangling demangleWithin(const QByteArray &mangled, quint64 *budget, QByteArray &out)
+{
+    constexpr quint64 boundAllowed = 2 * BinaryAnalyzer::maxDemangledLength;
+    if (mangled.size() > BinaryAnalyzer::maxDemangleLength || (budget && *budget == 0))
+        return Demangling::OverBudget;
+    const std::optional<quint64> bound = DemangleBound::outputBound(mangled, boundAllowed);
+    if (!bound)
+        return Demangling::NotMangled; // shown as stored, like a name that is not C++
+    if (*bound > boundAllowed)
+        return Demangling::OverBudget;
+    int status = 0;
+    char *text = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
+    if (status != 0 || !text) {
+        std::free(text);
+        return Demangling::NotMangled;
+    }
+    const quint64 length = std::strlen(text);
+    if (budget)
+        *budget -= std::min(*budget, length);
+    if (length > BinaryAnalyzer::maxDemangledLength) {
+        std::free(text);
+        return Demangling::OverBudget;
+    }
+    out = QByteArray(text, qsizetype(length));
+    std::free(text);
+    return Demangling::Done;
+}
+
+// The display names of one analysis, all demangled from one budget.
+class DisplayNames
+{
+public:
+    explicit DisplayNames(quint64 mangledBytes) : budget(BinaryAnalyzer::demangleBudget(mangledBytes)) {}
+
+    // The name cut before its version suffix ('@'), and demangled when it is C++.
+    static QByteArray cut(const QByteArray &rawName);
+    QByteArray cleaned(const QByteArray &rawName);
+    // The last rules, which depend on the symbol's address.
+    static QByteArray finished(QByteArray text, quint64 address);
+
+    quint64 refused = 0;
+
+private:
+    quint64 budget;
+};
+
+QByteArray DisplayNames::cut(const QByteArray &rawName)
+{
+    const qsizetype at = rawName.indexOf('@');
+    return at >= 0 ? rawName.left(at) : rawName;
+}
+
+QByteArray DisplayNames::cleaned(const QByteArray &rawName)
+{
+    const QByteArray text = cut(rawName);
+    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
+    if (!text.startsWith("_Z") || text.size() > BinaryAnalyzer::maxDemangleLength)
+        return text;
+    QByteArray result;
+    switch (demangleWithin(text, &budget, result)) {
+    case Demangling::Done:
+        result.replace("std::__1::", "std::");
+        result.replace("std::__cxx11::", "std::");
+        if (const qsizetype paren = result.indexOf('('); paren >= 0)
+            result.truncate(paren);
+        BinaryAnalyzer::stripTemplates(result);
+        return result;
+    case Demangling::OverBudget:
+        ++refused;
+        return text;
+    case Demangling::NotMangled:
+        break;
+    }
+    return text;
+}
+
+QByteArray DisplayNames::finished(QByteArray text, quint64 address)
+{
+    if (text.startsWith("__"))
+        text.remove(0, 1);
+    if (text.trimmed().isEmpty())
+        text = "SUB_" + QByteArray::number(address, 16).toUpper();
+    return text;
 }
 
 void applyDisplayNames(BinaryFileDetails &details)
 {
+    std::vector<SymbolDetails> &symbols = details.symbols;
     // An empty entry symbol names nothing: it must not mark unnamed symbols.
     const QByteArray entry = details.entrySymbol.toUtf8();
-    for (SymbolDetails &symbol : details.symbols) {
-        if (!entry.isEmpty()) {
+    if (!entry.isEmpty()) {
+        for (SymbolDetails &symbol : symbols) {
             const QByteArray &q = symbol.name;
             const bool plain = q == entry;
             const bool underscored = q.size() == entry.size() + 1 && q.startsWith('_') &&
                                      std::memcmp(q.constData() + 1, entry.constData(), entry.size()) == 0;
             symbol.isEntry = plain || underscored;
         }
-        symbol.name = BinaryAnalyzer::displayName(symbol.name, symbol.address);
     }
+    // Mangled names in name order, so that each distinct one is demangled
+    // once (a library lists its exports in two tables) without a table of
+    // every name beside the symbols.
+    std::vector<quint32> mangled;
+    quint64 mangledBytes = 0;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        if (symbols[i].name.startsWith("_Z")) {
+            mangled.push_back(quint32(i));
+            mangledBytes += quint64(symbols[i].name.size());
+        } else {
+            // Moved through, so that cutting a suffix or an underscore needs no copy.
+            QByteArray &name = symbols[i].name;
+            if (const qsizetype at = name.indexOf('@'); at >= 0)
+                name.truncate(at);
+            name = DisplayNames::finished(std::move(name), symbols[i].address);
+        }
+    }
+    std::sort(mangled.begin(), mangled.end(), [&](quint32 a, quint32 b) { return symbols[a].name < symbols[b].name; });
+    DisplayNames names(mangledBytes);
+    for (size_t k = 0; k < mangled.size();) {
+        const QByteArray raw = symbols[mangled[k]].name;
+        const QByteArray text = names.cleaned(raw);
+        for (; k < mangled.size() && symbols[mangled[k]].name == raw; ++k) {
+            SymbolDetails &symbol = symbols[mangled[k]];
+            symbol.name = DisplayNames::finished(text, symbol.address);
+        }
+    }
+    if (names.refused != 0)
+        warn(Tr::tr("%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.")
+                 .arg(names.refused)
+                 .arg(BinaryAnalyzer::maxDemangledLength >> 10));
 }
 
 void analyzeInto(BinaryFileDetails &details, const QString &baseName)
@@ -174,25 +288,43 @@ BinaryFileDetails BinaryAnalyzer::analyze(const QString &path)
     Q_UNUSED(metaTypesRegistered)
     BinaryFileDetails details;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
             return details;
-        QByteArray data;
-        switch (readWhole(file, data)) {
-        case ReadResult::TooLarge:
+        const auto tooLarge = [&] {
             warn(Tr::tr("Fichier trop volumineux pour l'analyse (plus de %1 Mo) : %2")
                      .arg(maxFileSize >> 20)
                      .arg(QFileInfo(path).fileName()));
+        };
+        const qint64 size = file->isSequential() ? -1 : file->size();
+        if (size > maxFileSize) {
+            tooLarge();
             return details;
-        case ReadResult::Failed:
-            return details;
-        case ReadResult::Ok:
-            break;
         }
-        file.close();
-        if (data.size() < 64)
-            return details;
-        details.rawData = std::move(data);
+        // Mapped, not read: the readers touch only the headers and tables
+        // they walk, and the sections stay views until someone copies them.
+        const uchar *mapped = size >= 64 ? file->map(0, size) : nullptr;
+        if (mapped) {
+            details.rawData = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+            details.backing = std::move(file);
+        } else {
+            // A device without a size, or a file that cannot be mapped.
+            QByteArray data;
+            switch (readWhole(*file, data)) {
+            case ReadResult::TooLarge:
+                tooLarge();
+                return details;
+            case ReadResult::Failed:
+                return details;
+            case ReadResult::Ok:
+                break;
+            }
+            file->close();
+            if (data.size() < 64)
+                return details;
+            details.rawData = data;
+            details.backing = std::make_shared<const QByteArray>(std::move(data));
+        }
         analyzeInto(details, QFileInfo(path).completeBaseName().toLower());
     } catch (const std::exception &e) {
         reportFailure(details, e.what());
@@ -208,7 +340,14 @@ BinaryFileDetails BinaryAnalyzer::analyzeData(const QByteArray &data, const QStr
     if (data.size() < 64)
         return details;
     try {
-        details.rawData = data;
+        // The sections are views of the shared bytes, which the record keeps
+        // even if the caller changes its own copy; bytes the caller only
+        // lends (fromRawData) are copied.
+        QByteArray owned = data;
+        if (!owned.data_ptr().isMutable())
+            owned = QByteArray(data.constData(), data.size());
+        details.rawData = owned;
+        details.backing = std::make_shared<const QByteArray>(owned);
         analyzeInto(details, baseName);
     } catch (const std::exception &e) {
         reportFailure(details, e.what());
@@ -318,39 +457,24 @@ void BinaryAnalyzer::stripTemplates(QByteArray &text, bool cutUnclosed)
     text = out;
 }
 
-QByteArray BinaryAnalyzer::demangled(const QByteArray &mangled, bool *ok)
+QByteArray BinaryAnalyzer::demangled(const QByteArray &mangled, bool *ok, quint64 *budget)
 {
+    QByteArray result;
+    const bool done = demangleWithin(mangled, budget, result) == Demangling::Done;
     if (ok)
-        *ok = false;
-    if (mangled.size() > maxDemangleLength)
-        return {};
-    int status = 0;
-    char *out = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
-    if (status != 0 || !out) {
-        std::free(out);
-        return {};
-    }
-    QByteArray result(out);
-    std::free(out);
-    if (ok)
-        *ok = true;
+        *ok = done;
     return result;
+}
+
+quint64 BinaryAnalyzer::demangleBudget(quint64 mangledBytes)
+{
+    // Real libraries demangle to less than twice their mangled names.
+    return (quint64(1) << 20) + 3 * std::min<quint64>(mangledBytes, quint64(1) << 40);
 }
 
 QByteArray BinaryAnalyzer::displayName(const QByteArray &rawName, quint64 address)
 {
-    QByteArray text = rawName;
-    const qsizetype at = text.indexOf('@');
-    if (at >= 0)
-        text.truncate(at);
-    // Only "_Z" names are mangled C++: bare type codes such as "i" are plain labels.
-    if (text.startsWith("_Z") && text.size() <= maxDemangleLength)
-        demangle(text);
-    if (text.startsWith("__"))
-        text.remove(0, 1);
-    if (text.trimmed().isEmpty())
-        text = "SUB_" + QByteArray::number(address, 16).toUpper();
-    return text;
+    return DisplayNames::finished(DisplayNames(quint64(rawName.size())).cleaned(rawName), address);
 }
 
 BinaryAnalyzer::Slice BinaryAnalyzer::chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length)

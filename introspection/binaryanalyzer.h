@@ -19,6 +19,12 @@ inline constexpr quint64 maxNameLength = 64 * 1024;
 // Longer mangled names are shown as stored: the runtime demangler keeps
 // per-character work arrays on the stack.
 inline constexpr qsizetype maxDemangleLength = 8 * 1024;
+// So are names whose demangling would be longer than a stored name may be:
+// substitutions let a few hundred bytes stand for gigabytes of text.
+inline constexpr quint64 maxDemangledLength = maxNameLength;
+// The readers reserve room for the symbol counts their tables state, up to
+// this many: a crafted count must not reserve gigabytes.
+inline constexpr quint64 maxReservedSymbols = quint64(1) << 22;
 
 // Receives the analyser's warnings (unknown format, file too large, ...).
 // The application sends them to its general console; without a sink they
@@ -26,9 +32,12 @@ inline constexpr qsizetype maxDemangleLength = 8 * 1024;
 using WarningSink = std::function<void(const QString &text)>;
 void setWarningSink(WarningSink sink);
 
+// The file is mapped read-only, not read: rawData and the sections' bytes
+// are views of the mapping, which the record keeps (`backing`).
 BinaryFileDetails analyze(const QString &path);
 // The same analysis on bytes already in memory; baseName is the file's
-// complete base name in lower case (the Mach-O reader uses it).
+// complete base name in lower case (the Mach-O reader uses it). The record
+// shares `data`.
 BinaryFileDetails analyzeData(const QByteArray &data, const QString &baseName = QString());
 
 bool isTextFile(const QString &path);
@@ -41,8 +50,13 @@ QString summary(const BinaryFileDetails &details);
 QByteArray displayName(const QByteArray &rawName, quint64 address);
 
 // The Itanium demangling of a mangled name, whole; ok false (and an empty
-// result) when it is not one or is longer than maxDemangleLength.
-QByteArray demangled(const QByteArray &mangled, bool *ok);
+// result) when it is not one, is longer than maxDemangleLength or demangles
+// to more than maxDemangledLength. With a budget (from demangleBudget), each
+// demangling spends its length and none is tried once the budget is spent,
+// so that the names of one file cost time in proportion to the file.
+QByteArray demangled(const QByteArray &mangled, bool *ok, quint64 *budget = nullptr);
+// The demangled length allowed in all for names of `mangledBytes` bytes.
+quint64 demangleBudget(quint64 mangledBytes);
 // Removes template argument lists, innermost and last first; a '<' left
 // without a '>' after it stops the removal, and cuts the text there when
 // cutUnclosed.

@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A symbol table the ELF reader found: where its entries and names lie.
@@ -55,6 +56,11 @@ struct BinaryFileDetails
     QList<ElfSymbolTableRef> elfSymbolTables;
     QMap<quint64, quint64> peVirtualSizes; // PE: section RVA -> virtual size
     bool wholeSection = true;
+    // Owns the bytes that rawData and the sections' bytes are views of (the
+    // file mapped read-only, or the data handed to analyzeData); copies of
+    // the record share it. Whoever keeps those bytes apart from the record
+    // keeps this too, or a copy of the bytes.
+    std::shared_ptr<const void> backing;
 };
 
 Q_DECLARE_METATYPE(BinaryFileDetails)

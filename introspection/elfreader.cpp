@@ -167,7 +167,8 @@ void ElfReader::run()
             section.fileOffset = h.offset;
             section.size = h.size;
             section.address = h.address;
-            section.bytes = QByteArray(reinterpret_cast<const char *>(in.data() + h.offset), qsizetype(h.size));
+            section.bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(in.data() + h.offset), qsizetype(h.size));
             d.sections.append(std::move(section));
         }
         if ((h.type == shtSymtab || h.type == shtDynsym) && h.entrySize != 0 && in.fits(h.offset, h.size)) {
@@ -183,6 +184,12 @@ void ElfReader::run()
         }
     }
 
+    // One allocation for the symbols: growing the list by doubling would
+    // hold the old and the new copy at once.
+    quint64 entries = 0;
+    for (const ElfSymbolTableRef &table : std::as_const(d.elfSymbolTables))
+        entries += table.entryCount;
+    d.symbols.reserve(d.symbols.size() + std::min({entries, symbolEntriesLeft, BinaryAnalyzer::maxReservedSymbols}));
     for (const ElfSymbolTableRef &table : std::as_const(d.elfSymbolTables)) {
         if (table.tableOffset == 0 || table.stringTableOffset == 0 || table.entryCount == 0 || table.entrySize == 0)
             continue;

@@ -108,7 +108,8 @@ void MachOReader::readSegment(quint64 off, quint32 size, bool is64Segment)
         section.fileOffset = fileOffset;
         section.size = bytes;
         section.address = address;
-        section.bytes = QByteArray(reinterpret_cast<const char *>(in.data() + fileOffset), qsizetype(bytes));
+        section.bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(in.data() + fileOffset), qsizetype(bytes));
         d.sections.append(std::move(section));
     }
 }

@@ -114,6 +114,8 @@ private:
     quint32 fileOffset(quint32 rva) const;
     bool directory(int index, quint32 &address, quint32 &size) const;
     void readSections();
+    quint32 exportDirectory(quint32 &address, quint32 &size) const;
+    void reserveSymbols();
     void readCoffSymbols();
     void readExports();
     void readImports();
@@ -210,6 +212,7 @@ void PeReader::run()
         d.entryPoint = optionalSize > 19 && in.fits(optionalHeader + 16, 4) ? in.u32(optionalHeader + 16) : 0;
     }
     readSections();
+    reserveSymbols();
     readCoffSymbols();
     if (image) {
         readExports();
@@ -235,7 +238,8 @@ void PeReader::readSections()
             section.fileOffset = s.rawOffset;
             section.size = s.rawSize;
             section.address = s.virtualAddress;
-            section.bytes = QByteArray(reinterpret_cast<const char *>(in.data() + s.rawOffset), qsizetype(s.rawSize));
+            section.bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(in.data() + s.rawOffset), qsizetype(s.rawSize));
             d.sections.append(std::move(section));
         }
         if (AsciiText::containsNoCase(s.name, "text"))
@@ -325,13 +329,35 @@ void PeReader::readCoffSymbols()
     }
 }
 
+// The file offset of the export directory, 0 for none.
+quint32 PeReader::exportDirectory(quint32 &address, quint32 &size) const
+{
+    if (!directory(0, address, size) || address == 0 || size == 0)
+        return 0;
+    const quint32 dir = fileOffset(address);
+    return dir != 0 && in.fits(dir, 40) ? dir : 0;
+}
+
+// Room for every symbol the tables can yield, taken at once: growing the
+// list by doubling would hold the old and the new copy together.
+void PeReader::reserveSymbols()
+{
+    const quint32 table = in.u32(fileHeader + 8);
+    const quint32 count = in.u32(fileHeader + 12);
+    quint64 room = table != 0 && count <= 499999 ? std::min<quint64>(count, in.size() / 18) : 0;
+    quint32 address = 0, size = 0;
+    if (image) {
+        if (const quint32 dir = exportDirectory(address, size))
+            room += std::min<quint64>(in.u32(dir + 20), in.size() / 16);
+    }
+    d.symbols.reserve(d.symbols.size() + std::min(room, BinaryAnalyzer::maxReservedSymbols));
+}
+
 void PeReader::readExports()
 {
     quint32 address = 0, size = 0;
-    if (!directory(0, address, size) || address == 0 || size == 0)
-        return;
-    const quint32 dir = fileOffset(address);
-    if (dir == 0 || !in.fits(dir, 40))
+    const quint32 dir = exportDirectory(address, size);
+    if (dir == 0)
         return;
     const quint32 base = in.u32(dir + 16);
     const quint32 functions = in.u32(dir + 20);

@@ -4,7 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
-// One section of an analysed file with a copy of its bytes.
+// One section of an analysed file with its bytes. After an analysis they
+// are a view of the file (see BinaryFileDetails::backing).
 struct SectionInfo
 {
     QString name;

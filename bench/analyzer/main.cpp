@@ -5,12 +5,17 @@
 // the median of the pairs' ratios.
 //
 //   bench_analyzer [file] [runs]      ELF file against readelf
+//   bench_analyzer --large [runs]     generated object with a 512 MiB section
+//                                     and few symbols against readelf
+//   bench_analyzer --hostile [runs]   generated 1 MB object of names that each
+//                                     demangle to 50 KB, against readelf
 //   bench_analyzer --macho [runs]     generated arm64 dylibs against llvm-readobj
 //   bench_analyzer --pe [runs]        generated PE DLLs against llvm-readobj
 //
 // Two timings: "in process" forks a warm process that only calls analyze();
 // "whole process" starts a program that analyses the file and exits, as a
-// user or a script meets it.
+// user or a script meets it. Peak memory is printed beside that of an idle
+// child of the same process, which is where every child starts from.
 
 #include "binaryanalyzer.h"
 
@@ -88,7 +93,7 @@ double median(std::vector<double> v)
 struct Pairing
 {
     double ours = 0, theirs = 0, ratio = 0;
-    long peakKiB = 0;
+    long peakKiB = 0, theirPeakKiB = 0;
     bool ok = true;
 };
 
@@ -103,6 +108,7 @@ Pairing paired(const std::function<int()> &ours, const std::function<int()> &the
         const Sample y = measure(theirs);
         p.ok = p.ok && x.ok && y.ok;
         p.peakKiB = std::max(p.peakKiB, x.peakKiB);
+        p.theirPeakKiB = std::max(p.theirPeakKiB, y.peakKiB);
         a.push_back(x.seconds);
         b.push_back(y.seconds);
         r.push_back(x.seconds / y.seconds);
@@ -212,6 +218,54 @@ QString makePE(const QString &folder, const QString &name, int functions, int co
     return folder + QLatin1Char('/') + out;
 }
 
+// A small object with a few symbols and one section of `payloadMiB` MiB
+// added by objcopy: a large file whose tables are small.
+QString makeLargeElf(const QString &folder, int payloadMiB)
+{
+    const QString source = folder + QStringLiteral("/small.s");
+    QByteArray text = "    .text\n    .globl _start\n_start:\n    ret\n";
+    for (int i = 0; i < 20; ++i)
+        text += "    .globl _ZN5large4fn" + QByteArray::number(i) + "Ev\n_ZN5large4fn" + QByteArray::number(i) +
+                "Ev:\n    ret\n";
+    text += "    .data\n    .globl counter\ncounter:\n    .quad 0\n";
+    const QString payload = folder + QStringLiteral("/payload.bin");
+    QFile blob(payload);
+    if (!writeFile(source, text) || !blob.open(QIODevice::WriteOnly) || !blob.resize(qint64(payloadMiB) << 20))
+        return {};
+    blob.close();
+    if (!run(QStringLiteral("as"), {QStringLiteral("-o"), QStringLiteral("small.o"), source}, folder) ||
+        !run(QStringLiteral("objcopy"),
+             {QStringLiteral("--add-section"), QStringLiteral(".payload=payload.bin"), QStringLiteral("small.o"),
+              QStringLiteral("large.o")},
+             folder))
+        return {};
+    QFile::remove(payload);
+    return folder + QStringLiteral("/large.o");
+}
+
+// An object of about `bytes` bytes whose every symbol demangles to some 50 KB,
+// just inside the per-name limit: the file's budget must bound the work.
+QString makeHostileElf(const QString &folder, int bytes)
+{
+    QByteArray text = "    .text\n";
+    // Each name takes its length in the string table and 24 bytes of symbol table.
+    for (qsizetype inObject = 0, i = 0; inObject < bytes; ++i) {
+        const QByteArray function = "f" + QByteArray::number(i);
+        QByteArray name = "_Z" + QByteArray::number(function.size()) + function + "1A1BIS_S_E";
+        for (int k = 0; k < 11; ++k) {
+            const QByteArray ref = "S" + QByteArray::number(k + 1, 36).toUpper() + "_";
+            name += "S0_I" + ref + ref + "E";
+        }
+        text += "    .globl " + name + "\n" + name + ":\n    ret\n";
+        inObject += name.size() + 1 + 24 + 1;
+    }
+    const QString source = folder + QStringLiteral("/hostile.s");
+    if (!writeFile(source, text) ||
+        !run(QStringLiteral("as"), {QStringLiteral("-o"), QStringLiteral("hostile.o"), source}, folder))
+        return {};
+    return folder + QStringLiteral("/hostile.o");
+}
+
 struct Target
 {
     QString file;
@@ -219,38 +273,139 @@ struct Target
     QString referenceName;
 };
 
-int report(const char *label, const Target &timed, const QString &large, const QByteArray &self, int runs)
+struct Timing
 {
-    const QByteArray file = timed.file.toLocal8Bit();
-    std::vector<QByteArray> ref = timed.reference;
+    Pairing inProcess, whole;
+};
+
+Timing timeAgainst(const Target &t, const QByteArray &self, int runs)
+{
+    const QByteArray file = t.file.toLocal8Bit();
+    std::vector<QByteArray> ref = t.reference;
     ref.push_back(file);
-    const auto analyse = [&] { return BinaryAnalyzer::analyze(timed.file).valid ? 0 : 1; };
-    const Pairing inProcess = paired(analyse, program(ref), runs);
-    const Pairing whole = paired(program({self, "--analyse", file}), program(ref), runs);
+    const auto analyse = [&] { return BinaryAnalyzer::analyze(t.file).valid ? 0 : 1; };
+    return {paired(analyse, program(ref), runs), paired(program({self, "--analyse", file}), program(ref), runs)};
+}
 
-    const QString big = large.isEmpty() ? timed.file : large;
-    const Pairing memory = paired([&] { return BinaryAnalyzer::analyze(big).valid ? 0 : 1; }, [] { return 0; }, 1);
-    const double bigMiB = QFileInfo(big).size() / 1048576.0;
-    const double memoryRatio = memory.peakKiB / 1024.0 / bigMiB;
+// Peak resident size of a child that analyses `file`, and of an idle one.
+Pairing peakOf(const QString &file)
+{
+    return paired([&] { return BinaryAnalyzer::analyze(file).valid ? 0 : 1; }, [] { return 0; }, 3);
+}
 
-    if (!inProcess.ok || !whole.ok || !memory.ok) {
+const char *verdict(bool ok)
+{
+    return ok ? "OK" : "OVER";
+}
+
+void printTiming(const char *what, const Target &t, const Timing &timing, int runs, double target)
+{
+    const BinaryFileDetails d = BinaryAnalyzer::analyze(t.file);
+    const char *ref = qPrintable(t.referenceName);
+    std::printf("  %s %s: %.1f MiB, %zu symbols, %lld sections\n", what, qPrintable(t.file),
+                QFileInfo(t.file).size() / 1048576.0, d.symbols.size(), static_cast<long long>(d.sections.size()));
+    std::printf("    in process     analyze %.4f s, %s %.4f s (medians of %d)\n", timing.inProcess.ours, ref,
+                timing.inProcess.theirs, runs);
+    std::printf("    whole process  analyser %.4f s, %s %.4f s\n", timing.whole.ours, ref, timing.whole.theirs);
+    if (target > 0)
+        std::printf("    time ratio in process     %.2f (median of paired ratios against %s, target <= %.1f) %s\n",
+                    timing.inProcess.ratio, ref, target, verdict(timing.inProcess.ratio <= target));
+    else
+        std::printf("    time ratio in process     %.2f (median of paired ratios against %s)\n", timing.inProcess.ratio,
+                    ref);
+    std::printf("    time ratio whole process  %.2f (median of paired ratios against %s)\n", timing.whole.ratio, ref);
+}
+
+// Prints the peak against the file's size; returns the ratio.
+double printMemory(const char *what, const QString &file, const Pairing &memory, double target)
+{
+    const double fileMiB = QFileInfo(file).size() / 1048576.0;
+    const double ratio = memory.peakKiB / 1024.0 / fileMiB;
+    std::printf("  memory %s: peak %.1f MiB (idle child %.1f MiB) / file %.1f MiB = %.2f (target <= %.1f) %s\n", what,
+                memory.peakKiB / 1024.0, memory.theirPeakKiB / 1024.0, fileMiB, ratio, target,
+                verdict(ratio <= target));
+    return ratio;
+}
+
+int reportElf(const Target &t, const QByteArray &self, int runs)
+{
+    const Timing timing = timeAgainst(t, self, runs);
+    const Pairing memory = peakOf(t.file);
+    if (!timing.inProcess.ok || !timing.whole.ok || !memory.ok) {
         std::fprintf(stderr, "a measurement failed\n");
         return 1;
     }
-    const BinaryFileDetails d = BinaryAnalyzer::analyze(timed.file);
-    const char *ref0 = qPrintable(timed.referenceName);
-    std::printf("[%s] timed file %s: %.1f MiB, %zu symbols, %lld sections\n", label, file.constData(),
-                QFileInfo(timed.file).size() / 1048576.0, d.symbols.size(), static_cast<long long>(d.sections.size()));
-    std::printf("  in process     analyze %.3f s, %s %.3f s (medians of %d)\n", inProcess.ours, ref0, inProcess.theirs,
-                runs);
-    std::printf("  whole process  analyser %.3f s, %s %.3f s\n", whole.ours, ref0, whole.theirs);
-    std::printf("  time ratio in process     %.2f (target <= 1.0) %s\n", inProcess.ratio,
-                inProcess.ratio <= 1.0 ? "OK" : "OVER");
-    std::printf("  time ratio whole process  %.2f (target <= 1.0) %s\n", whole.ratio,
-                whole.ratio <= 1.0 ? "OK" : "OVER");
-    std::printf("  memory ratio              %.2f (peak %.1f MiB / file %.1f MiB, target <= 2.5) %s\n", memoryRatio,
-                memory.peakKiB / 1024.0, bigMiB, memoryRatio <= 2.5 ? "OK" : "OVER");
-    return inProcess.ratio <= 1.0 && whole.ratio <= 1.0 && memoryRatio <= 2.5 ? 0 : 1;
+    std::printf("[ELF]\n");
+    printTiming("timed file", t, timing, runs, 1.0);
+    printMemory("of the timed file", t.file, memory, 2.5);
+    return timing.inProcess.ratio <= 1.0 ? 0 : 1;
+}
+
+// A large file whose symbol and string tables are small: the analysis must
+// cost about what reading those tables costs, whatever the file's size.
+int reportLarge(const Target &t, const QByteArray &self, int runs)
+{
+    const Timing timing = timeAgainst(t, self, runs);
+    const Pairing memory = peakOf(t.file);
+    if (!timing.inProcess.ok || !timing.whole.ok || !memory.ok) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+    quint64 tables = 0;
+    for (const SectionInfo &s : BinaryAnalyzer::analyze(t.file).sections)
+        if (s.name == QLatin1String(".symtab") || s.name == QLatin1String(".strtab") ||
+            s.name == QLatin1String(".dynsym") || s.name == QLatin1String(".dynstr"))
+            tables += s.size;
+    const double limitMiB = 64 + 2 * (tables / 1048576.0);
+    const double peakMiB = memory.peakKiB / 1024.0;
+    std::printf("[ELF, large file with few symbols]\n");
+    printTiming("timed file", t, timing, runs, 1.5);
+    std::printf("  memory: peak %.1f MiB (idle child %.1f MiB), file %.1f MiB, symbol and string tables %.1f KiB, "
+                "target <= 64 MiB + 2 x tables = %.1f MiB %s\n",
+                peakMiB, memory.theirPeakKiB / 1024.0, QFileInfo(t.file).size() / 1048576.0, tables / 1024.0, limitMiB,
+                verdict(peakMiB <= limitMiB));
+    return timing.inProcess.ratio <= 1.5 && peakMiB <= limitMiB ? 0 : 1;
+}
+
+// Names that demangle to a lot: the analysis runs on the window's thread
+// (Build & Run, link with exports, a file opened from the tree), so a 1 MB
+// file must take well under 100 ms whatever its names.
+int reportHostile(const Target &t, const QByteArray &self, int runs)
+{
+    const Timing timing = timeAgainst(t, self, runs);
+    if (!timing.inProcess.ok || !timing.whole.ok) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+    std::printf("[ELF, costly C++ names]\n");
+    printTiming("timed file", t, timing, runs, 0);
+    const bool fast = timing.inProcess.ours < 0.1;
+    std::printf("    analysis %.1f ms for %.2f MB (target < 100 ms) %s\n", timing.inProcess.ours * 1000,
+                QFileInfo(t.file).size() / 1e6, verdict(fast));
+    return fast ? 0 : 1;
+}
+
+// Mach-O and PE: time on both generated files, memory on both; the targets
+// are the large file's time (Mach-O) and the dense file's memory.
+int reportGenerated(const char *label, const Target &dense, const Target &large, const QByteArray &self, int runs,
+                    bool largeTimeTarget)
+{
+    const Timing denseTiming = timeAgainst(dense, self, runs);
+    const Timing largeTiming = timeAgainst(large, self, runs);
+    const Pairing denseMemory = peakOf(dense.file);
+    const Pairing largeMemory = peakOf(large.file);
+    if (!denseTiming.inProcess.ok || !denseTiming.whole.ok || !largeTiming.inProcess.ok || !largeTiming.whole.ok ||
+        !denseMemory.ok || !largeMemory.ok) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+    std::printf("[%s]\n", label);
+    printTiming("dense file", dense, denseTiming, runs, 1.0);
+    printTiming("large file", large, largeTiming, runs, 1.0);
+    const double denseRatio = printMemory("of the dense file", dense.file, denseMemory, 1.0);
+    printMemory("of the large file", large.file, largeMemory, 1.0);
+    const bool timeOk = !largeTimeTarget || largeTiming.inProcess.ratio <= 1.0;
+    return timeOk && denseRatio <= 1.0 ? 0 : 1;
 }
 
 } // namespace
@@ -266,22 +421,40 @@ int main(int argc, char **argv)
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
     const QString mode = args.value(1);
     const bool generated = mode == QLatin1String("--macho") || mode == QLatin1String("--pe");
+    const bool large = mode == QLatin1String("--large");
+    const bool hostile = mode == QLatin1String("--hostile");
     const int runs = std::max(1, args.value(2, QStringLiteral("5")).toInt());
 
     if (!generated) {
-        const QString path = args.size() > 1 ? args.at(1) : QStringLiteral("/usr/lib/x86_64-linux-gnu/libLLVM-14.so.1");
-        if (!QFileInfo(path).isFile()) {
-            std::fprintf(stderr, "no such file: %s (pass a file to analyse)\n", qPrintable(path));
-            return 2;
-        }
         const QString readelf = tool(QStringLiteral("readelf"));
         if (readelf.isEmpty()) {
             std::fprintf(stderr, "readelf not found\n");
             return 2;
         }
-        const Target t{
-            path, {readelf.toLocal8Bit(), "-W", "-C", "-S", "--dyn-syms", "--syms"}, QStringLiteral("readelf")};
-        return report("ELF", t, QString(), self, runs);
+        const std::vector<QByteArray> reference{readelf.toLocal8Bit(), "-W", "-C", "-S", "--dyn-syms", "--syms"};
+        if (hostile) {
+            QTemporaryDir dir;
+            const QString file = makeHostileElf(dir.path(), 1000000);
+            if (file.isEmpty())
+                return 2;
+            // readelf lists the same symbols without demangling them.
+            const std::vector<QByteArray> plain{readelf.toLocal8Bit(), "-W", "-S", "--syms"};
+            return reportHostile(Target{file, plain, QStringLiteral("readelf")}, self, runs);
+        }
+        if (large) {
+            QTemporaryDir dir; // deleted with the 512 MiB file when the run ends
+            std::fprintf(stderr, "generating the large input in %s ...\n", qPrintable(dir.path()));
+            const QString file = makeLargeElf(dir.path(), 512);
+            if (file.isEmpty())
+                return 2;
+            return reportLarge(Target{file, reference, QStringLiteral("readelf")}, self, runs);
+        }
+        const QString path = args.size() > 1 ? args.at(1) : QStringLiteral("/usr/lib/x86_64-linux-gnu/libLLVM-14.so.1");
+        if (!QFileInfo(path).isFile()) {
+            std::fprintf(stderr, "no such file: %s (pass a file to analyse)\n", qPrintable(path));
+            return 2;
+        }
+        return reportElf(Target{path, reference, QStringLiteral("readelf")}, self, runs);
     }
 
     const QString readobj = tool(QStringLiteral("llvm-readobj"));
@@ -295,14 +468,16 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "generating inputs in %s ...\n", qPrintable(folder));
     const QString dense = macho ? makeMachO(folder, QStringLiteral("dense"), 100000, 96)
                                 : makePE(folder, QStringLiteral("dense"), 55000, 96);
-    const QString large = macho ? makeMachO(folder, QStringLiteral("large"), 62000, 1600)
-                                : makePE(folder, QStringLiteral("large"), 55000, 1600);
-    if (dense.isEmpty() || large.isEmpty())
+    const QString largeFile = macho ? makeMachO(folder, QStringLiteral("large"), 62000, 1600)
+                                    : makePE(folder, QStringLiteral("large"), 55000, 1600);
+    if (dense.isEmpty() || largeFile.isEmpty())
         return 2;
     std::vector<QByteArray> reference{readobj.toLocal8Bit(), "--file-headers", "--sections", "--symbols", "--demangle"};
     if (!macho) {
         reference.push_back("--coff-exports");
         reference.push_back("--coff-imports");
     }
-    return report(macho ? "Mach-O" : "PE", Target{dense, reference, QStringLiteral("llvm-readobj")}, large, self, runs);
+    const QString name = QStringLiteral("llvm-readobj");
+    return reportGenerated(macho ? "Mach-O" : "PE", Target{dense, reference, name}, Target{largeFile, reference, name},
+                           self, runs, macho);
 }

@@ -117,13 +117,13 @@ void debugcontroller::resetPager()
     TablePager::reset(pager);
 }
 
-QByteArray debugcontroller::viewName(const QByteArray &name)
+QByteArray debugcontroller::viewName(const QByteArray &name, quint64 *demangleBudget)
 {
     QByteArray s = name;
     const qsizetype mangled = name.indexOf("_Z");
     if (mangled >= 0) {
         bool ok = false;
-        const QByteArray text = BinaryAnalyzer::demangled(name.mid(mangled), &ok);
+        const QByteArray text = BinaryAnalyzer::demangled(name.mid(mangled), &ok, demangleBudget);
         if (ok)
             s = text;
     }
@@ -161,12 +161,16 @@ QByteArray debugcontroller::viewName(const QByteArray &name)
 void debugcontroller::loadSymbols(const BinaryFileDetails &record)
 {
     details = record;
+    // Only names the analysis left mangled are tried here: few in a sound
+    // file, so they share the smallest budget, and a file of names too long
+    // to demangle costs the view little.
+    quint64 budget = BinaryAnalyzer::demangleBudget(0);
     for (SymbolDetails &symbol : details.symbols) {
         if (symbol.name.isEmpty())
             continue;
         if (symbol.address == 0 && symbol.name != "main" && symbol.name != "__text")
             continue;
-        const QByteArray name = viewName(symbol.name);
+        const QByteArray name = viewName(symbol.name, &budget);
         if (!name.isEmpty())
             symbol.name = name;
     }
@@ -178,6 +182,10 @@ void debugcontroller::loadSymbols(const BinaryFileDetails &record)
 void debugcontroller::setSections(const QList<SectionInfo> &list)
 {
     sections = list;
+    // Own copies: the view outlives the analysis, and the file it mapped may
+    // be rewritten by the next build while the view still shows it.
+    for (SectionInfo &section : sections)
+        section.bytes = QByteArray(section.bytes.constData(), section.bytes.size());
     if (!sectionCombo)
         return;
     const QSignalBlocker block(sectionCombo);
@@ -217,6 +225,7 @@ int debugcontroller::chooseSection(const BinaryFileDetails &record) const
 void debugcontroller::loadBinary(const BinaryFileDetails &record)
 {
     rawData = record.rawData;
+    rawDataBacking = record.backing;
     arch = record.arch;
     is64 = record.is64;
     entryPoint = record.entryPoint;

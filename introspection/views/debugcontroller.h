@@ -55,7 +55,8 @@ public:
 
     // The view name of a symbol (demangled, without templates, ABI tags and
     // return types); empty when the name is to stay as it is.
-    static QByteArray viewName(const QByteArray &name);
+    // With a budget (BinaryAnalyzer::demangleBudget), demangling spends from it.
+    static QByteArray viewName(const QByteArray &name, quint64 *demangleBudget = nullptr);
 
     const QList<DisasmLine> &currentLines() const { return lines; }
     const BinaryFileDetails &viewDetails() const { return details; }
@@ -82,6 +83,7 @@ private:
     QComboBox *sectionCombo = nullptr;
     QComboBox *syntaxCombo = nullptr;
     QByteArray rawData;
+    std::shared_ptr<const void> rawDataBacking; // owns what rawData views
     QByteArray currentBytes;
     quint64 currentAddress = 0;
     quint32 arch = 0;

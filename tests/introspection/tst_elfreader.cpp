@@ -161,6 +161,33 @@ private slots:
         }
     }
 
+    // The sections are views of the file's bytes: they stay valid in a copy
+    // of the record once the first is gone, and bytes handed to analyzeData
+    // stay as they were when the caller changes its own.
+    void sectionBytesBelongToTheRecord()
+    {
+        const QString path = fixture("x86_64 exe");
+        if (path.isEmpty())
+            QSKIP("the x86_64 executable could not be built");
+        const QByteArray file = ToolFixtures::read(path);
+        BinaryFileDetails kept;
+        {
+            const BinaryFileDetails first = BinaryAnalyzer::analyze(path);
+            QVERIFY(first.valid && !first.sections.isEmpty());
+            kept = first;
+        }
+        QCOMPARE(kept.rawData, file);
+        for (const SectionInfo &s : kept.sections)
+            QCOMPARE(s.bytes, file.mid(qsizetype(s.fileOffset), qsizetype(s.size)));
+
+        QByteArray mine = file;
+        const BinaryFileDetails fromData = BinaryAnalyzer::analyzeData(mine);
+        mine.fill('\0');
+        QVERIFY(!fromData.sections.isEmpty());
+        for (const SectionInfo &s : fromData.sections)
+            QCOMPARE(s.bytes, file.mid(qsizetype(s.fileOffset), qsizetype(s.size)));
+    }
+
     void objectSymbols_data()
     {
         QTest::addColumn<QByteArray>("symbol");

@@ -296,6 +296,32 @@ private slots:
         QTRY_COMPARE(dock.controller.currentLines().size(), 0x123);
     }
 
+    // The view keeps bytes of its own: a build that rewrites the object while
+    // the view shows it must not reach what the view reads.
+    void rewrittenFileDoesNotReachTheView()
+    {
+        ToolFixtures tools(dir.path());
+        const QString obj = tools.assemble(
+            "nasm", {"-f", "elf64"}, "rewritten",
+            "BITS 64\nsection .data\nvalues: times 64 db 0xAB\nsection .text\nglobal main\nmain:\n times 8192 nop\n"
+            " ret\n",
+            "asm");
+        if (obj.isEmpty())
+            QSKIP(qPrintable(tools.why()));
+        Dock dock(host.get());
+        dock.open(BinaryAnalyzer::analyze(obj));
+        QCOMPARE(dock.sections->currentData().value<SectionInfo>().name, ".text");
+        QVERIFY(QFile::resize(obj, 0)); // as an assembler's new output starts
+        const int data = dock.sections->findText(".data", Qt::MatchStartsWith);
+        QVERIFY(data >= 0);
+        dock.sections->setCurrentIndex(data);
+        QCOMPARE(dock.hex->rowCount(), 4);
+        QCOMPARE(dock.hex->item(0, 1)->text(), QString("AB ").repeated(16));
+        dock.sections->setCurrentIndex(dock.sections->findText(".text", Qt::MatchStartsWith));
+        QCOMPARE(dock.hex->rowCount(), 513);
+        QCOMPARE(dock.hex->item(511, 1)->text(), QString("90 ").repeated(16));
+    }
+
     void largeSection()
     {
         NEED("nop70000");
