@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -45,6 +46,11 @@ uint64_t pageUp(uint64_t v)
 {
     return (v + kPage - 1) & ~(kPage - 1);
 }
+
+// What a board has besides its memories.
+constexpr uint64_t kPeripheralBegin = 0x40000000, kPeripheralEnd = 0x60000000;
+constexpr uint64_t kScsBegin = 0xe000e000, kScsEnd = 0xe000f000;
+constexpr uint64_t kCpuid = 0xe000ed00;
 
 QString hex(uint64_t v)
 {
@@ -142,6 +148,62 @@ bool Emulation::mapRange(uint64_t begin, uint64_t end, int prot)
             break;
     }
     return true;
+}
+
+// Maps what is free of [begin, end) in as few mappings as the emulator's
+// present ones allow; one lookup of the regions, whatever the size.
+bool Emulation::mapGaps(uint64_t begin, uint64_t end, int prot)
+{
+    uc_mem_region *regions = nullptr;
+    uint32_t count = 0;
+    if (uc_mem_regions(m_uc, &regions, &count) != UC_ERR_OK)
+        return false;
+    std::vector<std::pair<uint64_t, uint64_t>> taken;
+    for (uint32_t i = 0; i < count; ++i)
+        if (regions[i].begin < end && regions[i].end >= begin)
+            taken.emplace_back(regions[i].begin, regions[i].end + 1);
+    uc_free(regions);
+    std::sort(taken.begin(), taken.end());
+    uint64_t at = begin;
+    bool ok = true;
+    for (const auto &[from, to] : taken) {
+        if (from > at)
+            ok = uc_mem_map(m_uc, at, from - at, uint32_t(prot)) == UC_ERR_OK && ok;
+        at = std::max(at, to);
+    }
+    if (at < end)
+        ok = uc_mem_map(m_uc, at, end - at, uint32_t(prot)) == UC_ERR_OK && ok;
+    return ok;
+}
+
+// A board has its peripherals and the system control space (SysTick, NVIC,
+// SCB) where start-up code writes clocks, pins and vector offsets. They
+// read back what was last written, from zero, as plain emulator memory: no
+// hook slows any access. CPUID names the core that was detected.
+void Emulation::mapBoardDevices()
+{
+    mapGaps(kPeripheralBegin, kPeripheralEnd, UC_PROT_READ | UC_PROT_WRITE);
+    mapGaps(kScsBegin, kScsEnd, UC_PROT_READ | UC_PROT_WRITE);
+    uint32_t cpuid = 0;
+    switch (m_image.cpuModel) {
+    case UC_CPU_ARM_CORTEX_M0:
+        cpuid = 0x410cc200;
+        break;
+    case UC_CPU_ARM_CORTEX_M4:
+        cpuid = 0x410fc240;
+        break;
+    case UC_CPU_ARM_CORTEX_M7:
+        cpuid = 0x411fc272;
+        break;
+    case UC_CPU_ARM_CORTEX_M33:
+        cpuid = 0x410fd213;
+        break;
+    default:
+        cpuid = 0x410fc231; // Cortex-M3
+        break;
+    }
+    if (!m_image.overlaps(kCpuid, 4))
+        uc_mem_write(m_uc, kCpuid, &cpuid, 4);
 }
 
 bool Emulation::mapImage(QString &error)
@@ -296,11 +358,8 @@ bool Emulation::layOutMemory(QString &error)
         return false;
     }
     m_stackTop = stackTop;
-    // The system control space (SCB, SysTick, NVIC) exists on every M-profile
-    // core; start-up code writes to it, so it reads and writes as memory
-    // instead of faulting.
-    if (m_image.mProfile && !m_image.overlaps(0xe000e000, kPage))
-        mapRange(0xe000e000, 0xe000f000, UC_PROT_READ | UC_PROT_WRITE);
+    if (m_image.mProfile)
+        mapBoardDevices();
 
     m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
@@ -623,7 +682,10 @@ Emulation::Outcome Emulation::run()
             break;
         }
         begin = reg(m_cpu.pc);
-        if (m_image.arch == ProgramImage::Arch::Arm && (m_image.mProfile || (reg(UC_ARM_REG_CPSR) & 0x20)))
+        // The state goes on as it was: an M-profile core that branched to
+        // ARM state faults at its next instruction.
+        if (m_image.arch == ProgramImage::Arch::Arm &&
+            (m_image.mProfile ? (reg(UC_ARM_REG_XPSR) & (1u << 24)) : (reg(UC_ARM_REG_CPSR) & 0x20)))
             begin |= 1;
     }
     {
@@ -673,6 +735,10 @@ Emulation::Outcome Emulation::run()
             if (isRiscVBreakpoint(o.pc)) {
                 o.signal = SIGTRAP;
                 o.text = QStringLiteral("breakpoint");
+            } else if (m_image.mProfile && !(reg(UC_ARM_REG_XPSR) & (1u << 24))) {
+                // The core only runs Thumb code: a branch or return to an
+                // address without the Thumb bit faults there.
+                o.text = QStringLiteral("usage fault INVSTATE, branch to an address without the Thumb bit");
             } else {
                 classifyHalt(o); // firmware's "wfe" ends up here
             }
@@ -691,6 +757,8 @@ Emulation::Outcome Emulation::run()
         o.kind = Outcome::CodeCacheFull;
     } else if (m_timedOut) {
         o.kind = Outcome::TimedOut;
+        if (m_image.mProfile)
+            o.polled = findPolledRegister(o.pc, reg(UC_ARM_REG_XPSR) & (1u << 24));
     } else if (m_budgetSpent) {
         o.kind = Outcome::BudgetSpent;
     } else {
@@ -703,8 +771,82 @@ Emulation::Outcome Emulation::run()
     return o;
 }
 
+// Runs the loop at pc once more, at most a few hundred instructions, and
+// notes the first device register it reads when it writes none. Registers and the memory the
+// loop writes are put back, so the report shows where the run was stopped.
+uint64_t Emulation::findPolledRegister(uint64_t pc, bool thumb)
+{
+    constexpr int kMaxSteps = 256;
+    uc_context *context = nullptr;
+    if (uc_context_alloc(m_uc, &context) != UC_ERR_OK)
+        return 0;
+    uc_context_save(m_uc, context);
+    m_probe = Probe();
+    m_probe.active = true;
+    m_probe.loopPc = pc;
+    std::vector<uc_hook> hooks;
+    uc_hook h = 0;
+    const std::pair<uint64_t, uint64_t> devices[] = {{kPeripheralBegin, kPeripheralEnd}, {kScsBegin, kScsEnd}};
+    for (const auto &[begin, end] : devices)
+        if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_READ, reinterpret_cast<void *>(&Emulation::onProbeRead), this, begin,
+                        end - 1) == UC_ERR_OK)
+            hooks.push_back(h);
+    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(&Emulation::onProbeWrite), this, 1, 0) ==
+        UC_ERR_OK)
+        hooks.push_back(h);
+    if (uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onProbeCode), this, 1, 0) == UC_ERR_OK)
+        hooks.push_back(h);
+    // Translated code picks the hooks up. (Flushing every translation would
+    // walk all of the board's mapped memory.)
+    for (const ProgramImage::Segment &seg : m_image.segments)
+        if (seg.prot & ProgramImage::Exec)
+            uc_ctl_remove_cache(m_uc, seg.address, seg.address + seg.memSize);
+    uc_emu_start(m_uc, thumb ? (pc | 1) : pc, 0, 0, kMaxSteps);
+    for (auto it = m_probe.overwritten.rbegin(); it != m_probe.overwritten.rend(); ++it)
+        uc_mem_write(m_uc, it->first, it->second.constData(), size_t(it->second.size()));
+    for (uc_hook hook : hooks)
+        uc_hook_del(m_uc, hook);
+    uc_context_restore(m_uc, context);
+    uc_context_free(context);
+    m_probe.active = false;
+    // A loop that also writes a device (a blinker toggling its pin) is
+    // working, not waiting.
+    return m_probe.closed && !m_probe.drivesDevice ? m_probe.polled : 0;
+}
+
+void Emulation::onProbeRead(uc_engine *, uc_mem_type, uint64_t address, int, int64_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active && !e->m_probe.polled)
+        e->m_probe.polled = address;
+}
+
+void Emulation::onProbeWrite(uc_engine *uc, uc_mem_type, uint64_t address, int size, int64_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if ((address >= kPeripheralBegin && address < kPeripheralEnd) || (address >= kScsBegin && address < kScsEnd))
+        e->m_probe.drivesDevice = true;
+    QByteArray before(qMax(0, qMin(size, 16)), '\0');
+    if (e->m_probe.active && uc_mem_read(uc, address, before.data(), size_t(before.size())) == UC_ERR_OK)
+        e->m_probe.overwritten.emplace_back(address, before);
+}
+
+// Once round the loop is enough.
+void Emulation::onProbeCode(uc_engine *uc, uint64_t address, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.steps++ > 0 && address == e->m_probe.loopPc) {
+        e->m_probe.closed = true;
+        uc_emu_stop(uc);
+    }
+}
+
 void Emulation::crash(int signal, uint64_t pc, const QString &text)
 {
+    if (m_probe.active) {
+        uc_emu_stop(m_uc);
+        return;
+    }
     if (!m_crashed) {
         m_crashed = true;
         m_crashSignal = signal;
@@ -714,9 +856,13 @@ void Emulation::crash(int signal, uint64_t pc, const QString &text)
     uc_emu_stop(m_uc);
 }
 
-void Emulation::onInterrupt(uc_engine *, uint32_t intno, void *self)
+void Emulation::onInterrupt(uc_engine *uc, uint32_t intno, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active) {
+        uc_emu_stop(uc);
+        return;
+    }
     switch (e->m_image.arch) {
     case ProgramImage::Arch::AArch64:
         e->interruptAArch64(intno);

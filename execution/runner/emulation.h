@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class GuestMemory;
 class ReportWriter;
@@ -40,6 +41,7 @@ public:
         uint64_t pc = 0;
         QString text;        // crash description or failure reason
         bool pcExact = true; // false: pc is the start of the faulting block
+        uint64_t polled = 0; // time limit on a board: the device register the loop there reads, if any
     };
 
     Emulation(const ProgramImage &image, const RunnerOptions &options, ReportWriter &out);
@@ -83,6 +85,10 @@ private:
     static void onCount(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static uint64_t residentBytes();
     bool stopWanted();
+    uint64_t findPolledRegister(uint64_t pc, bool thumb);
+    static void onProbeRead(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
+    static void onProbeWrite(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
+    static void onProbeCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     void portFault();
 
     bool openEngine(QString &error);
@@ -103,6 +109,8 @@ private:
 
     bool mapImage(QString &error);
     bool mapRange(uint64_t begin, uint64_t end, int prot);
+    bool mapGaps(uint64_t begin, uint64_t end, int prot);
+    void mapBoardDevices();
     bool isMapped(uint64_t address) const;
     bool setupProcessStack(QString &error);
     void setupIntrospection();
@@ -150,4 +158,17 @@ private:
     uint64_t m_waitingPc = 0;
     QString m_waitingWhat;
     uint64_t m_executed = 0;
+
+    // Looking for the register a stopped loop polls: the run is over, its
+    // effects are undone afterwards.
+    struct Probe
+    {
+        bool active = false;
+        uint64_t loopPc = 0;
+        uint64_t polled = 0;
+        int steps = 0;
+        bool closed = false;       // came back to loopPc
+        bool drivesDevice = false; // wrote a device register on the way
+        std::vector<std::pair<uint64_t, QByteArray>> overwritten;
+    } m_probe;
 };
