@@ -335,9 +335,9 @@ struct ElfReader
         return true;
     }
 
-    // Imports mean a dynamic loader; relative relocations of a static PIE
-    // are applied here since no loader will do it. A program interpreter
-    // named by a PIE that imports nothing (what "ld -pie" leaves) is not needed.
+    // Imports mean a dynamic loader. A program interpreter named by a PIE
+    // that imports nothing (what "ld -pie" leaves) is not needed, but what it
+    // would do, apply the relative relocations, is done here.
     bool applyDynamic()
     {
         bool needsLibraries = false;
@@ -369,6 +369,10 @@ struct ElfReader
             }
             if (needsLibraries)
                 return fail(QStringLiteral("dynamically linked program (it needs shared libraries)"));
+            // Without an interpreter the kernel relocates nothing: a static
+            // PIE's own start-up code does it, or its pointers stay as linked.
+            if (!hasInterpreter)
+                continue;
             if (!applyRelocations(rela, relasz, relaent, true) || !applyRelocations(rel, relsz, relent, false))
                 return fail(QStringLiteral("the program needs relocations this runner cannot apply"));
         }
