@@ -362,6 +362,7 @@ bool Emulation::layOutMemory(QString &error)
         mapBoardDevices();
 
     m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
+    m_sys->setStopCheck([this] { return m_timedOut.load(); });
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
     return true;
 }
@@ -668,6 +669,11 @@ Emulation::Outcome Emulation::run()
     uc_err err = UC_ERR_OK;
     while (!m_timedOut) {
         err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
+        if (err == UC_ERR_OK && !m_crashed && !m_sys->exitRequested() && !m_sliceOver && !m_budgetSpent &&
+            waitedAtUserLevel()) {
+            begin = reg(m_cpu.pc);
+            continue;
+        }
         if (err != UC_ERR_OK || m_crashed || m_waiting || m_sys->exitRequested() || m_timedOut || m_budgetSpent ||
             !m_sliceOver || reg(m_cpu.pc) == m_trampoline)
             break;
@@ -1063,6 +1069,10 @@ void Emulation::portFault()
 void Emulation::onSyscall(uc_engine *, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    // What the instruction itself does (the kernel returns by sysret): RCX
+    // takes the return address and R11 the flags. RIP is still on it.
+    e->setReg(UC_X86_REG_RCX, e->reg(UC_X86_REG_RIP) + 2);
+    e->setReg(UC_X86_REG_R11, e->reg(UC_X86_REG_RFLAGS));
     e->syscall(e->m_image.os == ProgramImage::Os::MacOS);
 }
 
@@ -1096,6 +1106,19 @@ void Emulation::interruptRiscV(uint32_t intno)
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
         return;
     }
+}
+
+// Linux lets an AArch64 program execute "wfi" and "wfe": they return at
+// once. The emulator halts on them instead; the run goes on past them.
+bool Emulation::waitedAtUserLevel() const
+{
+    if (m_image.arch != ProgramImage::Arch::AArch64 || m_image.os == ProgramImage::Os::BareMetal)
+        return false;
+    const uint64_t pc = reg(m_cpu.pc);
+    uint32_t insn = 0;
+    if (pc == m_trampoline || uc_mem_read(m_uc, pc - 4, &insn, 4) != UC_ERR_OK)
+        return false;
+    return insn == 0xd503207f || insn == 0xd503205f; // wfi, wfe
 }
 
 bool Emulation::isRiscVBreakpoint(uint64_t pc) const

@@ -99,6 +99,7 @@ private:
     void dropToUserPrivilege();
     void classifyHalt(Outcome &o);
     bool isRiscVBreakpoint(uint64_t pc) const;
+    bool waitedAtUserLevel() const;
 
     void interruptAArch64(uint32_t intno);
     void interruptArm(uint32_t intno);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -178,7 +179,7 @@ int64_t GuestFiles::read(int64_t fd, char *buffer, uint64_t size)
     Entry &e = it->second;
     switch (e.kind) {
     case Kind::StdIn:
-        return 0;
+        return readInput(buffer, size);
     case Kind::File: {
         const ssize_t n = ::read(e.host, buffer, size);
         return n < 0 ? -errno : int64_t(n);
@@ -195,6 +196,32 @@ int64_t GuestFiles::read(int64_t fd, char *buffer, uint64_t size)
     default:
         return -EBADF;
     }
+}
+
+// The runner's standard input, waited for in short steps so that the time
+// limit still stops a program that reads a terminal or an open pipe.
+int64_t GuestFiles::readInput(char *buffer, uint64_t size)
+{
+    if (m_inputEnded || !size)
+        return 0;
+    for (;;) {
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 20);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n > 0)
+                return n;
+            break; // end of file, or no standard input at all
+        }
+        if (m_stopCheck && m_stopCheck())
+            return -EINTR;
+    }
+    m_inputEnded = true;
+    return 0;
 }
 
 int64_t GuestFiles::write(int64_t fd, const char *data, uint64_t size)

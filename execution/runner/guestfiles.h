@@ -4,14 +4,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 // The files a program opens, confined to the run's working folder: a
 // relative path resolves under it; an absolute path, or one that leaves it
-// by ".." or through a link, fails with EACCES. Standard input stays at end
-// of file; standard output and error go to the report writer. Pipes the
-// program makes for itself are buffers in this process.
+// by ".." or through a link, fails with EACCES. Standard input is the
+// runner's own; standard output and error go to the report writer. Pipes
+// the program makes for itself are buffers in this process.
 class GuestFiles
 {
 public:
@@ -28,6 +29,9 @@ public:
     static constexpr qsizetype kPipeCapacity = 65536;
 
     explicit GuestFiles(const QString &folder);
+    // Asked while a read waits for standard input: true ends the wait
+    // (the run is being stopped).
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
     ~GuestFiles();
     GuestFiles(const GuestFiles &) = delete;
     GuestFiles &operator=(const GuestFiles &) = delete;
@@ -71,6 +75,10 @@ private:
     bool refuse(const QByteArray &path);
     int openBeneath(const QByteArray &path, int flags, int mode);
 
+    int64_t readInput(char *buffer, uint64_t size);
+
+    std::function<bool()> m_stopCheck;
+    bool m_inputEnded = false;
     int m_folder = -1;
     QByteArray m_folderPath;
     std::map<int64_t, Entry> m_fds;

@@ -34,6 +34,11 @@ SyscallLayer::SyscallLayer(uc_engine *uc, const ProgramImage &image, GuestMemory
 {
 }
 
+void SyscallLayer::setStopCheck(std::function<bool()> check)
+{
+    m_files->setStopCheck(std::move(check));
+}
+
 void SyscallLayer::setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit)
 {
     m_brkStart = m_brk = pageUp(brkStart);
@@ -105,7 +110,7 @@ const SyscallLayer::Call kX86_64[] = {
     {63, Op::Uname},      {79, Op::Getcwd},      {87, Op::Unlink},    {96, Op::Gettimeofday},   {102, Op::Getuid},
     {104, Op::Getgid},    {107, Op::Geteuid},    {108, Op::Getegid},  {218, Op::SetTidAddress}, {228, Op::ClockGettime},
     {231, Op::ExitGroup}, {257, Op::OpenAt},     {262, Op::FstatAt},  {263, Op::UnlinkAt},      {292, Op::Dup3},
-    {293, Op::Pipe2},
+    {293, Op::Pipe2},     {201, Op::Time},
 };
 // macOS (BSD numbers).
 const SyscallLayer::Call kMac[] = {
@@ -490,7 +495,21 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         const int64_t us = (int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec + m_sleptNs) / 1000;
         if (mac && !a[0]) // the system call returns the time in registers there; a null pointer is allowed
             return us / 1000000;
-        return writeTime(a[0], us / 1000000, us % 1000000, wide);
+        const int64_t r = writeTime(a[0], us / 1000000, us % 1000000, wide);
+        // The time zone, when asked for: UTC, no daylight saving.
+        if (r == 0 && !mac && a[1]) {
+            const int32_t zone[2] = {0, 0};
+            return writeBytes(a[1], zone, sizeof zone) ? 0 : -kEFAULT;
+        }
+        return r;
+    }
+    case Op::Time: {
+        timespec ts = {};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        const int64_t seconds = (int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec + m_sleptNs) / 1000000000;
+        if (a[0] && !writeBytes(a[0], &seconds, sizeof seconds))
+            return -kEFAULT;
+        return seconds;
     }
     case Op::Nanosleep: {
         const uint64_t w = wide ? 8 : 4;
@@ -500,7 +519,9 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         if (nsec >= 1000000000)
             return -kEINVAL;
         m_sleptNs += int64_t(std::min<uint64_t>(sec, 1ull << 32)) * 1000000000 + int64_t(nsec);
-        return writeTime(a[1], 0, 0, wide);
+        // The remainder is written only when a signal cuts the sleep short,
+        // which never happens here: the program's bytes there stay.
+        return 0;
     }
     case Op::Getpid:
     case Op::SetTidAddress:
@@ -635,7 +656,6 @@ int64_t SyscallLayer::write(uint64_t fd, uint64_t buf, uint64_t len)
 
 int64_t SyscallLayer::read(uint64_t fd, uint64_t buf, uint64_t len)
 {
-    // Standard input is empty: end of file at once.
     len = std::min(len, kMaxTransfer);
     QByteArray data(qsizetype(len), Qt::Uninitialized);
     const int64_t n = m_files->read(int64_t(fd), data.data(), len);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class GuestFiles;
@@ -27,6 +28,8 @@ public:
     // Memory the program may grow into: brk starts after the image, anonymous
     // mappings are placed from mmapBase up to mmapLimit.
     void setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit);
+    // Tells a call that waits (standard input) that the run is being stopped.
+    void setStopCheck(std::function<bool()> check);
     // At most this many unsupported calls are named, each once.
     static constexpr int kMaxNamed = 32;
 
@@ -64,6 +67,7 @@ public:
         ClockGettime,
         ClockGettime64,
         Gettimeofday,
+        Time,
         Nanosleep,
         Getpid,
         Getuid,

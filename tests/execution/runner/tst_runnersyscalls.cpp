@@ -622,6 +622,197 @@ code:
 page: .skip 4096
 )";
 
+// Standard input copied to the output in reads of 5 bytes until its end;
+// the exit code is the number of reads that gave bytes.
+const char kX64Input[] = R"(
+global _start
+section .text
+_start:
+    xor r12d, r12d
+again:
+    xor edi, edi
+    lea rsi, [rel buf]
+    mov edx, 5
+    xor eax, eax                ; read
+    syscall
+    test rax, rax
+    jle done
+    inc r12
+    mov rdx, rax
+    mov edi, 1
+    lea rsi, [rel buf]
+    mov eax, 1
+    syscall
+    jmp again
+done:
+    mov rdi, r12                ; the number of reads that gave bytes
+    mov eax, 60
+    syscall
+section .bss
+buf: resb 8
+)";
+
+const char kRv64Input[] = R"(
+.globl _start
+_start:
+    li s1, 0
+again:
+    li a0, 0
+    la a1, buf
+    li a2, 5
+    li a7, 63
+    ecall
+    blez a0, done
+    addi s1, s1, 1
+    mv a2, a0
+    li a0, 1
+    la a1, buf
+    li a7, 64
+    ecall
+    j again
+done:
+    mv a0, s1
+    li a7, 93
+    ecall
+.bss
+buf: .skip 8
+)";
+
+// The x86_64 clocks as Linux answers them, into the caller's stack frame.
+const char kX64Clocks[] = R"(
+; Each check prints its line; a failed one exits with its number.
+global _start
+section .text
+_start:
+    call realtime
+    call dayandzone
+    call seconds
+    call sleep
+    mov eax, 60
+    xor edi, edi
+    syscall
+
+; clock_gettime(CLOCK_REALTIME, rsp) into 16 bytes of the frame, returning
+; through the registers saved below it.
+realtime:
+    push rbp
+    mov rbp, rsp
+    push rbx
+    push r12
+    sub rsp, 16
+    mov rbx, 0x1234
+    mov r12, 0x5678
+    mov eax, 228
+    xor edi, edi
+    mov rsi, rsp
+    syscall
+after_call:
+    mov edi, 1
+    test rax, rax
+    jnz fail
+    lea rdx, [rel after_call]
+    cmp rcx, rdx                ; the instruction put the return address there
+    jne fail
+    cmp qword [rsp], 1600000000
+    jb fail
+    cmp qword [rsp + 8], 1000000000
+    jae fail
+    cmp rbx, 0x1234
+    jne fail
+    cmp r12, 0x5678
+    jne fail
+    lea rsi, [rel m_realtime]
+    call say
+    add rsp, 16
+    pop r12
+    pop rbx
+    pop rbp
+    ret
+
+; gettimeofday with a time zone, the time zone checked for being written
+dayandzone:
+    sub rsp, 40
+    mov qword [rsp + 16], -1
+    mov rdi, rsp
+    lea rsi, [rsp + 16]
+    mov eax, 96
+    syscall
+    mov edi, 2
+    test rax, rax
+    jnz fail
+    cmp qword [rsp], 1600000000
+    jb fail
+    cmp qword [rsp + 8], 1000000
+    jae fail
+    cmp qword [rsp + 16], -1
+    je fail
+    lea rsi, [rel m_day]
+    call say
+    add rsp, 40
+    ret
+
+; time(&t): the result and the stored value agree
+seconds:
+    sub rsp, 24
+    mov rdi, rsp
+    mov eax, 201
+    syscall
+    mov edi, 3
+    cmp rax, 1600000000
+    jb fail
+    mov rdx, [rsp]
+    sub rdx, rax
+    cmp rdx, 1
+    ja fail
+    lea rsi, [rel m_time]
+    call say
+    add rsp, 24
+    ret
+
+; nanosleep with the remainder on a canary: untouched when not interrupted
+sleep:
+    sub rsp, 40
+    mov qword [rsp], 0
+    mov qword [rsp + 8], 1000
+    mov rax, 0x1122334455667788
+    mov [rsp + 16], rax
+    mov [rsp + 24], rax
+    mov rdi, rsp
+    lea rsi, [rsp + 16]
+    mov eax, 35
+    syscall
+    mov edi, 4
+    test rax, rax
+    jnz fail
+    mov rax, 0x1122334455667788
+    cmp [rsp + 16], rax
+    jne fail
+    cmp [rsp + 24], rax
+    jne fail
+    lea rsi, [rel m_sleep]
+    call say
+    add rsp, 40
+    ret
+
+; rsi: a line of 8 bytes
+say:
+    mov edi, 1
+    mov edx, 8
+    mov eax, 1
+    syscall
+    ret
+
+fail:
+    mov eax, 60
+    syscall
+
+section .rodata
+m_realtime: db "realtim", 10
+m_day:      db "daytime", 10
+m_time:     db "seconds", 10
+m_sleep:    db "nanosle", 10
+)";
+
 } // namespace
 
 class TestRunnerSyscalls : public QObject, public RunnerHarness
@@ -637,6 +828,7 @@ class TestRunnerSyscalls : public QObject, public RunnerHarness
         QElapsedTimer t;
         t.start();
         p.start(m_runner, {prog, ""});
+        p.closeWriteChannel();
         if (!p.waitForFinished(10000))
             p.kill();
         p.waitForFinished();
@@ -668,6 +860,20 @@ private slots:
             return exec(tool({"arm-none-eabi-as"}), {writeSource("armcalls.s", kArmCalls), "-o", "armcalls.o"}, e) &&
                    exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "armcalls.o", "-o", "armcalls"},
                         e);
+        });
+        build("x64input", {"nasm", "ld"}, [&](QString &e) {
+            return exec(tool({"nasm"}), {"-felf64", writeSource("x64input.asm", kX64Input), "-o", "x64input.o"}, e) &&
+                   exec(tool({"ld"}), {"-static", "x64input.o", "-o", "x64input"}, e);
+        });
+        build("rv64input", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
+            return exec(tool({"riscv64-linux-gnu-as"}), {writeSource("rv64input.s", kRv64Input), "-o", "rv64input.o"},
+                        e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "rv64input.o", "-o", "rv64input"}, e);
+        });
+        build("x64clocks", {"nasm", "ld"}, [&](QString &e) {
+            return exec(tool({"nasm"}), {"-felf64", writeSource("x64clocks.asm", kX64Clocks), "-o", "x64clocks.o"},
+                        e) &&
+                   exec(tool({"ld"}), {"-static", "x64clocks.o", "-o", "x64clocks"}, e);
         });
         build("x64calls", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
@@ -751,6 +957,59 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), r.exitCode);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // What is given on the runner's standard input reaches the program's
+    // reads of descriptor 0, then its end, on every architecture.
+    void readsStandardInput_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reference"); // empty: the host runs it
+        QTest::newRow("x86_64") << "x64input"
+                                << "";
+        QTest::newRow("riscv64") << "rv64input"
+                                 << "qemu-riscv64";
+    }
+
+    void readsStandardInput()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reference);
+        REQUIRE_FIXTURE(fixture);
+        const QByteArray input = "hello runner\n";
+        const RunResult r = run({program(fixture), ""}, QProcessEnvironment::systemEnvironment(), 10000, input);
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), QStringList{"hello runner"});
+        QCOMPARE(r.exitCode, 3); // 13 bytes in reads of 5
+
+        const QString real = reference.isEmpty() ? program(fixture) : tool({reference});
+        if (real.isEmpty())
+            QSKIP(qPrintable(reference + " is not installed: compared with the expected text only"));
+        QProcess p;
+        p.start(real, reference.isEmpty() ? QStringList{} : QStringList{program(fixture)});
+        p.write(input);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), r.exitCode);
+        QCOMPARE(p.readAllStandardOutput(), input);
+    }
+
+    // clock_gettime into the caller's frame, gettimeofday with a time zone,
+    // time and nanosleep leave the stack and the saved registers as Linux
+    // does; the syscall instruction changes RCX and R11 only.
+    void x86ClocksAsLinux()
+    {
+        REQUIRE_FIXTURE("x64clocks");
+        const QStringList expected{"realtim", "daytime", "seconds", "nanosle"};
+        const RunResult r = run({program("x64clocks"), ""});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), expected);
+        QCOMPARE(r.exitCode, 0);
+        QProcess host;
+        host.start(program("x64clocks"));
+        QVERIFY(host.waitForFinished(10000));
+        QCOMPARE(host.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(host.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
     }
 
     void honoursMemoryProtection()
