@@ -3,6 +3,7 @@
 #include "guestmemory.h"
 #include "reportprotocol.h"
 #include "reportwriter.h"
+#include "signaldelivery.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -51,6 +52,9 @@ uint64_t pageUp(uint64_t v)
 constexpr uint64_t kPeripheralBegin = 0x40000000, kPeripheralEnd = 0x60000000;
 constexpr uint64_t kScsBegin = 0xe000e000, kScsEnd = 0xe000f000;
 constexpr uint64_t kCpuid = 0xe000ed00;
+// On the return page: where a signal handler returns to when the program
+// names no restorer.
+constexpr uint64_t kSigreturnCode = 0x100;
 
 QString hex(uint64_t v)
 {
@@ -78,6 +82,7 @@ Emulation::Emulation(const ProgramImage &image, const RunnerOptions &options, Re
 Emulation::~Emulation()
 {
     m_sys.reset();
+    m_signals.reset();
     if (m_uc)
         uc_close(m_uc);
     m_memory.reset(); // host pages the emulator no longer sees
@@ -363,6 +368,10 @@ bool Emulation::layOutMemory(QString &error)
 
     m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
     m_sys->setStopCheck([this] { return m_timedOut.load(); });
+    if (m_image.os == ProgramImage::Os::Linux) {
+        m_signals = std::make_unique<SignalDelivery>(m_uc, m_image, m_trampoline + kSigreturnCode);
+        m_sys->setSignals(m_signals.get());
+    }
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
     return true;
 }
@@ -669,6 +678,29 @@ Emulation::Outcome Emulation::run()
     uc_err err = UC_ERR_OK;
     while (!m_timedOut) {
         err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
+        if (m_sigreturnPending) {
+            m_sigreturnPending = false;
+            if (m_signals->sigreturn()) {
+                begin = reg(m_cpu.pc);
+                if (m_image.arch == ProgramImage::Arch::Arm && (reg(UC_ARM_REG_CPSR) & 0x20))
+                    begin |= 1;
+                continue;
+            }
+            crash(SIGSEGV, reg(m_cpu.pc), QStringLiteral("bad signal frame at %1").arg(hex(reg(m_cpu.sp))));
+        }
+        // An instruction the emulator cannot run is the program's SIGILL
+        // (RISC-V breakpoints arrive this way too), which a handler may take.
+        if (m_signals && !m_crashed && (err == UC_ERR_INSN_INVALID || err == UC_ERR_EXCEPTION)) {
+            const bool breakpoint = isRiscVBreakpoint(reg(m_cpu.pc));
+            crash(breakpoint ? SIGTRAP : SIGILL, reg(m_cpu.pc),
+                  breakpoint ? QStringLiteral("breakpoint") : QStringLiteral("undefined instruction"));
+        }
+        if (m_crashed && m_signals && deliverSignal()) {
+            begin = reg(m_cpu.pc);
+            if (m_image.arch == ProgramImage::Arch::Arm && (reg(UC_ARM_REG_CPSR) & 0x20))
+                begin |= 1;
+            continue;
+        }
         if (err == UC_ERR_OK && !m_crashed && !m_sys->exitRequested() && !m_sliceOver && !m_budgetSpent &&
             waitedAtUserLevel()) {
             begin = reg(m_cpu.pc);
@@ -820,6 +852,66 @@ uint64_t Emulation::findPolledRegister(uint64_t pc, bool thumb)
     return m_probe.closed && !m_probe.drivesDevice ? m_probe.polled : 0;
 }
 
+// Unicorn names only the block of a data fault, with the registers as
+// they were at the faulting instruction. Tried one instruction at a time
+// from each possible start in the block, the faulting one is the first that
+// faults at the same address; what the tries write is put back.
+uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultAddress)
+{
+    constexpr uint64_t kMaxBlockBytes = 4096;
+    const bool thumb = m_image.arch == ProgramImage::Arch::Arm && (reg(UC_ARM_REG_CPSR) & 0x20);
+    const uint64_t step =
+        m_image.arch == ProgramImage::Arch::X86_64                                                            ? 1
+        : thumb || m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64 ? 2
+                                                                                                              : 4;
+    uc_context *context = nullptr;
+    if (uc_context_alloc(m_uc, &context) != UC_ERR_OK)
+        return 0;
+    uc_context_save(m_uc, context);
+    uc_hook h = 0;
+    const bool hooked = uc_hook_add(m_uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(&Emulation::onProbeWrite),
+                                    this, 1, 0) == UC_ERR_OK;
+    uc_ctl_remove_cache(m_uc, blockStart, blockStart + kMaxBlockBytes);
+    uint64_t found = 0;
+    for (uint64_t at = blockStart; at < blockStart + kMaxBlockBytes && !found && !m_timedOut; at += step) {
+        uc_context_restore(m_uc, context);
+        m_probe = Probe();
+        m_probe.active = true;
+        m_probe.loopPc = ~0ull;
+        uc_emu_start(m_uc, thumb ? (at | 1) : at, 0, 0, 1);
+        for (auto it = m_probe.overwritten.rbegin(); it != m_probe.overwritten.rend(); ++it)
+            uc_mem_write(m_uc, it->first, it->second.constData(), size_t(it->second.size()));
+        if (m_probe.faulted && m_probe.faultAddress == faultAddress)
+            found = at;
+    }
+    m_probe = Probe();
+    if (hooked)
+        uc_hook_del(m_uc, h);
+    uc_ctl_remove_cache(m_uc, blockStart, blockStart + kMaxBlockBytes);
+    uc_context_restore(m_uc, context);
+    uc_context_free(context);
+    return found;
+}
+
+// A Linux program's handler for the fault that stopped the CPU runs, as
+// the kernel would run it; false when the fault ends the program.
+bool Emulation::deliverSignal()
+{
+    uint64_t pc = m_crashPc;
+    if (m_crashPcPending) {
+        pc = findFaultingInstruction(reg(m_cpu.pc), m_crashAddress);
+        if (!pc)
+            return false;
+    }
+    const SignalDelivery::Fault fault{m_crashSignal, m_crashCode, m_crashAddress};
+    if (m_signals->deliver(fault, pc) != SignalDelivery::Result::Delivered)
+        return false;
+    m_crashed = false;
+    m_crashPcPending = false;
+    m_crashText.clear();
+    return true;
+}
+
 void Emulation::onProbeRead(uc_engine *, uc_mem_type, uint64_t address, int, int64_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
@@ -858,6 +950,8 @@ void Emulation::crash(int signal, uint64_t pc, const QString &text)
         m_crashSignal = signal;
         m_crashPc = pc;
         m_crashText = text;
+        m_crashAddress = pc;
+        m_crashCode = 1;
     }
     uc_emu_stop(m_uc);
 }
@@ -892,6 +986,12 @@ void Emulation::syscall(bool mac)
     for (int i = 0; i < 6; ++i)
         args[i] = reg(m_cpu.syscallArgs[i]);
     if (!mac) {
+        // The registers come back from the signal frame, outside the hook.
+        if (m_signals && m_signals->isSigreturn(reg(m_cpu.syscallNumber))) {
+            m_sigreturnPending = true;
+            uc_emu_stop(m_uc);
+            return;
+        }
         const int64_t r = m_sys->linuxCall(reg(m_cpu.syscallNumber), args);
         if (!m_sys->exitRequested())
             setReg(m_cpu.syscallResult, uint64_t(r));
@@ -1027,15 +1127,19 @@ void Emulation::interruptX86(uint32_t intno)
         return;
     case 3:
         crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        m_crashCode = 0x80; // SI_KERNEL, as Linux sends it for int3
         return;
     case 6:
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        m_crashCode = 2; // ILL_ILLOPN
         return;
     case 17:
         crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
         return;
     case 13: // what ring 3 may not do: privileged instructions, ports
         crash(SIGSEGV, pc, QStringLiteral("general protection fault"));
+        m_crashCode = 0x80;
+        m_crashAddress = 0;
         return;
     default:
         crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno));
@@ -1200,8 +1304,23 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
     // The PC is exact only once the fault has unwound the translated block;
     // run() reads it then, except for a fetch, where it is the address.
     const bool fetch = type == UC_MEM_FETCH_UNMAPPED || type == UC_MEM_FETCH_PROT;
+    if (e->m_probe.active) {
+        if (!e->m_probe.faulted) {
+            e->m_probe.faulted = true;
+            e->m_probe.faultAddress = address;
+        }
+        uc_emu_stop(e->m_uc);
+        return false;
+    }
+    const bool first = !e->m_crashed;
     e->crash(SIGSEGV, fetch ? address : 0, QStringLiteral("%1 %2").arg(what, hex(address)));
-    e->m_crashPcPending = !fetch;
+    if (first) {
+        e->m_crashPcPending = !fetch;
+        e->m_crashAddress = address;
+        e->m_crashCode = type == UC_MEM_WRITE_PROT || type == UC_MEM_READ_PROT || type == UC_MEM_FETCH_PROT
+                             ? 2  // SEGV_ACCERR
+                             : 1; // SEGV_MAPERR
+    }
     return false;
 }
 

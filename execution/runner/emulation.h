@@ -15,6 +15,7 @@
 
 class GuestMemory;
 class ReportWriter;
+class SignalDelivery;
 
 // One run of a loaded program under Unicorn: memory layout, registers at
 // the start, the hooks for system calls and faults, the time limit, and the
@@ -86,6 +87,8 @@ private:
     static uint64_t residentBytes();
     bool stopWanted();
     uint64_t findPolledRegister(uint64_t pc, bool thumb);
+    uint64_t findFaultingInstruction(uint64_t blockStart, uint64_t faultAddress);
+    bool deliverSignal();
     static void onProbeRead(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
     static void onProbeWrite(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
     static void onProbeCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
@@ -129,6 +132,8 @@ private:
     uc_engine *m_uc = nullptr;
     std::unique_ptr<GuestMemory> m_memory;
     std::unique_ptr<SyscallLayer> m_sys;
+    std::unique_ptr<SignalDelivery> m_signals; // Linux programs
+    bool m_sigreturnPending = false;
     std::vector<uc_hook> m_hooks;
 
     uint64_t m_entry = 0;      // entry symbol (or program entry)
@@ -145,6 +150,8 @@ private:
     bool m_crashed = false;
     int m_crashSignal = 0;
     uint64_t m_crashPc = 0;
+    uint64_t m_crashAddress = 0; // what the signal's information names
+    int m_crashCode = 1;
     bool m_crashPcPending = false;
     bool m_everyInstructionHooked = false;
     uint64_t m_preciseBegin = 0, m_preciseEnd = 0;
@@ -170,6 +177,8 @@ private:
         int steps = 0;
         bool closed = false;       // came back to loopPc
         bool drivesDevice = false; // wrote a device register on the way
+        bool faulted = false;
+        uint64_t faultAddress = 0;
         std::vector<std::pair<uint64_t, QByteArray>> overwritten;
     } m_probe;
 };

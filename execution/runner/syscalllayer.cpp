@@ -3,6 +3,7 @@
 #include "guestfiles.h"
 #include "guestmemory.h"
 #include "reportwriter.h"
+#include "signaldelivery.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -537,7 +538,9 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
     case Op::Uname:
         return uname(a[0]);
     case Op::Sigaction: {
-        // Recorded, never delivered: only the runner's own faults end a run.
+        if (!mac && m_signals)
+            return m_signals->sigaction(a[0], a[1], a[2], a[3]);
+        // macOS: recorded, never delivered: only the runner's own faults end a run.
         const uint64_t sig = a[0];
         if (sig == 0 || sig > 64 || sig == 9 || sig == (mac ? 17u : 19u)) // SIGKILL, SIGSTOP
             return -kEINVAL;
@@ -549,6 +552,8 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         return 0;
     }
     case Op::Sigprocmask: {
+        if (!mac && m_signals)
+            return m_signals->sigprocmask(a[0], a[1], a[2], a[3]);
         if (a[2]) {
             const QByteArray zero(mac ? 4 : 8, '\0');
             if (!writeBytes(a[2], zero.constData(), uint64_t(zero.size())))

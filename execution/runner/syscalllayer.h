@@ -15,6 +15,7 @@ class GuestFiles;
 
 class GuestMemory;
 class ReportWriter;
+class SignalDelivery;
 
 // The few system calls small assembly programs make, for Linux and macOS,
 // and the ARM semihosting exit and write calls of bare-metal programs.
@@ -28,6 +29,8 @@ public:
     // Memory the program may grow into: brk starts after the image, anonymous
     // mappings are placed from mmapBase up to mmapLimit.
     void setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit);
+    // Linux programs: rt_sigaction and rt_sigprocmask go there.
+    void setSignals(SignalDelivery *delivery) { m_signals = delivery; }
     // Tells a call that waits (standard input) that the run is being stopped.
     void setStopCheck(std::function<bool()> check);
     // At most this many unsupported calls are named, each once.
@@ -121,6 +124,7 @@ private:
     bool m_exit = false;
     int m_exitCode = 0;
     std::unique_ptr<GuestFiles> m_files;
+    SignalDelivery *m_signals = nullptr;
     int64_t m_sleptNs = 0; // sleeping is virtual: the clocks move on instead
     QSet<QString> m_named;
     bool m_namedFull = false;
