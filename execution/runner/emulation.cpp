@@ -1010,6 +1010,9 @@ void Emulation::syscall(bool mac)
     if (m_sys->exitRequested())
         return;
     setReg(m_cpu.syscallResult, r);
+    uint64_t second = 0;
+    if (m_sys->takeSecondResult(second) && !failed)
+        setReg(m_image.arch == ProgramImage::Arch::X86_64 ? int(UC_X86_REG_RDX) : int(UC_ARM64_REG_X1), second);
     if (m_image.arch == ProgramImage::Arch::X86_64) {
         const uint64_t f = reg(UC_X86_REG_RFLAGS);
         setReg(UC_X86_REG_RFLAGS, failed ? (f | 1) : (f & ~1ull));

@@ -250,6 +250,27 @@ int64_t GuestFiles::write(int64_t fd, const char *data, uint64_t size)
     }
 }
 
+int64_t GuestFiles::readAt(int64_t fd, char *buffer, uint64_t size, uint64_t offset)
+{
+    const auto it = m_fds.find(fd);
+    if (it == m_fds.end())
+        return -EBADF;
+    if (it->second.kind != Kind::File)
+        return -ENODEV;
+    uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(it->second.host, buffer + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -errno;
+        if (n == 0)
+            break;
+        done += uint64_t(n);
+    }
+    return int64_t(done);
+}
+
 int64_t GuestFiles::fstat(int64_t fd, struct stat &st)
 {
     const auto it = m_fds.find(fd);

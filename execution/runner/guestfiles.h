@@ -45,6 +45,8 @@ public:
     // Reads or writes a host file or pipe; standard streams are the caller's.
     int64_t read(int64_t fd, char *buffer, uint64_t size);
     int64_t write(int64_t fd, const char *data, uint64_t size);
+    // A host file's bytes at offset, its position unchanged (for mappings).
+    int64_t readAt(int64_t fd, char *buffer, uint64_t size, uint64_t offset);
     int64_t fstat(int64_t fd, struct stat &st);
     int64_t statAt(const QByteArray &path, struct stat &st);
     int64_t pipe(int64_t fds[2]);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class GuestFiles;
 
@@ -44,6 +45,12 @@ public:
     uint64_t semihosting(uint64_t op, uint64_t param);
 
     bool exitRequested() const { return m_exit; }
+    // macOS calls that answer in two registers (pipe): the second value, once.
+    bool takeSecondResult(uint64_t &value)
+    {
+        value = m_secondResult;
+        return std::exchange(m_hasSecondResult, false);
+    }
     int exitCode() const { return m_exitCode; }
 
 public:
@@ -84,6 +91,8 @@ public:
         Mprotect,
         Pipe,
         Pipe2,
+        Statx,
+        SemwaitSignal,
         Dup,
         Dup2,
         Dup3,
@@ -100,7 +109,8 @@ private:
     int64_t write(uint64_t fd, uint64_t buf, uint64_t len);
     int64_t read(uint64_t fd, uint64_t buf, uint64_t len);
     int64_t brk(uint64_t addr);
-    int64_t mmap(uint64_t addr, uint64_t len, uint64_t flags, uint64_t fd, bool mac);
+    int64_t mmap(uint64_t addr, uint64_t len, uint64_t prot, uint64_t flags, uint64_t fd, uint64_t offset, bool mac);
+    int64_t writeStatx(uint64_t at, const struct stat &st);
     int64_t munmap(uint64_t addr, uint64_t len);
     int64_t mprotect(uint64_t addr, uint64_t len, uint64_t prot);
     int64_t call(Op op, const uint64_t a[6], bool mac);
@@ -122,6 +132,8 @@ private:
     ReportWriter &m_out;
     uint64_t m_brkStart = 0, m_brk = 0;
     bool m_exit = false;
+    uint64_t m_secondResult = 0;
+    bool m_hasSecondResult = false;
     int m_exitCode = 0;
     std::unique_ptr<GuestFiles> m_files;
     SignalDelivery *m_signals = nullptr;

@@ -813,6 +813,187 @@ m_time:     db "seconds", 10
 m_sleep:    db "nanosle", 10
 )";
 
+const char kA64FileMapping[] = R"(
+// Maps its input file privately, prints its bytes, writes to the mapping,
+// and reads the file again: the write did not reach it. Then statx of the
+// file gives its size. Exit code: the size.
+.globl _start
+_start:
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0x42               // O_RDWR | O_CREAT
+    mov x3, #0644
+    mov x8, #56                 // openat
+    svc #0
+    mov x19, x0
+    adr x1, text
+    mov x2, #6
+    mov x8, #64                 // write "mapped"
+    svc #0
+    mov x0, #0
+    mov x1, #4096
+    mov x2, #3                  // PROT_READ | PROT_WRITE
+    mov x3, #2                  // MAP_PRIVATE
+    mov x4, x19
+    mov x5, #0
+    mov x8, #222                // mmap
+    svc #0
+    cmn x0, #4096
+    b.hi bad
+    mov x20, x0
+    mov w1, #'X'
+    strb w1, [x20]              // a private write
+    mov x1, x20
+    add x1, x1, #1
+    mov x0, #1
+    mov x2, #5
+    mov x8, #64                 // "apped" from the mapping
+    svc #0
+    mov x0, x19
+    mov x1, #0
+    mov x2, #0
+    mov x8, #62                 // lseek to the start
+    svc #0
+    mov x0, x19
+    adr x1, buf
+    mov x2, #1
+    mov x8, #63                 // read
+    svc #0
+    adr x1, buf
+    ldrb w2, [x1]
+    cmp w2, #'m'                // the file is unchanged
+    b.ne bad
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0
+    mov x3, #0x7ff
+    adr x4, stx
+    mov x8, #291                // statx
+    svc #0
+    cbnz x0, bad
+    adr x1, stx
+    ldr x22, [x1, #40]          // stx_size
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0
+    mov x8, #35                 // unlinkat
+    svc #0
+    mov x0, x22
+    mov x8, #93
+    svc #0
+bad:
+    mov x0, #99
+    mov x8, #93
+    svc #0
+name: .asciz "mapped.txt"
+text: .ascii "mapped"
+.data
+buf: .skip 8
+.p2align 3
+stx: .skip 256
+)";
+
+const char kRv32Statx[] = R"(
+# RISC-V 32 has no fstat: statx with AT_EMPTY_PATH on the descriptor gives
+# the size of what was written. Exit code: the size.
+.globl _start
+_start:
+    li a0, -100
+    la a1, name
+    li a2, 0x42                 # O_RDWR | O_CREAT
+    li a3, 0644
+    li a7, 56                   # openat
+    ecall
+    mv s1, a0
+    la a1, text
+    li a2, 6
+    li a7, 64                   # write
+    ecall
+    mv a0, s1
+    la a1, empty
+    li a2, 0x1000               # AT_EMPTY_PATH
+    li a3, 0x7ff
+    la a4, stx
+    li a7, 291                  # statx
+    ecall
+    bnez a0, bad
+    la a1, stx
+    lw s2, 40(a1)               # stx_size, low word
+    li a0, -100
+    la a1, name
+    li a2, 0
+    li a7, 35                   # unlinkat
+    ecall
+    mv a0, s2
+    li a7, 93
+    ecall
+bad:
+    li a0, 99
+    li a7, 93
+    ecall
+.data
+name: .asciz "sized.txt"
+empty: .asciz ""
+text: .ascii "sized!"
+.p2align 3
+stx: .skip 256
+)";
+
+const char kMacPipeAndSleep[] = R"(
+// macOS: pipe answers both descriptors in x0 and x1; a write to one is read
+// from the other. nanosleep's call (__semwait_signal, no semaphore, relative
+// timeout) ends by timing out. Exit code: the bytes read.
+.globl _main
+.p2align 2
+_main:
+    mov x16, #42                // pipe
+    svc #0x80
+    b.cs fail
+    mov x19, x0
+    mov x20, x1
+    cmp x19, x20
+    b.eq fail
+    mov x0, x20
+    adrp x1, text@PAGE
+    add x1, x1, text@PAGEOFF
+    mov x2, #5
+    mov x16, #4                 // write
+    svc #0x80
+    mov x0, x19
+    adrp x1, buf@PAGE
+    add x1, x1, buf@PAGEOFF
+    mov x2, #16
+    mov x16, #3                 // read
+    svc #0x80
+    b.cs fail
+    mov x21, x0
+    mov x2, x0
+    mov x0, #1
+    adrp x1, buf@PAGE
+    add x1, x1, buf@PAGEOFF
+    mov x16, #4
+    svc #0x80
+    mov x0, #0
+    mov x1, #0
+    mov x2, #1
+    mov x3, #1
+    mov x4, #0
+    mov x5, #1000
+    mov x16, #334               // __semwait_signal
+    svc #0x80
+    b.cc fail
+    cmp x0, #60                 // ETIMEDOUT: slept the whole time
+    b.ne fail
+    mov x0, x21
+    ret
+fail:
+    mov x0, #99
+    ret
+.data
+text: .ascii "pipe\n"
+buf: .skip 16
+)";
+
 } // namespace
 
 class TestRunnerSyscalls : public QObject, public RunnerHarness
@@ -874,6 +1055,18 @@ private slots:
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64clocks.asm", kX64Clocks), "-o", "x64clocks.o"},
                         e) &&
                    exec(tool({"ld"}), {"-static", "x64clocks.o", "-o", "x64clocks"}, e);
+        });
+        build("a64mapping", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
+            return exec(tool({"aarch64-linux-gnu-as"}),
+                        {writeSource("a64mapping.s", kA64FileMapping), "-o", "a64mapping.o"}, e) &&
+                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64mapping.o", "-o", "a64mapping"}, e);
+        });
+        build("rv32statx", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
+            return exec(tool({"riscv64-linux-gnu-as"}),
+                        {"-march=rv32imac", "-mabi=ilp32", writeSource("rv32statx.s", kRv32Statx), "-o", "rv32statx.o"},
+                        e) &&
+                   exec(tool({"riscv64-linux-gnu-ld"}),
+                        {"-m", "elf32lriscv", "-static", "--no-relax", "rv32statx.o", "-o", "rv32statx"}, e);
         });
         build("x64calls", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
@@ -992,6 +1185,69 @@ private slots:
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), r.exitCode);
         QCOMPARE(p.readAllStandardOutput(), input);
+    }
+
+    // A private mapping of an opened file holds its bytes, and what the
+    // program writes there does not reach the file; statx answers the size,
+    // on RISC-V 32 (which has no fstat) for a descriptor too.
+    void mapsFilesAndAnswersStatx_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QStringList>("output");
+        QTest::newRow("aarch64 file mapping, statx of a path") << "a64mapping"
+                                                               << "qemu-aarch64" << QStringList{"apped"};
+        QTest::newRow("riscv32 statx of a descriptor") << "rv32statx"
+                                                       << "qemu-riscv32" << QStringList{};
+    }
+
+    void mapsFilesAndAnswersStatx()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reference);
+        QFETCH(QStringList, output);
+        REQUIRE_FIXTURE(fixture);
+        QTemporaryDir runnerFolder;
+        const RunResult r = runIn(runnerFolder.path(), program(fixture));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), output);
+        QCOMPARE(r.exitCode, 6); // the file's size
+        QVERIFY(QDir(runnerFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        const QString real = tool({reference});
+        if (real.isEmpty())
+            QSKIP(qPrintable(reference + " is not installed: compared with the expected text only"));
+        QTemporaryDir realFolder;
+        QProcess p;
+        p.setWorkingDirectory(realFolder.path());
+        p.start(real, {program(fixture)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), r.exitCode);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), output);
+    }
+
+    // macOS: pipe answers its two descriptors in two registers, and the
+    // call nanosleep makes times out after the virtual sleep.
+    void answersMacPipeAndSleep()
+    {
+        const QString linker = tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"});
+        if (linker.isEmpty() || tool({"clang"}).isEmpty())
+            QSKIP("clang and ld64.lld are needed for Mach-O fixtures");
+        QString e;
+        QVERIFY2(
+            exec(tool({"clang"}),
+                 {"--target=arm64-apple-macos11", "-c", writeSource("macpipe.s", kMacPipeAndSleep), "-o", "macpipe.o"},
+                 e) &&
+                exec(linker,
+                     {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "macpipe",
+                      "macpipe.o"},
+                     e),
+            qPrintable(e));
+        QTemporaryDir folder;
+        const RunResult r = runIn(folder.path(), m_dir.filePath("macpipe"));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), QStringList{"pipe"});
+        QCOMPARE(r.exitCode, 5);
     }
 
     // clock_gettime into the caller's frame, gettimeofday with a time zone,
