@@ -88,6 +88,11 @@ Emulation::~Emulation()
     m_memory.reset(); // host pages the emulator no longer sees
 }
 
+QByteArray Emulation::inputRead() const
+{
+    return m_sys ? m_sys->inputRead() : QByteArray();
+}
+
 bool Emulation::findSymbol(const ProgramImage &image, const QString &name, uint64_t &address)
 {
     for (const QString &candidate : {name, QLatin1Char('_') + name}) {
@@ -368,6 +373,8 @@ bool Emulation::layOutMemory(QString &error)
 
     m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
     m_sys->setStopCheck([this] { return m_timedOut.load(); });
+    if (!m_replayInput.isNull())
+        m_sys->replayInput(m_replayInput);
     if (m_image.os == ProgramImage::Os::Linux) {
         m_signals = std::make_unique<SignalDelivery>(m_uc, m_image, m_trampoline + kSigreturnCode);
         m_sys->setSignals(m_signals.get());
@@ -1173,9 +1180,13 @@ void Emulation::portFault()
     m_crashPcPending = !exact;
 }
 
-void Emulation::onSyscall(uc_engine *, void *self)
+void Emulation::onSyscall(uc_engine *uc, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active) { // a trial run calls nothing
+        uc_emu_stop(uc);
+        return;
+    }
     // What the instruction itself does (the kernel returns by sysret): RCX
     // takes the return address and R11 the flags. RIP is still on it.
     e->setReg(UC_X86_REG_RCX, e->reg(UC_X86_REG_RIP) + 2);
@@ -1332,6 +1343,8 @@ void Emulation::onCodeInRange(uc_engine *, uint64_t, uint32_t, void *) {}
 void Emulation::onCount(uc_engine *uc, uint64_t, uint32_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active)
+        return;
     if (++e->m_executed > e->m_options.maxInstructions) {
         e->m_budgetSpent = true;
         uc_emu_stop(uc);
@@ -1351,7 +1364,7 @@ bool Emulation::stopWanted()
 void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
-    if (e->m_misaligned)
+    if (e->m_misaligned || e->m_probe.active)
         return;
     const uint64_t sp = e->reg(e->m_cpu.sp);
     bool bad = false;

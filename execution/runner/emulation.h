@@ -68,6 +68,9 @@ public:
         return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry;
     }
     Outcome run();
+    // Standard input the run read; a replay (set before prepare()) reads it again.
+    QByteArray inputRead() const;
+    void setReplayInput(const QByteArray &input) { m_replayInput = input; }
     // Register, vector, stack and verdict lines for a run that did not crash.
     void writeReport(const Outcome &outcome);
 
@@ -155,6 +158,7 @@ private:
     bool m_crashPcPending = false;
     bool m_everyInstructionHooked = false;
     uint64_t m_preciseBegin = 0, m_preciseEnd = 0;
+    QByteArray m_replayInput; // null: the runner's own standard input
     QString m_crashText;
     bool m_misaligned = false;
     uint64_t m_misalignedPc = 0;

@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <poll.h>
@@ -202,6 +204,15 @@ int64_t GuestFiles::read(int64_t fd, char *buffer, uint64_t size)
 // limit still stops a program that reads a terminal or an open pipe.
 int64_t GuestFiles::readInput(char *buffer, uint64_t size)
 {
+    // Bound on what is kept for a replay; past it the replay may differ,
+    // and only the crash address it would refine stays as it is.
+    constexpr qsizetype kMaxKept = 16 << 20;
+    if (m_replay) {
+        const qsizetype n = std::min<qsizetype>(qsizetype(size), m_inputRead.size() - m_replayAt);
+        memcpy(buffer, m_inputRead.constData() + m_replayAt, size_t(n));
+        m_replayAt += n;
+        return n;
+    }
     if (m_inputEnded || !size)
         return 0;
     for (;;) {
@@ -213,8 +224,11 @@ int64_t GuestFiles::readInput(char *buffer, uint64_t size)
             const ssize_t n = ::read(STDIN_FILENO, buffer, size);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
-            if (n > 0)
+            if (n > 0) {
+                if (m_inputRead.size() + n <= kMaxKept)
+                    m_inputRead.append(buffer, n);
                 return n;
+            }
             break; // end of file, or no standard input at all
         }
         if (m_stopCheck && m_stopCheck())

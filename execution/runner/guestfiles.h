@@ -32,6 +32,14 @@ public:
     // Asked while a read waits for standard input: true ends the wait
     // (the run is being stopped).
     void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    // What the program read from standard input so far, so that a replay
+    // of the run can be given the same bytes instead.
+    QByteArray inputRead() const { return m_inputRead; }
+    void replayInput(const QByteArray &input)
+    {
+        m_replay = true;
+        m_inputRead = input;
+    }
     ~GuestFiles();
     GuestFiles(const GuestFiles &) = delete;
     GuestFiles &operator=(const GuestFiles &) = delete;
@@ -81,6 +89,9 @@ private:
 
     std::function<bool()> m_stopCheck;
     bool m_inputEnded = false;
+    bool m_replay = false;
+    QByteArray m_inputRead;
+    qsizetype m_replayAt = 0;
     int m_folder = -1;
     QByteArray m_folderPath;
     std::map<int64_t, Entry> m_fds;

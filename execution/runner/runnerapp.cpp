@@ -122,6 +122,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
         if (again.timeLimitMs > 20) {
             ReportWriter muted(-1);
             Emulation replay(image, again, muted);
+            const QByteArray input = emulation.inputRead();
+            replay.setReplayInput(input.isNull() ? QByteArray("") : input);
             const uint64_t page = outcome.pc & ~uint64_t(0xfff);
             replay.setPreciseRange(page, page + 0x2000);
             QString ignored;

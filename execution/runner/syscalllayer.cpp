@@ -41,6 +41,16 @@ void SyscallLayer::setStopCheck(std::function<bool()> check)
     m_files->setStopCheck(std::move(check));
 }
 
+QByteArray SyscallLayer::inputRead() const
+{
+    return m_files->inputRead();
+}
+
+void SyscallLayer::replayInput(const QByteArray &input)
+{
+    m_files->replayInput(input);
+}
+
 void SyscallLayer::setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit)
 {
     m_brkStart = m_brk = pageUp(brkStart);

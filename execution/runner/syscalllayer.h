@@ -30,6 +30,8 @@ public:
     // Memory the program may grow into: brk starts after the image, anonymous
     // mappings are placed from mmapBase up to mmapLimit.
     void setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit);
+    QByteArray inputRead() const;
+    void replayInput(const QByteArray &input);
     // Linux programs: rt_sigaction and rt_sigprocmask go there.
     void setSignals(SignalDelivery *delivery) { m_signals = delivery; }
     // Tells a call that waits (standard input) that the run is being stopped.

@@ -678,6 +678,32 @@ done:
 buf: .skip 8
 )";
 
+// Reads a byte of standard input; an "x" leads to a load from 0 a few
+// instructions into a block.
+const char kX64InputCrash[] = R"(
+global _start, crash
+section .text
+_start:
+    xor edi, edi
+    lea rsi, [rel buf]
+    mov edx, 8
+    xor eax, eax
+    syscall
+    cmp byte [rel buf], 'x'
+    jne done
+    mov rbx, 1
+    add rbx, 2
+    xor ecx, ecx
+crash:
+    mov rax, [rcx]
+done:
+    mov eax, 60
+    xor edi, edi
+    syscall
+section .bss
+buf: resb 8
+)";
+
 // The x86_64 clocks as Linux answers them, into the caller's stack frame.
 const char kX64Clocks[] = R"(
 ; Each check prints its line; a failed one exits with its number.
@@ -1051,6 +1077,11 @@ private slots:
                         e) &&
                    exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "rv64input.o", "-o", "rv64input"}, e);
         });
+        build("x64inputcrash", {"nasm", "ld"}, [&](QString &e) {
+            return exec(tool({"nasm"}),
+                        {"-felf64", writeSource("x64inputcrash.asm", kX64InputCrash), "-o", "x64inputcrash.o"}, e) &&
+                   exec(tool({"ld"}), {"-static", "x64inputcrash.o", "-o", "x64inputcrash"}, e);
+        });
         build("x64clocks", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64clocks.asm", kX64Clocks), "-o", "x64clocks.o"},
                         e) &&
@@ -1248,6 +1279,19 @@ private slots:
         QCOMPARE(r.status, QProcess::NormalExit);
         QCOMPARE(r.terminal(), QStringList{"pipe"});
         QCOMPARE(r.exitCode, 5);
+    }
+
+    // The crash after reading input is named at its instruction: the
+    // replay that finds it inside its block reads the same input again.
+    void crashAfterInputNamesTheInstruction()
+    {
+        REQUIRE_FIXTURE("x64inputcrash");
+        const RunResult r =
+            run({program("x64inputcrash"), "crash"}, QProcessEnvironment::systemEnvironment(), 10000, "x\n");
+        QVERIFY2(r.crashed(SIGSEGV), qPrintable(r.lines.join('\n')));
+        const QString crash = r.value("ERR:CRASH:");
+        QCOMPARE(crash.mid(crash.indexOf("0x") + 2).section(' ', 0, 0).toULongLong(nullptr, 16),
+                 r.hexValue("INF:ENTRY:"));
     }
 
     // clock_gettime into the caller's frame, gettimeofday with a time zone,
