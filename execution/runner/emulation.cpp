@@ -668,7 +668,9 @@ Emulation::Outcome Emulation::run()
                 m_timedOut = true;
             else if (sinceEpochMs() - sliceStart >= kSliceMs)
                 m_sliceOver = true;
-            if (m_timedOut || m_sliceOver)
+            // Trial runs are short and bounded: stopping one midway would
+            // make it say the wrong thing.
+            if ((m_timedOut || m_sliceOver) && !m_probing)
                 uc_emu_stop(m_uc);
         }
     });
@@ -878,9 +880,14 @@ uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultA
     uc_hook h = 0;
     const bool hooked = uc_hook_add(m_uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(&Emulation::onProbeWrite),
                                     this, 1, 0) == UC_ERR_OK;
-    uc_ctl_remove_cache(m_uc, blockStart, blockStart + kMaxBlockBytes);
+    // The block as translated bounds the search.
+    uc_tb tb = {};
+    const uint64_t end =
+        blockStart + (uc_ctl_request_cache(m_uc, blockStart, &tb) == UC_ERR_OK && tb.size ? tb.size : kMaxBlockBytes);
+    uc_ctl_remove_cache(m_uc, blockStart, end);
     uint64_t found = 0;
-    for (uint64_t at = blockStart; at < blockStart + kMaxBlockBytes && !found && !m_timedOut; at += step) {
+    m_probing = true;
+    for (uint64_t at = blockStart; at < end && !found; at += step) {
         uc_context_restore(m_uc, context);
         m_probe = Probe();
         m_probe.active = true;
@@ -891,10 +898,11 @@ uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultA
         if (m_probe.faulted && m_probe.faultAddress == faultAddress)
             found = at;
     }
+    m_probing = false;
     m_probe = Probe();
     if (hooked)
         uc_hook_del(m_uc, h);
-    uc_ctl_remove_cache(m_uc, blockStart, blockStart + kMaxBlockBytes);
+    uc_ctl_remove_cache(m_uc, blockStart, end);
     uc_context_restore(m_uc, context);
     uc_context_free(context);
     return found;
@@ -904,9 +912,12 @@ uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultA
 // the kernel would run it; false when the fault ends the program.
 bool Emulation::deliverSignal()
 {
+    if (!m_signals->hasHandler(m_crashSignal))
+        return false;
     uint64_t pc = m_crashPc;
     if (m_crashPcPending) {
-        pc = findFaultingInstruction(reg(m_cpu.pc), m_crashAddress);
+        // Only a data fault names an address that finds its instruction.
+        pc = m_crashFromMemory ? findFaultingInstruction(reg(m_cpu.pc), m_crashAddress) : 0;
         if (!pc)
             return false;
     }
@@ -959,6 +970,7 @@ void Emulation::crash(int signal, uint64_t pc, const QString &text)
         m_crashText = text;
         m_crashAddress = pc;
         m_crashCode = 1;
+        m_crashFromMemory = false;
     }
     uc_emu_stop(m_uc);
 }
@@ -1183,7 +1195,9 @@ void Emulation::portFault()
 void Emulation::onSyscall(uc_engine *uc, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
-    if (e->m_probe.active) { // a trial run calls nothing
+    // A trial run calls nothing; nor does the rest of a block whose port
+    // access already faulted.
+    if (e->m_probe.active || e->m_crashed) {
         uc_emu_stop(uc);
         return;
     }
@@ -1330,6 +1344,7 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
     e->crash(SIGSEGV, fetch ? address : 0, QStringLiteral("%1 %2").arg(what, hex(address)));
     if (first) {
         e->m_crashPcPending = !fetch;
+        e->m_crashFromMemory = true;
         e->m_crashAddress = address;
         e->m_crashCode = type == UC_MEM_WRITE_PROT || type == UC_MEM_READ_PROT || type == UC_MEM_FETCH_PROT
                              ? 2  // SEGV_ACCERR

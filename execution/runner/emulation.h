@@ -155,6 +155,7 @@ private:
     uint64_t m_crashPc = 0;
     uint64_t m_crashAddress = 0; // what the signal's information names
     int m_crashCode = 1;
+    bool m_crashFromMemory = false; // a data fault: m_crashAddress is the data's
     bool m_crashPcPending = false;
     bool m_everyInstructionHooked = false;
     uint64_t m_preciseBegin = 0, m_preciseEnd = 0;
@@ -164,6 +165,7 @@ private:
     uint64_t m_misalignedPc = 0;
     std::atomic<bool> m_timedOut{false};
     std::atomic<bool> m_sliceOver{false};
+    std::atomic<bool> m_probing{false}; // trial runs the watchdog leaves alone
     bool m_budgetSpent = false;
     bool m_codeFull = false;
     bool m_waiting = false; // firmware waits for an interrupt

@@ -209,6 +209,11 @@ QByteArray SignalDelivery::siginfo(const Fault &fault) const
     return b;
 }
 
+bool SignalDelivery::hasHandler(int signal) const
+{
+    return signal >= 1 && signal <= 64 && m_actions[signal].handler > kSigIgn && !(m_blocked & bit(signal));
+}
+
 SignalDelivery::Result SignalDelivery::deliver(const Fault &fault, uint64_t pc)
 {
     if (fault.signal < 1 || fault.signal > 64)

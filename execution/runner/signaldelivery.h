@@ -38,6 +38,9 @@ public:
     // rt_sigaction and rt_sigprocmask as the kernel answers them.
     int64_t sigaction(uint64_t signal, uint64_t action, uint64_t oldAction, uint64_t maskSize);
     int64_t sigprocmask(uint64_t how, uint64_t set, uint64_t oldSet, uint64_t maskSize);
+    // A handler of the program would run for this signal (else delivery
+    // would only end it, and nothing need be prepared).
+    bool hasHandler(int signal) const;
     // With the CPU at the faulting instruction (pc given).
     Result deliver(const Fault &fault, uint64_t pc);
     // At the rt_sigreturn call: registers and mask from the frame at SP.

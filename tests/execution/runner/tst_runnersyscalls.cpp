@@ -1047,6 +1047,19 @@ class TestRunnerSyscalls : public QObject, public RunnerHarness
         return r;
     }
 
+    // One source assembled (the prefix's assembler, or nasm, with its
+    // options after the name) and linked by the prefix's ld.
+    void buildWith(const QString &name, const char *source, const QString &prefix, const QStringList &as,
+                   const QStringList &ld)
+    {
+        const QString assembler = as.first() == "nasm" ? as.first() : prefix + as.first();
+        build(name, {assembler, prefix + "ld"}, [&](QString &e) {
+            return exec(tool({assembler}), as.mid(1) + QStringList{writeSource(name + ".s", source), "-o", name + ".o"},
+                        e) &&
+                   exec(tool({prefix + "ld"}), ld + QStringList{name + ".o", "-o", name}, e);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1068,37 +1081,13 @@ private slots:
                    exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "armcalls.o", "-o", "armcalls"},
                         e);
         });
-        build("x64input", {"nasm", "ld"}, [&](QString &e) {
-            return exec(tool({"nasm"}), {"-felf64", writeSource("x64input.asm", kX64Input), "-o", "x64input.o"}, e) &&
-                   exec(tool({"ld"}), {"-static", "x64input.o", "-o", "x64input"}, e);
-        });
-        build("rv64input", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"riscv64-linux-gnu-as"}), {writeSource("rv64input.s", kRv64Input), "-o", "rv64input.o"},
-                        e) &&
-                   exec(tool({"riscv64-linux-gnu-ld"}), {"-static", "rv64input.o", "-o", "rv64input"}, e);
-        });
-        build("x64inputcrash", {"nasm", "ld"}, [&](QString &e) {
-            return exec(tool({"nasm"}),
-                        {"-felf64", writeSource("x64inputcrash.asm", kX64InputCrash), "-o", "x64inputcrash.o"}, e) &&
-                   exec(tool({"ld"}), {"-static", "x64inputcrash.o", "-o", "x64inputcrash"}, e);
-        });
-        build("x64clocks", {"nasm", "ld"}, [&](QString &e) {
-            return exec(tool({"nasm"}), {"-felf64", writeSource("x64clocks.asm", kX64Clocks), "-o", "x64clocks.o"},
-                        e) &&
-                   exec(tool({"ld"}), {"-static", "x64clocks.o", "-o", "x64clocks"}, e);
-        });
-        build("a64mapping", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"aarch64-linux-gnu-as"}),
-                        {writeSource("a64mapping.s", kA64FileMapping), "-o", "a64mapping.o"}, e) &&
-                   exec(tool({"aarch64-linux-gnu-ld"}), {"-static", "a64mapping.o", "-o", "a64mapping"}, e);
-        });
-        build("rv32statx", {"riscv64-linux-gnu-as", "riscv64-linux-gnu-ld"}, [&](QString &e) {
-            return exec(tool({"riscv64-linux-gnu-as"}),
-                        {"-march=rv32imac", "-mabi=ilp32", writeSource("rv32statx.s", kRv32Statx), "-o", "rv32statx.o"},
-                        e) &&
-                   exec(tool({"riscv64-linux-gnu-ld"}),
-                        {"-m", "elf32lriscv", "-static", "--no-relax", "rv32statx.o", "-o", "rv32statx"}, e);
-        });
+        buildWith("x64input", kX64Input, "", {"nasm", "-felf64"}, {"-static"});
+        buildWith("x64inputcrash", kX64InputCrash, "", {"nasm", "-felf64"}, {"-static"});
+        buildWith("x64clocks", kX64Clocks, "", {"nasm", "-felf64"}, {"-static"});
+        buildWith("rv64input", kRv64Input, "riscv64-linux-gnu-", {"as"}, {"-static"});
+        buildWith("a64mapping", kA64FileMapping, "aarch64-linux-gnu-", {"as"}, {"-static"});
+        buildWith("rv32statx", kRv32Statx, "riscv64-linux-gnu-", {"as", "-march=rv32imac", "-mabi=ilp32"},
+                  {"-m", "elf32lriscv", "-static", "--no-relax"});
         build("x64calls", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
                    exec(tool({"ld"}), {"-static", "x64calls.o", "-o", "x64calls"}, e);
