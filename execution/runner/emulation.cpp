@@ -843,12 +843,15 @@ uint64_t Emulation::findPolledRegister(uint64_t pc, bool thumb)
         hooks.push_back(h);
     if (uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onProbeCode), this, 1, 0) == UC_ERR_OK)
         hooks.push_back(h);
+    m_probe.maxSteps = kMaxSteps;
     // Translated code picks the hooks up. (Flushing every translation would
     // walk all of the board's mapped memory.)
     for (const ProgramImage::Segment &seg : m_image.segments)
         if (seg.prot & ProgramImage::Exec)
             uc_ctl_remove_cache(m_uc, seg.address, seg.address + seg.memSize);
-    uc_emu_start(m_uc, thumb ? (pc | 1) : pc, 0, 0, kMaxSteps);
+    // Counted by the hook: a count given to the emulator would make its
+    // next start drop every translation, a walk of all its code buffer.
+    uc_emu_start(m_uc, thumb ? (pc | 1) : pc, 0, 0, 0);
     for (auto it = m_probe.overwritten.rbegin(); it != m_probe.overwritten.rend(); ++it)
         uc_mem_write(m_uc, it->first, it->second.constData(), size_t(it->second.size()));
     for (uc_hook hook : hooks)
@@ -877,9 +880,12 @@ uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultA
     if (uc_context_alloc(m_uc, &context) != UC_ERR_OK)
         return 0;
     uc_context_save(m_uc, context);
-    uc_hook h = 0;
+    uc_hook h = 0, stepHook = 0;
     const bool hooked = uc_hook_add(m_uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(&Emulation::onProbeWrite),
                                     this, 1, 0) == UC_ERR_OK;
+    // One instruction a try, counted by a hook of ours (see findPolledRegister).
+    const bool stepping = uc_hook_add(m_uc, &stepHook, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onProbeCode),
+                                      this, 1, 0) == UC_ERR_OK;
     // The block as translated bounds the search.
     uc_tb tb = {};
     const uint64_t end =
@@ -892,7 +898,8 @@ uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultA
         m_probe = Probe();
         m_probe.active = true;
         m_probe.loopPc = ~0ull;
-        uc_emu_start(m_uc, thumb ? (at | 1) : at, 0, 0, 1);
+        m_probe.maxSteps = 1;
+        uc_emu_start(m_uc, thumb ? (at | 1) : at, 0, 0, 0);
         for (auto it = m_probe.overwritten.rbegin(); it != m_probe.overwritten.rend(); ++it)
             uc_mem_write(m_uc, it->first, it->second.constData(), size_t(it->second.size()));
         if (m_probe.faulted && m_probe.faultAddress == faultAddress)
@@ -902,6 +909,8 @@ uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultA
     m_probe = Probe();
     if (hooked)
         uc_hook_del(m_uc, h);
+    if (stepping)
+        uc_hook_del(m_uc, stepHook);
     uc_ctl_remove_cache(m_uc, blockStart, end);
     uc_context_restore(m_uc, context);
     uc_context_free(context);
@@ -951,10 +960,13 @@ void Emulation::onProbeWrite(uc_engine *uc, uc_mem_type, uint64_t address, int s
 void Emulation::onProbeCode(uc_engine *uc, uint64_t address, uint32_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
-    if (e->m_probe.steps++ > 0 && address == e->m_probe.loopPc) {
+    if (e->m_probe.steps > 0 && address == e->m_probe.loopPc) {
         e->m_probe.closed = true;
         uc_emu_stop(uc);
+    } else if (e->m_probe.steps >= e->m_probe.maxSteps) {
+        uc_emu_stop(uc);
     }
+    ++e->m_probe.steps;
 }
 
 void Emulation::crash(int signal, uint64_t pc, const QString &text)
@@ -1186,6 +1198,10 @@ void Emulation::onPortOut(uc_engine *, uint32_t, int, uint32_t, void *self)
 // run finds the instruction, as for memory faults.
 void Emulation::portFault()
 {
+    if (m_probe.active) {
+        uc_emu_stop(m_uc);
+        return;
+    }
     const uint64_t rip = reg(UC_X86_REG_RIP);
     const bool exact = m_everyInstructionHooked || (rip >= m_preciseBegin && rip < m_preciseEnd);
     crash(SIGSEGV, rip, QStringLiteral("general protection fault"));

@@ -180,7 +180,7 @@ private:
         bool active = false;
         uint64_t loopPc = 0;
         uint64_t polled = 0;
-        int steps = 0;
+        int steps = 0, maxSteps = 0;
         bool closed = false;       // came back to loopPc
         bool drivesDevice = false; // wrote a device register on the way
         bool faulted = false;
