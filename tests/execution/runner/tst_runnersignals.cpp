@@ -114,7 +114,8 @@ m_resumed: db "resumed", 10
 )";
 
 const char kAArch64[] = R"(
-// A handler for SIG, then a fault (FAULT 0: a load from 0, 1: udf, 2: brk).
+// A handler for SIG, then a fault (FAULT 0: a load from 0, 1: udf, 2: brk,
+// 3: a misaligned exclusive load).
 // MODE 0: the handler prints and exits with si_signo (ONEARG: with its one
 // argument); 1: it moves the saved PC past the fault and returns; 2: it
 // faults again. IGNORE installs SIG_IGN, BLOCK blocks SIG first.
@@ -142,6 +143,10 @@ fault:
     ldr x0, [x9]
 .elseif FAULT == 1
     udf #0
+.elseif FAULT == 3
+    adr x10, act
+    add x10, x10, #1
+    ldxr x0, [x10]              // exclusive loads must be aligned
 .else
     brk #0
 .endif
@@ -467,6 +472,12 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("x86_64 ") + what))
                 << QStringLiteral("x86_64") << defines << output << exitCode << signal;
         };
+        QTest::newRow("aarch64 SIGBUS, handler exits")
+            << QStringLiteral("aarch64") << QStringList{"SIG=7", "MODE=0", "FAULT=3"} << QStringList{"caught"} << SIGBUS
+            << 0;
+        QTest::newRow("aarch64 SIGBUS, handler skips the load")
+            << QStringLiteral("aarch64") << QStringList{"SIG=7", "MODE=1", "FAULT=3"}
+            << QStringList{"caught", "resumed"} << 0 << 0;
         x86("SIGFPE, handler exits", {"SIG=8", "MODE=0", "FAULT=3"}, {"caught"}, SIGFPE, 0);
         x86("SIGFPE, handler skips the division", {"SIG=8", "MODE=1", "FAULT=3"}, {"caught", "resumed"}, 0, 0);
         x86("SIG_IGN on SIGFPE", {"SIG=8", "MODE=0", "FAULT=3", "IGNORE=1"}, {}, -1, SIGFPE);
