@@ -931,7 +931,15 @@ bool Emulation::deliverSignal()
             return false;
     }
     const SignalDelivery::Fault fault{m_crashSignal, m_crashCode, m_crashAddress};
-    if (m_signals->deliver(fault, pc) != SignalDelivery::Result::Delivered)
+    const SignalDelivery::Result result = m_signals->deliver(fault, pc);
+    if (result == SignalDelivery::Result::NoFrame) {
+        // No stack room, or no restorer on x86_64: Linux ends the program with SIGSEGV.
+        m_crashSignal = SIGSEGV;
+        m_crashPc = pc;
+        m_crashPcPending = false;
+        m_crashText = QStringLiteral("no signal frame could be built for signal %1").arg(fault.signal);
+    }
+    if (result != SignalDelivery::Result::Delivered)
         return false;
     m_crashed = false;
     m_crashPcPending = false;

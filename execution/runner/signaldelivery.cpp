@@ -242,7 +242,7 @@ SignalDelivery::Result SignalDelivery::deliver(const Fault &fault, uint64_t pc)
         break;
     }
     if (!ok)
-        return Result::Forced;
+        return Result::NoFrame;
     m_blocked |= a.mask | ((a.flags & kSaNodefer) ? 0 : bit(fault.signal));
     m_blocked &= ~kUnblockable;
     if (a.flags & kSaResethand)

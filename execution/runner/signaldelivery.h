@@ -32,7 +32,8 @@ public:
     {
         Delivered,
         Default, // no handler: the signal ends the program
-        Forced   // ignored, blocked, or the frame could not be written: ends it too
+        Forced,  // ignored or blocked: it ends the program too
+        NoFrame  // the frame could not be built: the kernel ends the program with SIGSEGV
     };
 
     // rt_sigaction and rt_sigprocmask as the kernel answers them.

@@ -16,7 +16,7 @@ const char kX86_64[] = R"(
 ; 3: a division by zero). MODE: 0 the handler prints and exits with
 ; si_signo (ONEARG: with its one argument), 1 it moves the saved RIP past
 ; the fault and returns, 2 it faults again; IGNORE installs SIG_IGN, BLOCK
-; blocks SIG first.
+; blocks SIG first, NORESTORER leaves SA_RESTORER out.
 global _start
 section .text
 _start:
@@ -103,6 +103,8 @@ act:
 %endif
 %ifdef ONEARG
     dq 0x04000000               ; SA_RESTORER
+%elifdef NORESTORER
+    dq 0x00000004               ; SA_SIGINFO: no way back, which x86_64 refuses
 %else
     dq 0x04000004               ; SA_SIGINFO | SA_RESTORER
 %endif
@@ -480,6 +482,7 @@ private slots:
             << QStringList{"caught", "resumed"} << 0 << 0;
         x86("SIGFPE, handler exits", {"SIG=8", "MODE=0", "FAULT=3"}, {"caught"}, SIGFPE, 0);
         x86("SIGFPE, handler skips the division", {"SIG=8", "MODE=1", "FAULT=3"}, {"caught", "resumed"}, 0, 0);
+        x86("SIGFPE, handler without restorer", {"SIG=8", "MODE=0", "FAULT=3", "NORESTORER=1"}, {}, -1, SIGSEGV);
         x86("SIG_IGN on SIGFPE", {"SIG=8", "MODE=0", "FAULT=3", "IGNORE=1"}, {}, -1, SIGFPE);
         x86("SIGFPE blocked", {"SIG=8", "MODE=0", "FAULT=3", "BLOCK=1"}, {}, -1, SIGFPE);
     }
