@@ -335,9 +335,9 @@ struct ElfReader
         return true;
     }
 
-    // Imports mean a dynamic loader; relative relocations of a static PIE
-    // are applied here since no loader will do it. A program interpreter
-    // named by a PIE that imports nothing (what "ld -pie" leaves) is not needed.
+    // Imports mean a dynamic loader. A program interpreter named by a PIE
+    // that imports nothing (what "ld -pie" leaves) is not needed, but what it
+    // would do, apply the relative relocations, is done here.
     bool applyDynamic()
     {
         bool needsLibraries = false;
@@ -369,6 +369,10 @@ struct ElfReader
             }
             if (needsLibraries)
                 return fail(QStringLiteral("dynamically linked program (it needs shared libraries)"));
+            // Without an interpreter the kernel relocates nothing: a static
+            // PIE's own start-up code does it, or its pointers stay as linked.
+            if (!hasInterpreter)
+                continue;
             if (!applyRelocations(rela, relasz, relaent, true) || !applyRelocations(rel, relsz, relent, false))
                 return fail(QStringLiteral("the program needs relocations this runner cannot apply"));
         }
@@ -472,26 +476,31 @@ struct ElfReader
         // The vector table (initial stack, then reset handler) is where the
         // core looks for it at reset, unless a section names it.
         if (vectorTable == UINT64_MAX)
-            vectorTable = lowest + base;
+            for (const ProgramImage::Segment &s : img.segments)
+                vectorTable = std::min(vectorTable, s.address);
         ProgramImage::Segment *seg = segmentAt(vectorTable, 8);
         if (seg && qsizetype(vectorTable - seg->address + 8) <= seg->data.size()) {
             uint32_t sp = 0, reset = 0;
             memcpy(&sp, seg->data.constData() + (vectorTable - seg->address), 4);
             memcpy(&reset, seg->data.constData() + (vectorTable - seg->address) + 4, 4);
             ProgramImage::Segment *code = segmentAt(reset & ~1u, 2);
-            if ((reset & 1) && code && (code->prot & ProgramImage::Exec) && sp && !(sp & 3)) {
+            if (code && (code->prot & ProgramImage::Exec) && sp && !(sp & 3)) {
                 img.hasInitialSp = true;
                 img.initialSp = sp;
                 img.entry = reset & ~1u;
+                // A reset address without the Thumb bit faults on the core
+                // at its first instruction; so it does here.
+                img.entryThumb = (reset & 1) != 0;
             }
         }
         return true;
     }
 
-    // Without attributes that say so (no .cpu given), an image for no OS
-    // whose lowest words are an initial stack pointer in SRAM and a Thumb
-    // reset address inside its code, and whose entry is that reset address,
-    // is firmware for an M-profile core, not an ARM Linux program.
+    // Whatever its attributes say (no .cpu given, or an A-profile default),
+    // an image for no OS whose lowest words are an initial stack pointer in
+    // SRAM and a Thumb reset address inside its code, and whose entry is the
+    // vector table or that reset address, is firmware for an M-profile core,
+    // not an ARM Linux program.
     bool looksLikeVectorTable()
     {
         uint8_t osAbi = 0;
@@ -510,13 +519,17 @@ struct ElfReader
         memcpy(&reset, seg->data.constData() + off + 4, 4);
         ProgramImage::Segment *code = segmentAt(reset & ~1u, 2);
         const bool stackInSram = sp > 0x20000000u && sp <= 0x40000000u && !(sp & 3);
+        const uint64_t start = (base + entry) & ~1ull;
+        const uint64_t table = seg->address + uint64_t(off);
         if (!stackInSram || !(reset & 1) || !code || !(code->prot & ProgramImage::Exec) ||
-            ((base + entry) & ~1ull) != (reset & ~1u))
+            (start != (reset & ~1u) && start != table))
             return false;
-        img.profileRule = QStringLiteral("its first words are a vector table (stack 0x%1, reset 0x%2) and its entry "
-                                         "is the reset handler")
-                              .arg(sp, 0, 16)
-                              .arg(reset, 0, 16);
+        img.profileRule =
+            QStringLiteral("its first words are a vector table (stack 0x%1, reset 0x%2) and its entry "
+                           "is %3")
+                .arg(sp, 0, 16)
+                .arg(reset, 0, 16)
+                .arg(start == table ? QStringLiteral("the vector table") : QStringLiteral("the reset handler"));
         return true;
     }
 

@@ -3,11 +3,13 @@
 #include "guestmemory.h"
 #include "reportprotocol.h"
 #include "reportwriter.h"
+#include "signaldelivery.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -46,6 +48,14 @@ uint64_t pageUp(uint64_t v)
     return (v + kPage - 1) & ~(kPage - 1);
 }
 
+// What a board has besides its memories.
+constexpr uint64_t kPeripheralBegin = 0x40000000, kPeripheralEnd = 0x60000000;
+constexpr uint64_t kScsBegin = 0xe000e000, kScsEnd = 0xe000f000;
+constexpr uint64_t kCpuid = 0xe000ed00;
+// On the return page: where a signal handler returns to when the program
+// names no restorer.
+constexpr uint64_t kSigreturnCode = 0x100;
+
 QString hex(uint64_t v)
 {
     return QStringLiteral("0x%1").arg(v, 0, 16);
@@ -72,9 +82,15 @@ Emulation::Emulation(const ProgramImage &image, const RunnerOptions &options, Re
 Emulation::~Emulation()
 {
     m_sys.reset();
+    m_signals.reset();
     if (m_uc)
         uc_close(m_uc);
     m_memory.reset(); // host pages the emulator no longer sees
+}
+
+QByteArray Emulation::inputRead() const
+{
+    return m_sys ? m_sys->inputRead() : QByteArray();
 }
 
 bool Emulation::findSymbol(const ProgramImage &image, const QString &name, uint64_t &address)
@@ -142,6 +158,62 @@ bool Emulation::mapRange(uint64_t begin, uint64_t end, int prot)
             break;
     }
     return true;
+}
+
+// Maps what is free of [begin, end) in as few mappings as the emulator's
+// present ones allow; one lookup of the regions, whatever the size.
+bool Emulation::mapGaps(uint64_t begin, uint64_t end, int prot)
+{
+    uc_mem_region *regions = nullptr;
+    uint32_t count = 0;
+    if (uc_mem_regions(m_uc, &regions, &count) != UC_ERR_OK)
+        return false;
+    std::vector<std::pair<uint64_t, uint64_t>> taken;
+    for (uint32_t i = 0; i < count; ++i)
+        if (regions[i].begin < end && regions[i].end >= begin)
+            taken.emplace_back(regions[i].begin, regions[i].end + 1);
+    uc_free(regions);
+    std::sort(taken.begin(), taken.end());
+    uint64_t at = begin;
+    bool ok = true;
+    for (const auto &[from, to] : taken) {
+        if (from > at)
+            ok = uc_mem_map(m_uc, at, from - at, uint32_t(prot)) == UC_ERR_OK && ok;
+        at = std::max(at, to);
+    }
+    if (at < end)
+        ok = uc_mem_map(m_uc, at, end - at, uint32_t(prot)) == UC_ERR_OK && ok;
+    return ok;
+}
+
+// A board has its peripherals and the system control space (SysTick, NVIC,
+// SCB) where start-up code writes clocks, pins and vector offsets. They
+// read back what was last written, from zero, as plain emulator memory: no
+// hook slows any access. CPUID names the core that was detected.
+void Emulation::mapBoardDevices()
+{
+    mapGaps(kPeripheralBegin, kPeripheralEnd, UC_PROT_READ | UC_PROT_WRITE);
+    mapGaps(kScsBegin, kScsEnd, UC_PROT_READ | UC_PROT_WRITE);
+    uint32_t cpuid = 0;
+    switch (m_image.cpuModel) {
+    case UC_CPU_ARM_CORTEX_M0:
+        cpuid = 0x410cc200;
+        break;
+    case UC_CPU_ARM_CORTEX_M4:
+        cpuid = 0x410fc240;
+        break;
+    case UC_CPU_ARM_CORTEX_M7:
+        cpuid = 0x411fc272;
+        break;
+    case UC_CPU_ARM_CORTEX_M33:
+        cpuid = 0x410fd213;
+        break;
+    default:
+        cpuid = 0x410fc231; // Cortex-M3
+        break;
+    }
+    if (!m_image.overlaps(kCpuid, 4))
+        uc_mem_write(m_uc, kCpuid, &cpuid, 4);
 }
 
 bool Emulation::mapImage(QString &error)
@@ -296,13 +368,17 @@ bool Emulation::layOutMemory(QString &error)
         return false;
     }
     m_stackTop = stackTop;
-    // The system control space (SCB, SysTick, NVIC) exists on every M-profile
-    // core; start-up code writes to it, so it reads and writes as memory
-    // instead of faulting.
-    if (m_image.mProfile && !m_image.overlaps(0xe000e000, kPage))
-        mapRange(0xe000e000, 0xe000f000, UC_PROT_READ | UC_PROT_WRITE);
+    if (m_image.mProfile)
+        mapBoardDevices();
 
     m_sys = std::make_unique<SyscallLayer>(m_uc, m_image, *m_memory, m_out);
+    m_sys->setStopCheck([this] { return m_timedOut.load(); });
+    if (!m_replayInput.isNull())
+        m_sys->replayInput(m_replayInput);
+    if (m_image.os == ProgramImage::Os::Linux) {
+        m_signals = std::make_unique<SignalDelivery>(m_uc, m_image, m_trampoline + kSigreturnCode);
+        m_sys->setSignals(m_signals.get());
+    }
     m_sys->setMemoryAreas(m_image.highestAddress(), mmapBase, mmapLimit);
     return true;
 }
@@ -592,7 +668,9 @@ Emulation::Outcome Emulation::run()
                 m_timedOut = true;
             else if (sinceEpochMs() - sliceStart >= kSliceMs)
                 m_sliceOver = true;
-            if (m_timedOut || m_sliceOver)
+            // Trial runs are short and bounded: stopping one midway would
+            // make it say the wrong thing.
+            if ((m_timedOut || m_sliceOver) && !m_probing)
                 uc_emu_stop(m_uc);
         }
     });
@@ -609,6 +687,34 @@ Emulation::Outcome Emulation::run()
     uc_err err = UC_ERR_OK;
     while (!m_timedOut) {
         err = uc_emu_start(m_uc, begin, m_trampoline, 0, 0);
+        if (m_sigreturnPending) {
+            m_sigreturnPending = false;
+            if (m_signals->sigreturn()) {
+                begin = reg(m_cpu.pc);
+                if (m_image.arch == ProgramImage::Arch::Arm && (reg(UC_ARM_REG_CPSR) & 0x20))
+                    begin |= 1;
+                continue;
+            }
+            crash(SIGSEGV, reg(m_cpu.pc), QStringLiteral("bad signal frame at %1").arg(hex(reg(m_cpu.sp))));
+        }
+        // An instruction the emulator cannot run is the program's SIGILL
+        // (RISC-V breakpoints arrive this way too), which a handler may take.
+        if (m_signals && !m_crashed && (err == UC_ERR_INSN_INVALID || err == UC_ERR_EXCEPTION)) {
+            const bool breakpoint = isRiscVBreakpoint(reg(m_cpu.pc));
+            crash(breakpoint ? SIGTRAP : SIGILL, reg(m_cpu.pc),
+                  breakpoint ? QStringLiteral("breakpoint") : QStringLiteral("undefined instruction"));
+        }
+        if (m_crashed && m_signals && deliverSignal()) {
+            begin = reg(m_cpu.pc);
+            if (m_image.arch == ProgramImage::Arch::Arm && (reg(UC_ARM_REG_CPSR) & 0x20))
+                begin |= 1;
+            continue;
+        }
+        if (err == UC_ERR_OK && !m_crashed && !m_sys->exitRequested() && !m_sliceOver && !m_budgetSpent &&
+            waitedAtUserLevel()) {
+            begin = reg(m_cpu.pc);
+            continue;
+        }
         if (err != UC_ERR_OK || m_crashed || m_waiting || m_sys->exitRequested() || m_timedOut || m_budgetSpent ||
             !m_sliceOver || reg(m_cpu.pc) == m_trampoline)
             break;
@@ -623,7 +729,10 @@ Emulation::Outcome Emulation::run()
             break;
         }
         begin = reg(m_cpu.pc);
-        if (m_image.arch == ProgramImage::Arch::Arm && (m_image.mProfile || (reg(UC_ARM_REG_CPSR) & 0x20)))
+        // The state goes on as it was: an M-profile core that branched to
+        // ARM state faults at its next instruction.
+        if (m_image.arch == ProgramImage::Arch::Arm &&
+            (m_image.mProfile ? (reg(UC_ARM_REG_XPSR) & (1u << 24)) : (reg(UC_ARM_REG_CPSR) & 0x20)))
             begin |= 1;
     }
     {
@@ -673,6 +782,10 @@ Emulation::Outcome Emulation::run()
             if (isRiscVBreakpoint(o.pc)) {
                 o.signal = SIGTRAP;
                 o.text = QStringLiteral("breakpoint");
+            } else if (m_image.mProfile && !(reg(UC_ARM_REG_XPSR) & (1u << 24))) {
+                // The core only runs Thumb code: a branch or return to an
+                // address without the Thumb bit faults there.
+                o.text = QStringLiteral("usage fault INVSTATE, branch to an address without the Thumb bit");
             } else {
                 classifyHalt(o); // firmware's "wfe" ends up here
             }
@@ -691,6 +804,8 @@ Emulation::Outcome Emulation::run()
         o.kind = Outcome::CodeCacheFull;
     } else if (m_timedOut) {
         o.kind = Outcome::TimedOut;
+        if (m_image.mProfile)
+            o.polled = findPolledRegister(o.pc, reg(UC_ARM_REG_XPSR) & (1u << 24));
     } else if (m_budgetSpent) {
         o.kind = Outcome::BudgetSpent;
     } else {
@@ -703,20 +818,190 @@ Emulation::Outcome Emulation::run()
     return o;
 }
 
+// Runs the loop at pc once more, at most a few hundred instructions, and
+// notes the first device register it reads when it writes none. Registers and the memory the
+// loop writes are put back, so the report shows where the run was stopped.
+uint64_t Emulation::findPolledRegister(uint64_t pc, bool thumb)
+{
+    constexpr int kMaxSteps = 256;
+    uc_context *context = nullptr;
+    if (uc_context_alloc(m_uc, &context) != UC_ERR_OK)
+        return 0;
+    uc_context_save(m_uc, context);
+    m_probe = Probe();
+    m_probe.active = true;
+    m_probe.loopPc = pc;
+    std::vector<uc_hook> hooks;
+    uc_hook h = 0;
+    const std::pair<uint64_t, uint64_t> devices[] = {{kPeripheralBegin, kPeripheralEnd}, {kScsBegin, kScsEnd}};
+    for (const auto &[begin, end] : devices)
+        if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_READ, reinterpret_cast<void *>(&Emulation::onProbeRead), this, begin,
+                        end - 1) == UC_ERR_OK)
+            hooks.push_back(h);
+    if (uc_hook_add(m_uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(&Emulation::onProbeWrite), this, 1, 0) ==
+        UC_ERR_OK)
+        hooks.push_back(h);
+    if (uc_hook_add(m_uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onProbeCode), this, 1, 0) == UC_ERR_OK)
+        hooks.push_back(h);
+    m_probe.maxSteps = kMaxSteps;
+    // Translated code picks the hooks up. (Flushing every translation would
+    // walk all of the board's mapped memory.)
+    for (const ProgramImage::Segment &seg : m_image.segments)
+        if (seg.prot & ProgramImage::Exec)
+            uc_ctl_remove_cache(m_uc, seg.address, seg.address + seg.memSize);
+    // Counted by the hook: a count given to the emulator would make its
+    // next start drop every translation, a walk of all its code buffer.
+    uc_emu_start(m_uc, thumb ? (pc | 1) : pc, 0, 0, 0);
+    for (auto it = m_probe.overwritten.rbegin(); it != m_probe.overwritten.rend(); ++it)
+        uc_mem_write(m_uc, it->first, it->second.constData(), size_t(it->second.size()));
+    for (uc_hook hook : hooks)
+        uc_hook_del(m_uc, hook);
+    uc_context_restore(m_uc, context);
+    uc_context_free(context);
+    m_probe.active = false;
+    // A loop that also writes a device (a blinker toggling its pin) is
+    // working, not waiting.
+    return m_probe.closed && !m_probe.drivesDevice ? m_probe.polled : 0;
+}
+
+// Unicorn names only the block of a data fault, with the registers as
+// they were at the faulting instruction. Tried one instruction at a time
+// from each possible start in the block, the faulting one is the first that
+// faults at the same address; what the tries write is put back.
+uint64_t Emulation::findFaultingInstruction(uint64_t blockStart, uint64_t faultAddress)
+{
+    constexpr uint64_t kMaxBlockBytes = 4096;
+    const bool thumb = m_image.arch == ProgramImage::Arch::Arm && (reg(UC_ARM_REG_CPSR) & 0x20);
+    const uint64_t step =
+        m_image.arch == ProgramImage::Arch::X86_64                                                            ? 1
+        : thumb || m_image.arch == ProgramImage::Arch::RiscV32 || m_image.arch == ProgramImage::Arch::RiscV64 ? 2
+                                                                                                              : 4;
+    uc_context *context = nullptr;
+    if (uc_context_alloc(m_uc, &context) != UC_ERR_OK)
+        return 0;
+    uc_context_save(m_uc, context);
+    uc_hook h = 0, stepHook = 0;
+    const bool hooked = uc_hook_add(m_uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(&Emulation::onProbeWrite),
+                                    this, 1, 0) == UC_ERR_OK;
+    // One instruction a try, counted by a hook of ours (see findPolledRegister).
+    const bool stepping = uc_hook_add(m_uc, &stepHook, UC_HOOK_CODE, reinterpret_cast<void *>(&Emulation::onProbeCode),
+                                      this, 1, 0) == UC_ERR_OK;
+    // The block as translated bounds the search.
+    uc_tb tb = {};
+    const uint64_t end =
+        blockStart + (uc_ctl_request_cache(m_uc, blockStart, &tb) == UC_ERR_OK && tb.size ? tb.size : kMaxBlockBytes);
+    uc_ctl_remove_cache(m_uc, blockStart, end);
+    uint64_t found = 0;
+    m_probing = true;
+    for (uint64_t at = blockStart; at < end && !found; at += step) {
+        uc_context_restore(m_uc, context);
+        m_probe = Probe();
+        m_probe.active = true;
+        m_probe.loopPc = ~0ull;
+        m_probe.maxSteps = 1;
+        uc_emu_start(m_uc, thumb ? (at | 1) : at, 0, 0, 0);
+        for (auto it = m_probe.overwritten.rbegin(); it != m_probe.overwritten.rend(); ++it)
+            uc_mem_write(m_uc, it->first, it->second.constData(), size_t(it->second.size()));
+        if (m_probe.faulted && m_probe.faultAddress == faultAddress)
+            found = at;
+    }
+    m_probing = false;
+    m_probe = Probe();
+    if (hooked)
+        uc_hook_del(m_uc, h);
+    if (stepping)
+        uc_hook_del(m_uc, stepHook);
+    uc_ctl_remove_cache(m_uc, blockStart, end);
+    uc_context_restore(m_uc, context);
+    uc_context_free(context);
+    return found;
+}
+
+// A Linux program's handler for the fault that stopped the CPU runs, as
+// the kernel would run it; false when the fault ends the program.
+bool Emulation::deliverSignal()
+{
+    if (!m_signals->hasHandler(m_crashSignal))
+        return false;
+    uint64_t pc = m_crashPc;
+    if (m_crashPcPending) {
+        // Only a data fault names an address that finds its instruction.
+        pc = m_crashFromMemory ? findFaultingInstruction(reg(m_cpu.pc), m_crashAddress) : 0;
+        if (!pc)
+            return false;
+    }
+    const SignalDelivery::Fault fault{m_crashSignal, m_crashCode, m_crashAddress};
+    const SignalDelivery::Result result = m_signals->deliver(fault, pc);
+    if (result == SignalDelivery::Result::NoFrame) {
+        // No stack room, or no restorer on x86_64: Linux ends the program with SIGSEGV.
+        m_crashSignal = SIGSEGV;
+        m_crashPc = pc;
+        m_crashPcPending = false;
+        m_crashText = QStringLiteral("no signal frame could be built for signal %1").arg(fault.signal);
+    }
+    if (result != SignalDelivery::Result::Delivered)
+        return false;
+    m_crashed = false;
+    m_crashPcPending = false;
+    m_crashText.clear();
+    return true;
+}
+
+void Emulation::onProbeRead(uc_engine *, uc_mem_type, uint64_t address, int, int64_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active && !e->m_probe.polled)
+        e->m_probe.polled = address;
+}
+
+void Emulation::onProbeWrite(uc_engine *uc, uc_mem_type, uint64_t address, int size, int64_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if ((address >= kPeripheralBegin && address < kPeripheralEnd) || (address >= kScsBegin && address < kScsEnd))
+        e->m_probe.drivesDevice = true;
+    QByteArray before(qMax(0, qMin(size, 16)), '\0');
+    if (e->m_probe.active && uc_mem_read(uc, address, before.data(), size_t(before.size())) == UC_ERR_OK)
+        e->m_probe.overwritten.emplace_back(address, before);
+}
+
+// Once round the loop is enough.
+void Emulation::onProbeCode(uc_engine *uc, uint64_t address, uint32_t, void *self)
+{
+    auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.steps > 0 && address == e->m_probe.loopPc) {
+        e->m_probe.closed = true;
+        uc_emu_stop(uc);
+    } else if (e->m_probe.steps >= e->m_probe.maxSteps) {
+        uc_emu_stop(uc);
+    }
+    ++e->m_probe.steps;
+}
+
 void Emulation::crash(int signal, uint64_t pc, const QString &text)
 {
+    if (m_probe.active) {
+        uc_emu_stop(m_uc);
+        return;
+    }
     if (!m_crashed) {
         m_crashed = true;
         m_crashSignal = signal;
         m_crashPc = pc;
         m_crashText = text;
+        m_crashAddress = pc;
+        m_crashCode = 1;
+        m_crashFromMemory = false;
     }
     uc_emu_stop(m_uc);
 }
 
-void Emulation::onInterrupt(uc_engine *, uint32_t intno, void *self)
+void Emulation::onInterrupt(uc_engine *uc, uint32_t intno, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active) {
+        uc_emu_stop(uc);
+        return;
+    }
     switch (e->m_image.arch) {
     case ProgramImage::Arch::AArch64:
         e->interruptAArch64(intno);
@@ -740,6 +1025,12 @@ void Emulation::syscall(bool mac)
     for (int i = 0; i < 6; ++i)
         args[i] = reg(m_cpu.syscallArgs[i]);
     if (!mac) {
+        // The registers come back from the signal frame, outside the hook.
+        if (m_signals && m_signals->isSigreturn(reg(m_cpu.syscallNumber))) {
+            m_sigreturnPending = true;
+            uc_emu_stop(m_uc);
+            return;
+        }
         const int64_t r = m_sys->linuxCall(reg(m_cpu.syscallNumber), args);
         if (!m_sys->exitRequested())
             setReg(m_cpu.syscallResult, uint64_t(r));
@@ -758,6 +1049,9 @@ void Emulation::syscall(bool mac)
     if (m_sys->exitRequested())
         return;
     setReg(m_cpu.syscallResult, r);
+    uint64_t second = 0;
+    if (m_sys->takeSecondResult(second) && !failed)
+        setReg(m_image.arch == ProgramImage::Arch::X86_64 ? int(UC_X86_REG_RDX) : int(UC_ARM64_REG_X1), second);
     if (m_image.arch == ProgramImage::Arch::X86_64) {
         const uint64_t f = reg(UC_X86_REG_RFLAGS);
         setReg(UC_X86_REG_RFLAGS, failed ? (f | 1) : (f & ~1ull));
@@ -875,15 +1169,19 @@ void Emulation::interruptX86(uint32_t intno)
         return;
     case 3:
         crash(SIGTRAP, pc, QStringLiteral("breakpoint"));
+        m_crashCode = 0x80; // SI_KERNEL, as Linux sends it for int3
         return;
     case 6:
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
+        m_crashCode = 2; // ILL_ILLOPN
         return;
     case 17:
         crash(SIGBUS, pc, QStringLiteral("misaligned memory access"));
         return;
     case 13: // what ring 3 may not do: privileged instructions, ports
         crash(SIGSEGV, pc, QStringLiteral("general protection fault"));
+        m_crashCode = 0x80;
+        m_crashAddress = 0;
         return;
     default:
         crash(SIGSEGV, pc, QStringLiteral("CPU exception %1").arg(intno));
@@ -908,15 +1206,29 @@ void Emulation::onPortOut(uc_engine *, uint32_t, int, uint32_t, void *self)
 // run finds the instruction, as for memory faults.
 void Emulation::portFault()
 {
+    if (m_probe.active) {
+        uc_emu_stop(m_uc);
+        return;
+    }
     const uint64_t rip = reg(UC_X86_REG_RIP);
     const bool exact = m_everyInstructionHooked || (rip >= m_preciseBegin && rip < m_preciseEnd);
     crash(SIGSEGV, rip, QStringLiteral("general protection fault"));
     m_crashPcPending = !exact;
 }
 
-void Emulation::onSyscall(uc_engine *, void *self)
+void Emulation::onSyscall(uc_engine *uc, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    // A trial run calls nothing; nor does the rest of a block whose port
+    // access already faulted.
+    if (e->m_probe.active || e->m_crashed) {
+        uc_emu_stop(uc);
+        return;
+    }
+    // What the instruction itself does (the kernel returns by sysret): RCX
+    // takes the return address and R11 the flags. RIP is still on it.
+    e->setReg(UC_X86_REG_RCX, e->reg(UC_X86_REG_RIP) + 2);
+    e->setReg(UC_X86_REG_R11, e->reg(UC_X86_REG_RFLAGS));
     e->syscall(e->m_image.os == ProgramImage::Os::MacOS);
 }
 
@@ -950,6 +1262,19 @@ void Emulation::interruptRiscV(uint32_t intno)
         crash(SIGILL, pc, QStringLiteral("undefined instruction"));
         return;
     }
+}
+
+// Linux lets an AArch64 program execute "wfi" and "wfe": they return at
+// once. The emulator halts on them instead; the run goes on past them.
+bool Emulation::waitedAtUserLevel() const
+{
+    if (m_image.arch != ProgramImage::Arch::AArch64 || m_image.os == ProgramImage::Os::BareMetal)
+        return false;
+    const uint64_t pc = reg(m_cpu.pc);
+    uint32_t insn = 0;
+    if (pc == m_trampoline || uc_mem_read(m_uc, pc - 4, &insn, 4) != UC_ERR_OK)
+        return false;
+    return insn == 0xd503207f || insn == 0xd503205f; // wfi, wfe
 }
 
 bool Emulation::isRiscVBreakpoint(uint64_t pc) const
@@ -1031,8 +1356,24 @@ bool Emulation::onInvalidMemory(uc_engine *, uc_mem_type type, uint64_t address,
     // The PC is exact only once the fault has unwound the translated block;
     // run() reads it then, except for a fetch, where it is the address.
     const bool fetch = type == UC_MEM_FETCH_UNMAPPED || type == UC_MEM_FETCH_PROT;
+    if (e->m_probe.active) {
+        if (!e->m_probe.faulted) {
+            e->m_probe.faulted = true;
+            e->m_probe.faultAddress = address;
+        }
+        uc_emu_stop(e->m_uc);
+        return false;
+    }
+    const bool first = !e->m_crashed;
     e->crash(SIGSEGV, fetch ? address : 0, QStringLiteral("%1 %2").arg(what, hex(address)));
-    e->m_crashPcPending = !fetch;
+    if (first) {
+        e->m_crashPcPending = !fetch;
+        e->m_crashFromMemory = true;
+        e->m_crashAddress = address;
+        e->m_crashCode = type == UC_MEM_WRITE_PROT || type == UC_MEM_READ_PROT || type == UC_MEM_FETCH_PROT
+                             ? 2  // SEGV_ACCERR
+                             : 1; // SEGV_MAPERR
+    }
     return false;
 }
 
@@ -1041,6 +1382,8 @@ void Emulation::onCodeInRange(uc_engine *, uint64_t, uint32_t, void *) {}
 void Emulation::onCount(uc_engine *uc, uint64_t, uint32_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
+    if (e->m_probe.active)
+        return;
     if (++e->m_executed > e->m_options.maxInstructions) {
         e->m_budgetSpent = true;
         uc_emu_stop(uc);
@@ -1060,7 +1403,7 @@ bool Emulation::stopWanted()
 void Emulation::onCode(uc_engine *, uint64_t address, uint32_t, void *self)
 {
     auto *e = static_cast<Emulation *>(self);
-    if (e->m_misaligned)
+    if (e->m_misaligned || e->m_probe.active)
         return;
     const uint64_t sp = e->reg(e->m_cpu.sp);
     bool bad = false;

@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class GuestMemory;
 class ReportWriter;
+class SignalDelivery;
 
 // One run of a loaded program under Unicorn: memory layout, registers at
 // the start, the hooks for system calls and faults, the time limit, and the
@@ -40,6 +42,7 @@ public:
         uint64_t pc = 0;
         QString text;        // crash description or failure reason
         bool pcExact = true; // false: pc is the start of the faulting block
+        uint64_t polled = 0; // time limit on a board: the device register the loop there reads, if any
     };
 
     Emulation(const ProgramImage &image, const RunnerOptions &options, ReportWriter &out);
@@ -65,6 +68,9 @@ public:
         return m_image.arch == ProgramImage::Arch::Arm && m_entryThumb ? (m_entry | 1) : m_entry;
     }
     Outcome run();
+    // Standard input the run read; a replay (set before prepare()) reads it again.
+    QByteArray inputRead() const;
+    void setReplayInput(const QByteArray &input) { m_replayInput = input; }
     // Register, vector, stack and verdict lines for a run that did not crash.
     void writeReport(const Outcome &outcome);
 
@@ -83,6 +89,12 @@ private:
     static void onCount(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     static uint64_t residentBytes();
     bool stopWanted();
+    uint64_t findPolledRegister(uint64_t pc, bool thumb);
+    uint64_t findFaultingInstruction(uint64_t blockStart, uint64_t faultAddress);
+    bool deliverSignal();
+    static void onProbeRead(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
+    static void onProbeWrite(uc_engine *uc, uc_mem_type type, uint64_t address, int size, int64_t value, void *self);
+    static void onProbeCode(uc_engine *uc, uint64_t address, uint32_t size, void *self);
     void portFault();
 
     bool openEngine(QString &error);
@@ -93,6 +105,7 @@ private:
     void dropToUserPrivilege();
     void classifyHalt(Outcome &o);
     bool isRiscVBreakpoint(uint64_t pc) const;
+    bool waitedAtUserLevel() const;
 
     void interruptAArch64(uint32_t intno);
     void interruptArm(uint32_t intno);
@@ -103,6 +116,8 @@ private:
 
     bool mapImage(QString &error);
     bool mapRange(uint64_t begin, uint64_t end, int prot);
+    bool mapGaps(uint64_t begin, uint64_t end, int prot);
+    void mapBoardDevices();
     bool isMapped(uint64_t address) const;
     bool setupProcessStack(QString &error);
     void setupIntrospection();
@@ -120,6 +135,8 @@ private:
     uc_engine *m_uc = nullptr;
     std::unique_ptr<GuestMemory> m_memory;
     std::unique_ptr<SyscallLayer> m_sys;
+    std::unique_ptr<SignalDelivery> m_signals; // Linux programs
+    bool m_sigreturnPending = false;
     std::vector<uc_hook> m_hooks;
 
     uint64_t m_entry = 0;      // entry symbol (or program entry)
@@ -136,18 +153,38 @@ private:
     bool m_crashed = false;
     int m_crashSignal = 0;
     uint64_t m_crashPc = 0;
+    uint64_t m_crashAddress = 0; // what the signal's information names
+    int m_crashCode = 1;
+    bool m_crashFromMemory = false; // a data fault: m_crashAddress is the data's
     bool m_crashPcPending = false;
     bool m_everyInstructionHooked = false;
     uint64_t m_preciseBegin = 0, m_preciseEnd = 0;
+    QByteArray m_replayInput; // null: the runner's own standard input
     QString m_crashText;
     bool m_misaligned = false;
     uint64_t m_misalignedPc = 0;
     std::atomic<bool> m_timedOut{false};
     std::atomic<bool> m_sliceOver{false};
+    std::atomic<bool> m_probing{false}; // trial runs the watchdog leaves alone
     bool m_budgetSpent = false;
     bool m_codeFull = false;
     bool m_waiting = false; // firmware waits for an interrupt
     uint64_t m_waitingPc = 0;
     QString m_waitingWhat;
     uint64_t m_executed = 0;
+
+    // Looking for the register a stopped loop polls: the run is over, its
+    // effects are undone afterwards.
+    struct Probe
+    {
+        bool active = false;
+        uint64_t loopPc = 0;
+        uint64_t polled = 0;
+        int steps = 0, maxSteps = 0;
+        bool closed = false;       // came back to loopPc
+        bool drivesDevice = false; // wrote a device register on the way
+        bool faulted = false;
+        uint64_t faultAddress = 0;
+        std::vector<std::pair<uint64_t, QByteArray>> overwritten;
+    } m_probe;
 };

@@ -2,9 +2,12 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -178,7 +181,7 @@ int64_t GuestFiles::read(int64_t fd, char *buffer, uint64_t size)
     Entry &e = it->second;
     switch (e.kind) {
     case Kind::StdIn:
-        return 0;
+        return readInput(buffer, size);
     case Kind::File: {
         const ssize_t n = ::read(e.host, buffer, size);
         return n < 0 ? -errno : int64_t(n);
@@ -195,6 +198,44 @@ int64_t GuestFiles::read(int64_t fd, char *buffer, uint64_t size)
     default:
         return -EBADF;
     }
+}
+
+// The runner's standard input, waited for in short steps so that the time
+// limit still stops a program that reads a terminal or an open pipe.
+int64_t GuestFiles::readInput(char *buffer, uint64_t size)
+{
+    // Bound on what is kept for a replay; past it the replay may differ,
+    // and only the crash address it would refine stays as it is.
+    constexpr qsizetype kMaxKept = 16 << 20;
+    if (m_replay) {
+        const qsizetype n = std::min<qsizetype>(qsizetype(size), m_inputRead.size() - m_replayAt);
+        memcpy(buffer, m_inputRead.constData() + m_replayAt, size_t(n));
+        m_replayAt += n;
+        return n;
+    }
+    if (m_inputEnded || !size)
+        return 0;
+    for (;;) {
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 20);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n > 0) {
+                if (m_inputRead.size() + n <= kMaxKept)
+                    m_inputRead.append(buffer, n);
+                return n;
+            }
+            break; // end of file, or no standard input at all
+        }
+        if (m_stopCheck && m_stopCheck())
+            return -EINTR;
+    }
+    m_inputEnded = true;
+    return 0;
 }
 
 int64_t GuestFiles::write(int64_t fd, const char *data, uint64_t size)
@@ -221,6 +262,27 @@ int64_t GuestFiles::write(int64_t fd, const char *data, uint64_t size)
     default:
         return -EBADF;
     }
+}
+
+int64_t GuestFiles::readAt(int64_t fd, char *buffer, uint64_t size, uint64_t offset)
+{
+    const auto it = m_fds.find(fd);
+    if (it == m_fds.end())
+        return -EBADF;
+    if (it->second.kind != Kind::File)
+        return -ENODEV;
+    uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(it->second.host, buffer + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -errno;
+        if (n == 0)
+            break;
+        done += uint64_t(n);
+    }
+    return int64_t(done);
 }
 
 int64_t GuestFiles::fstat(int64_t fd, struct stat &st)

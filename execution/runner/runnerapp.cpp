@@ -122,6 +122,8 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
         if (again.timeLimitMs > 20) {
             ReportWriter muted(-1);
             Emulation replay(image, again, muted);
+            const QByteArray input = emulation.inputRead();
+            replay.setReplayInput(input.isNull() ? QByteArray("") : input);
             const uint64_t page = outcome.pc & ~uint64_t(0xfff);
             replay.setPreciseRange(page, page + 0x2000);
             QString ignored;
@@ -151,9 +153,17 @@ RunnerApp::Result RunnerApp::run(const QStringList &args, const QByteArray &dige
         result.exitCode = outcome.exitCode;
         break;
     case Emulation::Outcome::TimedOut:
-        out.note(QStringLiteral("time limit of %1 ms reached: the program was stopped at 0x%2")
-                     .arg(options.timeLimitMs)
-                     .arg(outcome.pc, 0, 16));
+        if (outcome.polled)
+            // A status bit that never comes: say which register was waited on.
+            out.note(QStringLiteral("time limit of %1 ms reached: the program was stopped at 0x%2, polling the device "
+                                    "register at 0x%3")
+                         .arg(options.timeLimitMs)
+                         .arg(outcome.pc, 0, 16)
+                         .arg(outcome.polled, 0, 16));
+        else
+            out.note(QStringLiteral("time limit of %1 ms reached: the program was stopped at 0x%2")
+                         .arg(options.timeLimitMs)
+                         .arg(outcome.pc, 0, 16));
         result.exitCode = kStopped;
         break;
     case Emulation::Outcome::BudgetSpent:

@@ -3,6 +3,7 @@
 #include "guestfiles.h"
 #include "guestmemory.h"
 #include "reportwriter.h"
+#include "signaldelivery.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,21 @@ uint64_t pageUp(uint64_t v)
 SyscallLayer::SyscallLayer(uc_engine *uc, const ProgramImage &image, GuestMemory &memory, ReportWriter &out)
     : m_uc(uc), m_image(image), m_memory(memory), m_out(out), m_files(std::make_unique<GuestFiles>(QDir::currentPath()))
 {
+}
+
+void SyscallLayer::setStopCheck(std::function<bool()> check)
+{
+    m_files->setStopCheck(std::move(check));
+}
+
+QByteArray SyscallLayer::inputRead() const
+{
+    return m_files->inputRead();
+}
+
+void SyscallLayer::replayInput(const QByteArray &input)
+{
+    m_files->replayInput(input);
 }
 
 void SyscallLayer::setMemoryAreas(uint64_t brkStart, uint64_t mmapBase, uint64_t mmapLimit)
@@ -57,6 +74,7 @@ const SyscallLayer::Call kGeneric[] = {
     {174, Op::Getuid},       {175, Op::Geteuid},      {176, Op::Getgid},
     {177, Op::Getegid},      {214, Op::Brk},          {215, Op::Munmap},
     {222, Op::Mmap},         {226, Op::Mprotect},     {403, Op::ClockGettime64},
+    {291, Op::Statx},
 };
 const SyscallLayer::Call kArm[] = {
     {1, Op::Exit},
@@ -96,6 +114,7 @@ const SyscallLayer::Call kArm[] = {
     {358, Op::Dup3},
     {359, Op::Pipe2},
     {403, Op::ClockGettime64},
+    {397, Op::Statx},
 };
 const SyscallLayer::Call kX86_64[] = {
     {0, Op::Read},        {1, Op::Write},        {2, Op::Open},       {3, Op::Close},           {5, Op::Fstat},
@@ -105,15 +124,17 @@ const SyscallLayer::Call kX86_64[] = {
     {63, Op::Uname},      {79, Op::Getcwd},      {87, Op::Unlink},    {96, Op::Gettimeofday},   {102, Op::Getuid},
     {104, Op::Getgid},    {107, Op::Geteuid},    {108, Op::Getegid},  {218, Op::SetTidAddress}, {228, Op::ClockGettime},
     {231, Op::ExitGroup}, {257, Op::OpenAt},     {262, Op::FstatAt},  {263, Op::UnlinkAt},      {292, Op::Dup3},
-    {293, Op::Pipe2},
+    {293, Op::Pipe2},     {201, Op::Time},       {332, Op::Statx},
 };
 // macOS (BSD numbers).
 const SyscallLayer::Call kMac[] = {
-    {1, Op::Exit},      {3, Op::Read},       {4, Op::Write},          {5, Op::Open},         {6, Op::Close},
-    {10, Op::Unlink},   {20, Op::Getpid},    {24, Op::Getuid},        {25, Op::Geteuid},     {41, Op::Dup},
-    {43, Op::Getegid},  {46, Op::Sigaction}, {47, Op::Getgid},        {48, Op::Sigprocmask}, {73, Op::Munmap},
-    {74, Op::Mprotect}, {90, Op::Dup2},      {116, Op::Gettimeofday}, {120, Op::Readv},      {121, Op::Writev},
-    {197, Op::Mmap},    {199, Op::Lseek},    {339, Op::Fstat},        {463, Op::OpenAt},     {472, Op::UnlinkAt},
+    {1, Op::Exit},       {3, Op::Read},           {4, Op::Write},           {5, Op::Open},
+    {6, Op::Close},      {10, Op::Unlink},        {20, Op::Getpid},         {24, Op::Getuid},
+    {25, Op::Geteuid},   {41, Op::Dup},           {43, Op::Getegid},        {46, Op::Sigaction},
+    {47, Op::Getgid},    {48, Op::Sigprocmask},   {73, Op::Munmap},         {74, Op::Mprotect},
+    {90, Op::Dup2},      {116, Op::Gettimeofday}, {120, Op::Readv},         {121, Op::Writev},
+    {197, Op::Mmap},     {199, Op::Lseek},        {339, Op::Fstat},         {463, Op::OpenAt},
+    {472, Op::UnlinkAt}, {42, Op::Pipe},          {334, Op::SemwaitSignal},
 };
 
 template <size_t N> Op find(const SyscallLayer::Call (&table)[N], uint64_t n)
@@ -168,6 +189,8 @@ uint64_t SyscallLayer::macCall(uint64_t number, const uint64_t a[6], bool &faile
     failed = r < 0 && r > -4096;
     if (failed && r == -EAGAIN)
         r = -35;
+    if (failed && r == -ETIMEDOUT)
+        r = -60;
     return failed ? uint64_t(-r) : uint64_t(r);
 }
 
@@ -329,6 +352,32 @@ int64_t SyscallLayer::writeStat(uint64_t at, const struct stat &st, bool mac)
     return writeBytes(at, b.constData(), uint64_t(b.size())) ? 0 : -kEFAULT;
 }
 
+int64_t SyscallLayer::writeStatx(uint64_t at, const struct stat &st)
+{
+    QByteArray b(256, '\0');
+    auto put = [&b](qsizetype off, auto v) { memcpy(b.data() + off, &v, sizeof v); };
+    put(0, uint32_t(0x7ff)); // STATX_BASIC_STATS
+    put(4, uint32_t(st.st_blksize));
+    put(16, uint32_t(st.st_nlink));
+    put(20, uint32_t(st.st_uid));
+    put(24, uint32_t(st.st_gid));
+    put(28, uint16_t(st.st_mode));
+    put(32, uint64_t(st.st_ino));
+    put(40, uint64_t(st.st_size));
+    put(48, uint64_t(st.st_blocks));
+    const timespec times[3] = {st.st_atim, st.st_ctim, st.st_mtim}; // at 64, 96, 112
+    const qsizetype places[3] = {64, 96, 112};
+    for (int i = 0; i < 3; ++i) {
+        put(places[i], int64_t(times[i].tv_sec));
+        put(places[i] + 8, uint32_t(times[i].tv_nsec));
+    }
+    put(128, uint32_t(major(st.st_rdev)));
+    put(132, uint32_t(minor(st.st_rdev)));
+    put(136, uint32_t(major(st.st_dev)));
+    put(140, uint32_t(minor(st.st_dev)));
+    return writeBytes(at, b.constData(), uint64_t(b.size())) ? 0 : -kEFAULT;
+}
+
 int64_t SyscallLayer::uname(uint64_t at)
 {
     const char *machine = "aarch64";
@@ -421,7 +470,9 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
     case Op::Brk:
         return brk(a[0]);
     case Op::Mmap:
-        return mmap(a[0], a[1], a[3], a[4], mac);
+        // ARM's mmap2 counts the offset in pages.
+        return mmap(a[0], a[1], a[2], a[3], a[4], m_image.arch == ProgramImage::Arch::Arm && !mac ? a[5] * kPage : a[5],
+                    mac);
     case Op::Munmap:
         return munmap(a[0], a[1]);
     case Op::Mprotect:
@@ -490,7 +541,21 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         const int64_t us = (int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec + m_sleptNs) / 1000;
         if (mac && !a[0]) // the system call returns the time in registers there; a null pointer is allowed
             return us / 1000000;
-        return writeTime(a[0], us / 1000000, us % 1000000, wide);
+        const int64_t r = writeTime(a[0], us / 1000000, us % 1000000, wide);
+        // The time zone, when asked for: UTC, no daylight saving.
+        if (r == 0 && !mac && a[1]) {
+            const int32_t zone[2] = {0, 0};
+            return writeBytes(a[1], zone, sizeof zone) ? 0 : -kEFAULT;
+        }
+        return r;
+    }
+    case Op::Time: {
+        timespec ts = {};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        const int64_t seconds = (int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec + m_sleptNs) / 1000000000;
+        if (a[0] && !writeBytes(a[0], &seconds, sizeof seconds))
+            return -kEFAULT;
+        return seconds;
     }
     case Op::Nanosleep: {
         const uint64_t w = wide ? 8 : 4;
@@ -500,7 +565,9 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         if (nsec >= 1000000000)
             return -kEINVAL;
         m_sleptNs += int64_t(std::min<uint64_t>(sec, 1ull << 32)) * 1000000000 + int64_t(nsec);
-        return writeTime(a[1], 0, 0, wide);
+        // The remainder is written only when a signal cuts the sleep short,
+        // which never happens here: the program's bytes there stay.
+        return 0;
     }
     case Op::Getpid:
     case Op::SetTidAddress:
@@ -516,7 +583,9 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
     case Op::Uname:
         return uname(a[0]);
     case Op::Sigaction: {
-        // Recorded, never delivered: only the runner's own faults end a run.
+        if (!mac && m_signals)
+            return m_signals->sigaction(a[0], a[1], a[2], a[3]);
+        // macOS: recorded, never delivered: only the runner's own faults end a run.
         const uint64_t sig = a[0];
         if (sig == 0 || sig > 64 || sig == 9 || sig == (mac ? 17u : 19u)) // SIGKILL, SIGSTOP
             return -kEINVAL;
@@ -528,6 +597,8 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         return 0;
     }
     case Op::Sigprocmask: {
+        if (!mac && m_signals)
+            return m_signals->sigprocmask(a[0], a[1], a[2], a[3]);
         if (a[2]) {
             const QByteArray zero(mac ? 4 : 8, '\0');
             if (!writeBytes(a[2], zero.constData(), uint64_t(zero.size())))
@@ -541,8 +612,40 @@ int64_t SyscallLayer::call(Op op, const uint64_t a[6], bool mac)
         const int64_t r = m_files->pipe(fds);
         if (r < 0)
             return r;
+        if (mac) {
+            // Both descriptors come back in registers (x0 and x1, rax and rdx).
+            m_secondResult = uint64_t(fds[1]);
+            m_hasSecondResult = true;
+            return fds[0];
+        }
         const int32_t out[2] = {int32_t(fds[0]), int32_t(fds[1])};
         return writeBytes(a[0], out, sizeof out) ? 0 : -kEFAULT;
+    }
+    case Op::Statx: {
+        // statx(dirfd, path, flags, mask, buffer); an empty path with
+        // AT_EMPTY_PATH names dirfd itself.
+        const QByteArray path = stringAt(a[1], ok);
+        if (!ok)
+            return -kEFAULT;
+        int64_t r = 0;
+        if (path.isEmpty() && (a[2] & 0x1000))
+            r = m_files->fstat(int64_t(wide ? a[0] : uint64_t(int32_t(a[0]))), st);
+        else if (int64_t(wide ? a[0] : uint64_t(int32_t(a[0]))) != kAtFdCwd && !path.startsWith('/'))
+            return -kEBADF; // only paths from the working folder
+        else
+            r = m_files->statAt(path, st);
+        noteRefusal();
+        return r < 0 ? r : writeStatx(a[4], st);
+    }
+    case Op::SemwaitSignal: {
+        // What macOS's nanosleep calls: with no semaphore and a relative
+        // timeout, a sleep that ends by timing out.
+        if (a[0] || !a[2])
+            return -kEINVAL;
+        if (a[5] >= 1000000000)
+            return -kEINVAL;
+        m_sleptNs += int64_t(std::min<uint64_t>(a[4], 1ull << 32)) * 1000000000 + int64_t(a[5]);
+        return -ETIMEDOUT;
     }
     case Op::Dup:
         return m_files->dup(int64_t(a[0]));
@@ -635,7 +738,6 @@ int64_t SyscallLayer::write(uint64_t fd, uint64_t buf, uint64_t len)
 
 int64_t SyscallLayer::read(uint64_t fd, uint64_t buf, uint64_t len)
 {
-    // Standard input is empty: end of file at once.
     len = std::min(len, kMaxTransfer);
     QByteArray data(qsizetype(len), Qt::Uninitialized);
     const int64_t n = m_files->read(int64_t(fd), data.data(), len);
@@ -653,16 +755,26 @@ int64_t SyscallLayer::brk(uint64_t addr)
     return int64_t(m_brk);
 }
 
-int64_t SyscallLayer::mmap(uint64_t addr, uint64_t len, uint64_t flags, uint64_t fd, bool mac)
+int64_t SyscallLayer::mmap(uint64_t addr, uint64_t len, uint64_t prot, uint64_t flags, uint64_t fd, uint64_t offset,
+                           bool mac)
 {
     const uint64_t anon = mac ? 0x1000 : 0x20;
-    const uint64_t fixed = 0x10;
-    if (!(flags & anon)) {
-        unsupported(QStringLiteral("mmap of a file"));
-        return mac ? -kMacENOSYS : -kENOSYS;
-    }
-    if (mac && int32_t(fd) != -1)
+    const uint64_t fixed = 0x10, shared = 0x01;
+    const bool file = !(flags & anon);
+    if (file) {
+        if (m_files->kindOf(int64_t(int32_t(fd))) != int(GuestFiles::Kind::File))
+            return m_files->kindOf(int64_t(int32_t(fd))) < 0 ? -kEBADF : -19; // ENODEV
+        if (offset & (kPage - 1))
+            return -kEINVAL;
+        // The mapping is a copy of the file: what the program writes to a
+        // shared one would have to reach the file, and cannot.
+        if ((flags & shared) && (prot & 2)) {
+            unsupported(QStringLiteral("writable shared mmap of a file"));
+            return mac ? -kMacENOSYS : -kENOSYS;
+        }
+    } else if (mac && int32_t(fd) != -1) {
         return -kEINVAL;
+    }
     if (len == 0 || len > (1ull << 32))
         return -kEINVAL;
     const uint64_t size = pageUp(len);
@@ -681,6 +793,20 @@ int64_t SyscallLayer::mmap(uint64_t addr, uint64_t len, uint64_t flags, uint64_t
     }
     if (!m_memory.map(at, size, UC_PROT_READ | UC_PROT_WRITE))
         return -kENOMEM;
+    if (file) {
+        // The file's bytes from offset; past its end the pages stay zero.
+        QByteArray bytes(qsizetype(std::min(len, size)), '\0');
+        const int64_t n = m_files->readAt(int64_t(int32_t(fd)), bytes.data(), uint64_t(bytes.size()), offset);
+        if (n < 0 || (n > 0 && !writeBytes(at, bytes.constData(), uint64_t(n)))) {
+            m_memory.unmap(at, size);
+            return n < 0 ? n : -kENOMEM;
+        }
+        // Its rights as asked: a read-only mapping faults when written.
+        if ((prot & 7) != (UC_PROT_READ | UC_PROT_WRITE) && !m_memory.protect(at, size, uint32_t(prot & 7))) {
+            m_memory.unmap(at, size);
+            return -kENOMEM;
+        }
+    }
     return int64_t(at);
 }
 

@@ -186,8 +186,9 @@ protected:
 
     QString program(const QString &name) { return m_programs.value(name); }
 
+    // Standard input is input, then its end (as the run controller gives it).
     RunResult run(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
-                  int waitMs = 10000)
+                  int waitMs = 10000, const QByteArray &input = QByteArray())
     {
         RunResult r;
         QProcess p;
@@ -196,6 +197,8 @@ protected:
         QElapsedTimer t;
         t.start();
         p.start(m_runner, args);
+        p.write(input);
+        p.closeWriteChannel();
         if (!p.waitForFinished(waitMs)) {
             p.kill();
             p.waitForFinished();

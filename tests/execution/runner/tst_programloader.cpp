@@ -129,6 +129,9 @@ private slots:
                 keep("a64");
             if (exec("aarch64-linux-gnu-ld", {"-pie", "--no-dynamic-linker", "a64.o", "-o", "a64pie"}))
                 keep("a64pie");
+            if (exec("aarch64-linux-gnu-ld",
+                     {"-pie", "--dynamic-linker=/lib/ld-linux-aarch64.so.1", "a64.o", "-o", "a64interp"}))
+                keep("a64interp");
         }
         source("m0.s", kM0);
         if (exec("arm-none-eabi-as", {"m0.s", "-o", "m0.o"}) &&
@@ -159,15 +162,34 @@ private slots:
 
     // Nothing relocates a static PIE but the runner: the stored pointer must
     // be moved with the image.
-    void relocatesStaticPie()
+    // A PIE is placed clear of address 0. Its relative relocations are what
+    // the interpreter it names would apply; without one (--no-dynamic-linker)
+    // nothing relocates it but its own start-up code, as under Linux, and
+    // the pointer keeps the bytes the linker left.
+    void relocatesPieOnlyForItsInterpreter_data()
     {
-        REQUIRE("a64pie");
-        const ProgramImage img = load(file("a64pie"));
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("relocated");
+        QTest::newRow("names an interpreter") << "a64interp" << true;
+        QTest::newRow("no dynamic linker") << "a64pie" << false;
+    }
+
+    void relocatesPieOnlyForItsInterpreter()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, relocated);
+        if (!m_files.contains(fixture))
+            QSKIP("the AArch64 toolchain is not installed");
+        const ProgramImage img = load(file(fixture));
         QVERIFY(!img.segments.empty());
         QVERIFY(img.entry >= 0x400000);
         const uint64_t value = img.symbols.value("value");
         QVERIFY(value >= 0x400000);
-        QCOMPARE(word(img, img.symbols.value("ptr")), value);
+        const uint64_t stored = word(img, img.symbols.value("ptr"));
+        if (relocated)
+            QCOMPARE(stored, value);
+        else
+            QVERIFY(stored < 0x400000);
     }
 
     void readsCortexMVectorTable()

@@ -593,8 +593,6 @@ private slots:
                                  << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
         QTest::newRow("riscv32") << "rv32"
                                  << "_start" << QStringList{"out", "err"} << 3 << "REG:PC:";
-        QTest::newRow("static pie") << "a64pie"
-                                    << "" << QStringList{} << 42 << "REG:PC:";
         QTest::newRow("pie naming an unneeded interpreter") << "a64interp"
                                                             << "" << QStringList{} << 42 << "REG:PC:";
     }
@@ -792,6 +790,28 @@ private slots:
         // A Thumb entry carries its low bit, as the symbol's value does.
         const quint64 entry = r.hexValue("INF:ENTRY:") & (fixture == "m0" ? ~1ull : ~0ull);
         QCOMPARE(pc.toULongLong(nullptr, 16), entry + offset);
+    }
+
+    // Linked with --no-dynamic-linker, a PIE has no interpreter to relocate
+    // it and no start-up code of its own that does: its stored pointer is
+    // not the address of its value, and the load through it faults, at the
+    // same instruction as under qemu-user.
+    void staticPieIsNotRelocated()
+    {
+        REQUIRE_FIXTURE("a64pie");
+        const QString qemu = tool({"qemu-aarch64"});
+        if (!qemu.isEmpty()) {
+            QProcess real;
+            real.start(qemu, {program("a64pie")});
+            QVERIFY(real.waitForFinished(10000));
+            QCOMPARE(real.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(real.exitCode(), SIGSEGV);
+        }
+        const RunResult r = run({program("a64pie"), "_start"});
+        QVERIFY2(r.crashed(SIGSEGV), qPrintable(r.lines.join('\n')));
+        const QString crash = r.value("ERR:CRASH:");
+        QCOMPARE(crash.mid(crash.indexOf("0x") + 2).section(' ', 0, 0).toULongLong(nullptr, 16),
+                 r.hexValue("INF:ENTRY:") + 8); // ldr x0, [x1]
     }
 
     void stopsAtTimeLimit_data()

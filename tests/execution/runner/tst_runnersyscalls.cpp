@@ -622,6 +622,404 @@ code:
 page: .skip 4096
 )";
 
+// Standard input copied to the output in reads of 5 bytes until its end;
+// the exit code is the number of reads that gave bytes.
+const char kX64Input[] = R"(
+global _start
+section .text
+_start:
+    xor r12d, r12d
+again:
+    xor edi, edi
+    lea rsi, [rel buf]
+    mov edx, 5
+    xor eax, eax                ; read
+    syscall
+    test rax, rax
+    jle done
+    inc r12
+    mov rdx, rax
+    mov edi, 1
+    lea rsi, [rel buf]
+    mov eax, 1
+    syscall
+    jmp again
+done:
+    mov rdi, r12                ; the number of reads that gave bytes
+    mov eax, 60
+    syscall
+section .bss
+buf: resb 8
+)";
+
+const char kRv64Input[] = R"(
+.globl _start
+_start:
+    li s1, 0
+again:
+    li a0, 0
+    la a1, buf
+    li a2, 5
+    li a7, 63
+    ecall
+    blez a0, done
+    addi s1, s1, 1
+    mv a2, a0
+    li a0, 1
+    la a1, buf
+    li a7, 64
+    ecall
+    j again
+done:
+    mv a0, s1
+    li a7, 93
+    ecall
+.bss
+buf: .skip 8
+)";
+
+// Reads a byte of standard input; an "x" leads to a load from 0 a few
+// instructions into a block.
+const char kX64InputCrash[] = R"(
+global _start, crash
+section .text
+_start:
+    xor edi, edi
+    lea rsi, [rel buf]
+    mov edx, 8
+    xor eax, eax
+    syscall
+    cmp byte [rel buf], 'x'
+    jne done
+    mov rbx, 1
+    add rbx, 2
+    xor ecx, ecx
+crash:
+    mov rax, [rcx]
+done:
+    mov eax, 60
+    xor edi, edi
+    syscall
+section .bss
+buf: resb 8
+)";
+
+// The x86_64 clocks as Linux answers them, into the caller's stack frame.
+const char kX64Clocks[] = R"(
+; Each check prints its line; a failed one exits with its number.
+global _start
+section .text
+_start:
+    call realtime
+    call dayandzone
+    call seconds
+    call sleep
+    mov eax, 60
+    xor edi, edi
+    syscall
+
+; clock_gettime(CLOCK_REALTIME, rsp) into 16 bytes of the frame, returning
+; through the registers saved below it.
+realtime:
+    push rbp
+    mov rbp, rsp
+    push rbx
+    push r12
+    sub rsp, 16
+    mov rbx, 0x1234
+    mov r12, 0x5678
+    mov eax, 228
+    xor edi, edi
+    mov rsi, rsp
+    syscall
+after_call:
+    mov edi, 1
+    test rax, rax
+    jnz fail
+    lea rdx, [rel after_call]
+    cmp rcx, rdx                ; the instruction put the return address there
+    jne fail
+    cmp qword [rsp], 1600000000
+    jb fail
+    cmp qword [rsp + 8], 1000000000
+    jae fail
+    cmp rbx, 0x1234
+    jne fail
+    cmp r12, 0x5678
+    jne fail
+    lea rsi, [rel m_realtime]
+    call say
+    add rsp, 16
+    pop r12
+    pop rbx
+    pop rbp
+    ret
+
+; gettimeofday with a time zone, the time zone checked for being written
+dayandzone:
+    sub rsp, 40
+    mov qword [rsp + 16], -1
+    mov rdi, rsp
+    lea rsi, [rsp + 16]
+    mov eax, 96
+    syscall
+    mov edi, 2
+    test rax, rax
+    jnz fail
+    cmp qword [rsp], 1600000000
+    jb fail
+    cmp qword [rsp + 8], 1000000
+    jae fail
+    cmp qword [rsp + 16], -1
+    je fail
+    lea rsi, [rel m_day]
+    call say
+    add rsp, 40
+    ret
+
+; time(&t): the result and the stored value agree
+seconds:
+    sub rsp, 24
+    mov rdi, rsp
+    mov eax, 201
+    syscall
+    mov edi, 3
+    cmp rax, 1600000000
+    jb fail
+    mov rdx, [rsp]
+    sub rdx, rax
+    cmp rdx, 1
+    ja fail
+    lea rsi, [rel m_time]
+    call say
+    add rsp, 24
+    ret
+
+; nanosleep with the remainder on a canary: untouched when not interrupted
+sleep:
+    sub rsp, 40
+    mov qword [rsp], 0
+    mov qword [rsp + 8], 1000
+    mov rax, 0x1122334455667788
+    mov [rsp + 16], rax
+    mov [rsp + 24], rax
+    mov rdi, rsp
+    lea rsi, [rsp + 16]
+    mov eax, 35
+    syscall
+    mov edi, 4
+    test rax, rax
+    jnz fail
+    mov rax, 0x1122334455667788
+    cmp [rsp + 16], rax
+    jne fail
+    cmp [rsp + 24], rax
+    jne fail
+    lea rsi, [rel m_sleep]
+    call say
+    add rsp, 40
+    ret
+
+; rsi: a line of 8 bytes
+say:
+    mov edi, 1
+    mov edx, 8
+    mov eax, 1
+    syscall
+    ret
+
+fail:
+    mov eax, 60
+    syscall
+
+section .rodata
+m_realtime: db "realtim", 10
+m_day:      db "daytime", 10
+m_time:     db "seconds", 10
+m_sleep:    db "nanosle", 10
+)";
+
+const char kA64FileMapping[] = R"(
+// Maps its input file privately, prints its bytes, writes to the mapping,
+// and reads the file again: the write did not reach it. Then statx of the
+// file gives its size. Exit code: the size.
+.globl _start
+_start:
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0x42               // O_RDWR | O_CREAT
+    mov x3, #0644
+    mov x8, #56                 // openat
+    svc #0
+    mov x19, x0
+    adr x1, text
+    mov x2, #6
+    mov x8, #64                 // write "mapped"
+    svc #0
+    mov x0, #0
+    mov x1, #4096
+    mov x2, #3                  // PROT_READ | PROT_WRITE
+    mov x3, #2                  // MAP_PRIVATE
+    mov x4, x19
+    mov x5, #0
+    mov x8, #222                // mmap
+    svc #0
+    cmn x0, #4096
+    b.hi bad
+    mov x20, x0
+    mov w1, #'X'
+    strb w1, [x20]              // a private write
+    mov x1, x20
+    add x1, x1, #1
+    mov x0, #1
+    mov x2, #5
+    mov x8, #64                 // "apped" from the mapping
+    svc #0
+    mov x0, x19
+    mov x1, #0
+    mov x2, #0
+    mov x8, #62                 // lseek to the start
+    svc #0
+    mov x0, x19
+    adr x1, buf
+    mov x2, #1
+    mov x8, #63                 // read
+    svc #0
+    adr x1, buf
+    ldrb w2, [x1]
+    cmp w2, #'m'                // the file is unchanged
+    b.ne bad
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0
+    mov x3, #0x7ff
+    adr x4, stx
+    mov x8, #291                // statx
+    svc #0
+    cbnz x0, bad
+    adr x1, stx
+    ldr x22, [x1, #40]          // stx_size
+    mov x0, #-100
+    adr x1, name
+    mov x2, #0
+    mov x8, #35                 // unlinkat
+    svc #0
+    mov x0, x22
+    mov x8, #93
+    svc #0
+bad:
+    mov x0, #99
+    mov x8, #93
+    svc #0
+name: .asciz "mapped.txt"
+text: .ascii "mapped"
+.data
+buf: .skip 8
+.p2align 3
+stx: .skip 256
+)";
+
+const char kRv32Statx[] = R"(
+# RISC-V 32 has no fstat: statx with AT_EMPTY_PATH on the descriptor gives
+# the size of what was written. Exit code: the size.
+.globl _start
+_start:
+    li a0, -100
+    la a1, name
+    li a2, 0x42                 # O_RDWR | O_CREAT
+    li a3, 0644
+    li a7, 56                   # openat
+    ecall
+    mv s1, a0
+    la a1, text
+    li a2, 6
+    li a7, 64                   # write
+    ecall
+    mv a0, s1
+    la a1, empty
+    li a2, 0x1000               # AT_EMPTY_PATH
+    li a3, 0x7ff
+    la a4, stx
+    li a7, 291                  # statx
+    ecall
+    bnez a0, bad
+    la a1, stx
+    lw s2, 40(a1)               # stx_size, low word
+    li a0, -100
+    la a1, name
+    li a2, 0
+    li a7, 35                   # unlinkat
+    ecall
+    mv a0, s2
+    li a7, 93
+    ecall
+bad:
+    li a0, 99
+    li a7, 93
+    ecall
+.data
+name: .asciz "sized.txt"
+empty: .asciz ""
+text: .ascii "sized!"
+.p2align 3
+stx: .skip 256
+)";
+
+const char kMacPipeAndSleep[] = R"(
+// macOS: pipe answers both descriptors in x0 and x1; a write to one is read
+// from the other. nanosleep's call (__semwait_signal, no semaphore, relative
+// timeout) ends by timing out. Exit code: the bytes read.
+.globl _main
+.p2align 2
+_main:
+    mov x16, #42                // pipe
+    svc #0x80
+    b.cs fail
+    mov x19, x0
+    mov x20, x1
+    cmp x19, x20
+    b.eq fail
+    mov x0, x20
+    adrp x1, text@PAGE
+    add x1, x1, text@PAGEOFF
+    mov x2, #5
+    mov x16, #4                 // write
+    svc #0x80
+    mov x0, x19
+    adrp x1, buf@PAGE
+    add x1, x1, buf@PAGEOFF
+    mov x2, #16
+    mov x16, #3                 // read
+    svc #0x80
+    b.cs fail
+    mov x21, x0
+    mov x2, x0
+    mov x0, #1
+    adrp x1, buf@PAGE
+    add x1, x1, buf@PAGEOFF
+    mov x16, #4
+    svc #0x80
+    mov x0, #0
+    mov x1, #0
+    mov x2, #1
+    mov x3, #1
+    mov x4, #0
+    mov x5, #1000
+    mov x16, #334               // __semwait_signal
+    svc #0x80
+    b.cc fail
+    cmp x0, #60                 // ETIMEDOUT: slept the whole time
+    b.ne fail
+    mov x0, x21
+    ret
+fail:
+    mov x0, #99
+    ret
+.data
+text: .ascii "pipe\n"
+buf: .skip 16
+)";
+
 } // namespace
 
 class TestRunnerSyscalls : public QObject, public RunnerHarness
@@ -637,6 +1035,7 @@ class TestRunnerSyscalls : public QObject, public RunnerHarness
         QElapsedTimer t;
         t.start();
         p.start(m_runner, {prog, ""});
+        p.closeWriteChannel();
         if (!p.waitForFinished(10000))
             p.kill();
         p.waitForFinished();
@@ -646,6 +1045,19 @@ class TestRunnerSyscalls : public QObject, public RunnerHarness
         r.status = p.exitStatus();
         r.exitCode = p.exitCode();
         return r;
+    }
+
+    // One source assembled (the prefix's assembler, or nasm, with its
+    // options after the name) and linked by the prefix's ld.
+    void buildWith(const QString &name, const char *source, const QString &prefix, const QStringList &as,
+                   const QStringList &ld)
+    {
+        const QString assembler = as.first() == "nasm" ? as.first() : prefix + as.first();
+        build(name, {assembler, prefix + "ld"}, [&](QString &e) {
+            return exec(tool({assembler}), as.mid(1) + QStringList{writeSource(name + ".s", source), "-o", name + ".o"},
+                        e) &&
+                   exec(tool({prefix + "ld"}), ld + QStringList{name + ".o", "-o", name}, e);
+        });
     }
 
 private slots:
@@ -669,6 +1081,13 @@ private slots:
                    exec(tool({"arm-none-eabi-ld"}), {"-Ttext=0x10000", "-e", "_start", "armcalls.o", "-o", "armcalls"},
                         e);
         });
+        buildWith("x64input", kX64Input, "", {"nasm", "-felf64"}, {"-static"});
+        buildWith("x64inputcrash", kX64InputCrash, "", {"nasm", "-felf64"}, {"-static"});
+        buildWith("x64clocks", kX64Clocks, "", {"nasm", "-felf64"}, {"-static"});
+        buildWith("rv64input", kRv64Input, "riscv64-linux-gnu-", {"as"}, {"-static"});
+        buildWith("a64mapping", kA64FileMapping, "aarch64-linux-gnu-", {"as"}, {"-static"});
+        buildWith("rv32statx", kRv32Statx, "riscv64-linux-gnu-", {"as", "-march=rv32imac", "-mabi=ilp32"},
+                  {"-m", "elf32lriscv", "-static", "--no-relax"});
         build("x64calls", {"nasm", "ld"}, [&](QString &e) {
             return exec(tool({"nasm"}), {"-felf64", writeSource("x64calls.asm", kX64Calls), "-o", "x64calls.o"}, e) &&
                    exec(tool({"ld"}), {"-static", "x64calls.o", "-o", "x64calls"}, e);
@@ -751,6 +1170,135 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), r.exitCode);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // What is given on the runner's standard input reaches the program's
+    // reads of descriptor 0, then its end, on every architecture.
+    void readsStandardInput_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reference"); // empty: the host runs it
+        QTest::newRow("x86_64") << "x64input"
+                                << "";
+        QTest::newRow("riscv64") << "rv64input"
+                                 << "qemu-riscv64";
+    }
+
+    void readsStandardInput()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reference);
+        REQUIRE_FIXTURE(fixture);
+        const QByteArray input = "hello runner\n";
+        const RunResult r = run({program(fixture), ""}, QProcessEnvironment::systemEnvironment(), 10000, input);
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), QStringList{"hello runner"});
+        QCOMPARE(r.exitCode, 3); // 13 bytes in reads of 5
+
+        const QString real = reference.isEmpty() ? program(fixture) : tool({reference});
+        if (real.isEmpty())
+            QSKIP(qPrintable(reference + " is not installed: compared with the expected text only"));
+        QProcess p;
+        p.start(real, reference.isEmpty() ? QStringList{} : QStringList{program(fixture)});
+        p.write(input);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), r.exitCode);
+        QCOMPARE(p.readAllStandardOutput(), input);
+    }
+
+    // A private mapping of an opened file holds its bytes, and what the
+    // program writes there does not reach the file; statx answers the size,
+    // on RISC-V 32 (which has no fstat) for a descriptor too.
+    void mapsFilesAndAnswersStatx_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QStringList>("output");
+        QTest::newRow("aarch64 file mapping, statx of a path") << "a64mapping"
+                                                               << "qemu-aarch64" << QStringList{"apped"};
+        QTest::newRow("riscv32 statx of a descriptor") << "rv32statx"
+                                                       << "qemu-riscv32" << QStringList{};
+    }
+
+    void mapsFilesAndAnswersStatx()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reference);
+        QFETCH(QStringList, output);
+        REQUIRE_FIXTURE(fixture);
+        QTemporaryDir runnerFolder;
+        const RunResult r = runIn(runnerFolder.path(), program(fixture));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), output);
+        QCOMPARE(r.exitCode, 6); // the file's size
+        QVERIFY(QDir(runnerFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        const QString real = tool({reference});
+        if (real.isEmpty())
+            QSKIP(qPrintable(reference + " is not installed: compared with the expected text only"));
+        QTemporaryDir realFolder;
+        QProcess p;
+        p.setWorkingDirectory(realFolder.path());
+        p.start(real, {program(fixture)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), r.exitCode);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), output);
+    }
+
+    // macOS: pipe answers its two descriptors in two registers, and the
+    // call nanosleep makes times out after the virtual sleep.
+    void answersMacPipeAndSleep()
+    {
+        const QString linker = tool({"ld64.lld", "ld64.lld-14", "ld64.lld-15", "ld64.lld-16"});
+        if (linker.isEmpty() || tool({"clang"}).isEmpty())
+            QSKIP("clang and ld64.lld are needed for Mach-O fixtures");
+        QString e;
+        QVERIFY2(
+            exec(tool({"clang"}),
+                 {"--target=arm64-apple-macos11", "-c", writeSource("macpipe.s", kMacPipeAndSleep), "-o", "macpipe.o"},
+                 e) &&
+                exec(linker,
+                     {"-arch", "arm64", "-platform_version", "macos", "11.0", "11.0", "-e", "_main", "-o", "macpipe",
+                      "macpipe.o"},
+                     e),
+            qPrintable(e));
+        QTemporaryDir folder;
+        const RunResult r = runIn(folder.path(), m_dir.filePath("macpipe"));
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), QStringList{"pipe"});
+        QCOMPARE(r.exitCode, 5);
+    }
+
+    // The crash after reading input is named at its instruction: the
+    // replay that finds it inside its block reads the same input again.
+    void crashAfterInputNamesTheInstruction()
+    {
+        REQUIRE_FIXTURE("x64inputcrash");
+        const RunResult r =
+            run({program("x64inputcrash"), "crash"}, QProcessEnvironment::systemEnvironment(), 10000, "x\n");
+        QVERIFY2(r.crashed(SIGSEGV), qPrintable(r.lines.join('\n')));
+        const QString crash = r.value("ERR:CRASH:");
+        QCOMPARE(crash.mid(crash.indexOf("0x") + 2).section(' ', 0, 0).toULongLong(nullptr, 16),
+                 r.hexValue("INF:ENTRY:"));
+    }
+
+    // clock_gettime into the caller's frame, gettimeofday with a time zone,
+    // time and nanosleep leave the stack and the saved registers as Linux
+    // does; the syscall instruction changes RCX and R11 only.
+    void x86ClocksAsLinux()
+    {
+        REQUIRE_FIXTURE("x64clocks");
+        const QStringList expected{"realtim", "daytime", "seconds", "nanosle"};
+        const RunResult r = run({program("x64clocks"), ""});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.terminal(), expected);
+        QCOMPARE(r.exitCode, 0);
+        QProcess host;
+        host.start(program("x64clocks"));
+        QVERIFY(host.waitForFinished(10000));
+        QCOMPARE(host.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(host.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
     }
 
     void honoursMemoryProtection()

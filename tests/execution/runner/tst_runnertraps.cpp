@@ -159,6 +159,42 @@ private slots:
         QCOMPARE(pc.toULongLong(nullptr, 16), r.hexValue("INF:ENTRY:") + after);
     }
 
+    // Linux lets an AArch64 program run "wfi" and "wfe": they return at once
+    // and the program goes on to its exit, as under qemu-user.
+    void userWaitInstructionsReturn_data()
+    {
+        QTest::addColumn<QString>("instruction");
+        QTest::newRow("wfi") << "wfi";
+        QTest::newRow("wfe") << "wfe";
+    }
+
+    void userWaitInstructionsReturn()
+    {
+        QFETCH(QString, instruction);
+        const Target &t = target("aarch64");
+        const QString name = "user-" + instruction;
+        build(name, {t.as.first(), t.ld.first()}, [&](QString &e) {
+            const QString source = ".globl _start\n_start:\n    mov x19, #3\n1:  " + instruction +
+                                   "\n    sub x19, x19, #1\n    cbnz x19, 1b\n    mov x0, #7\n    mov x8, #93\n"
+                                   "    svc #0\n";
+            return exec(tool({t.as.first()}), {writeSource(name + ".s", source.toLatin1()), "-o", name + ".o"}, e) &&
+                   exec(tool({t.ld.first()}), {"-static", name + ".o", "-o", name}, e);
+        });
+        REQUIRE_FIXTURE(name);
+        const QString qemu = tool({t.reference});
+        if (!qemu.isEmpty()) {
+            QProcess real;
+            real.start(qemu, {program(name)});
+            QVERIFY(real.waitForFinished(10000));
+            QCOMPARE(real.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(real.exitCode(), 7);
+        }
+        const RunResult r = run({program(name), ""});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 7);
+        QCOMPARE(r.hexValue("REG:X19:"), 0ull);
+    }
+
     // Firmware whose main loop waits for an interrupt that nothing raises
     // ends there, with a line saying so and its registers.
     void bareMetalWaitForInterruptEndsTheRun_data()
