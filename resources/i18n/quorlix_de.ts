@@ -22,6 +22,10 @@
         <source>Analyse du fichier interrompue : %1</source>
         <translation>Analyse der Datei abgebrochen: %1</translation>
     </message>
+    <message>
+        <source>%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.</source>
+        <translation>%1 C++-Namen unverändert angezeigt: ihre lesbare Form überschreitet %2 KB oder das Budget der Datei.</translation>
+    </message>
 </context>
 <context>
     <name>BuildController</name>
@@ -116,6 +120,18 @@
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
         <translation>Build abgebrochen: Das Projekt wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>Le point d&apos;entrée %1 n&apos;est défini par aucun objet : liaison avec _start.</source>
+        <translation>Der Einstiegspunkt %1 ist in keinem Objekt definiert: Linken mit _start.</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique sans elle (-static -nostdlib), le programme fournit son propre _start.</source>
+        <translation>Keine C-Bibliothek für das Ziel %1 auf diesem System: statisches Linken ohne sie (-static -nostdlib); das Programm bringt sein eigenes _start mit.</translation>
+    </message>
+    <message>
+        <source>Bibliothèque C ou bibliothèque introuvable pour la cible : installez-la, ou, si le programme fournit son propre _start, ajoutez -nostdlib -static aux Drapeaux Linker (Propriétés du projet, onglet Liaison).</source>
+        <translation>C-Bibliothek oder Bibliothek für das Ziel nicht gefunden: installieren Sie sie oder, falls das Programm sein eigenes _start mitbringt, fügen Sie -nostdlib -static zu den Linker-Optionen hinzu (Projekteigenschaften, Reiter Linken).</translation>
     </message>
 </context>
 <context>
@@ -344,6 +360,14 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
         <translation>ABSTURZ ERKANNT: %1 [Dylib-Adr.: 0x%2]</translation>
+    </message>
+    <message>
+        <source>Exécution annulée : le build a été refusé.</source>
+        <translation>Ausführung abgebrochen: der Build wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Dossier d&apos;exécution refusé : %1</source>
+        <translation>Ausführungsordner abgelehnt: %1</translation>
     </message>
 </context>
 <context>
@@ -788,6 +812,10 @@ Möchten Sie sie vor dem Fortfahren speichern?</translation>
     <message>
         <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
         <translation>Die Anwendung muss neu starten, um die Änderungen zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>Exécution interrompue : aucun verdict</source>
+        <translation>Ausführung unterbrochen: kein Urteil</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1507,10 @@ Hinweis: Das Programm wird immer im Ordner (Sandbox) Ihres Projekts ausgeführt,
     <message>
         <source>Impossible de lire « %1 » : %2</source>
         <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Lecture de « %1 » interrompue.</source>
+        <translation>Lesen von „%1“ abgebrochen.</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,10 @@
         <source>Analyse du fichier interrompue : %1</source>
         <translation>File analysis interrupted: %1</translation>
     </message>
+    <message>
+        <source>%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.</source>
+        <translation>%1 C++ names shown as stored: their readable form exceeds %2 KB or the file&apos;s budget.</translation>
+    </message>
 </context>
 <context>
     <name>BuildController</name>
@@ -116,6 +120,18 @@
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
         <translation>Build stopped: the project was closed.</translation>
+    </message>
+    <message>
+        <source>Le point d&apos;entrée %1 n&apos;est défini par aucun objet : liaison avec _start.</source>
+        <translation>The entry point %1 is not defined by any object: linking with _start.</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique sans elle (-static -nostdlib), le programme fournit son propre _start.</source>
+        <translation>No C library for target %1 on this system: linking statically without it (-static -nostdlib); the program brings its own _start.</translation>
+    </message>
+    <message>
+        <source>Bibliothèque C ou bibliothèque introuvable pour la cible : installez-la, ou, si le programme fournit son propre _start, ajoutez -nostdlib -static aux Drapeaux Linker (Propriétés du projet, onglet Liaison).</source>
+        <translation>C library or library not found for the target: install it or, if the program brings its own _start, add -nostdlib -static to the Linker flags (Project Properties, Linking tab).</translation>
     </message>
 </context>
 <context>
@@ -344,6 +360,14 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
         <translation>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</translation>
+    </message>
+    <message>
+        <source>Exécution annulée : le build a été refusé.</source>
+        <translation>Run cancelled: the build was refused.</translation>
+    </message>
+    <message>
+        <source>Dossier d&apos;exécution refusé : %1</source>
+        <translation>Run folder refused: %1</translation>
     </message>
 </context>
 <context>
@@ -788,6 +812,10 @@ Do you want to save them before continuing?</translation>
     <message>
         <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
         <translation>The application must restart to apply the changes.</translation>
+    </message>
+    <message>
+        <source>Exécution interrompue : aucun verdict</source>
+        <translation>Run interrupted: no verdict</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1507,10 @@ Note: the program is always run in your project&apos;s (Sandbox) folder to isola
     <message>
         <source>Impossible de lire « %1 » : %2</source>
         <translation>Cannot read “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Lecture de « %1 » interrompue.</source>
+        <translation>Reading of “%1” interrupted.</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,10 @@
         <source>Analyse du fichier interrompue : %1</source>
         <translation>Análisis del archivo interrumpido: %1</translation>
     </message>
+    <message>
+        <source>%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.</source>
+        <translation>%1 nombres C++ mostrados tal cual: su forma legible supera %2 KB o el presupuesto del archivo.</translation>
+    </message>
 </context>
 <context>
     <name>BuildController</name>
@@ -116,6 +120,18 @@
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
         <translation>Compilación interrumpida: el proyecto se ha cerrado.</translation>
+    </message>
+    <message>
+        <source>Le point d&apos;entrée %1 n&apos;est défini par aucun objet : liaison avec _start.</source>
+        <translation>El punto de entrada %1 no está definido por ningún objeto: enlazando con _start.</translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique sans elle (-static -nostdlib), le programme fournit son propre _start.</source>
+        <translation>No hay biblioteca C para el destino %1 en este sistema: enlace estático sin ella (-static -nostdlib); el programa aporta su propio _start.</translation>
+    </message>
+    <message>
+        <source>Bibliothèque C ou bibliothèque introuvable pour la cible : installez-la, ou, si le programme fournit son propre _start, ajoutez -nostdlib -static aux Drapeaux Linker (Propriétés du projet, onglet Liaison).</source>
+        <translation>Biblioteca C u otra biblioteca no encontrada para el destino: instálela o, si el programa aporta su propio _start, añada -nostdlib -static a las Opciones del enlazador (Propiedades del proyecto, pestaña Enlazado).</translation>
     </message>
 </context>
 <context>
@@ -344,6 +360,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
         <translation>FALLO DETECTADO: %1 [Dir. Dylib: 0x%2]</translation>
+    </message>
+    <message>
+        <source>Exécution annulée : le build a été refusé.</source>
+        <translation>Ejecución cancelada: se rechazó la compilación.</translation>
+    </message>
+    <message>
+        <source>Dossier d&apos;exécution refusé : %1</source>
+        <translation>Carpeta de ejecución rechazada: %1</translation>
     </message>
 </context>
 <context>
@@ -788,6 +812,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
         <translation>La aplicación debe reiniciarse para aplicar los cambios.</translation>
+    </message>
+    <message>
+        <source>Exécution interrompue : aucun verdict</source>
+        <translation>Ejecución interrumpida: sin veredicto</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1507,10 @@ Nota: el programa se ejecuta siempre en la carpeta (Sandbox) de su proyecto para
     <message>
         <source>Impossible de lire « %1 » : %2</source>
         <translation>No se puede leer «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Lecture de « %1 » interrompue.</source>
+        <translation>Lectura de «%1» interrumpida.</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,10 @@
         <source>Analyse du fichier interrompue : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 noms C++ affichés tels quels : leur forme lisible dépasse %2 Ko ou le budget du fichier.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BuildController</name>
@@ -115,6 +119,18 @@
     </message>
     <message>
         <source>Build interrompu : le projet a été fermé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le point d&apos;entrée %1 n&apos;est défini par aucun objet : liaison avec _start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique sans elle (-static -nostdlib), le programme fournit son propre _start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bibliothèque C ou bibliothèque introuvable pour la cible : installez-la, ou, si le programme fournit son propre _start, ajoutez -nostdlib -static aux Drapeaux Linker (Propriétés du projet, onglet Liaison).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -342,6 +358,14 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     <message>
         <source>CRASH DETECTED: %1 [Dylib Addr: 0x%2]</source>
         <translation>PLANTAGE DÉTECTÉ : %1 [Adr. Dylib : 0x%2]</translation>
+    </message>
+    <message>
+        <source>Exécution annulée : le build a été refusé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dossier d&apos;exécution refusé : %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -784,6 +808,10 @@ Voulez-vous les enregistrer avant de continuer ?</source>
     </message>
     <message>
         <source>L&apos;application doit redémarrer pour appliquer les changements.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exécution interrompue : aucun verdict</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1468,6 +1496,10 @@ Note : Le programme sera exécuté systématiquement dans le dossier (Sandbox) d
     </message>
     <message>
         <source>Impossible de lire « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lecture de « %1 » interrompue.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
