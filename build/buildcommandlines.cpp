@@ -655,7 +655,7 @@ bool BuildCommandLines::isCustomAssembler(const ProjectConfig &config)
 
 bool BuildCommandLines::isCustomLinker(const ProjectConfig &config)
 {
-    return hasAnyCase(config.linkerEngine, "Custom");
+    return hasAnyCase(config.linkerEngine, TV::CUSTOM);
 }
 
 QString BuildCommandLines::assemblerToolName(const ProjectConfig &config)
