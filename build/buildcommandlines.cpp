@@ -1,5 +1,6 @@
 #include "buildcommandlines.h"
 
+#include "architecture.h"
 #include "binaryfiledetails.h"
 #include "targetvocabulary.h"
 
@@ -28,9 +29,14 @@ bool is(const QString &id, const char *value)
     return id == QLatin1String(value);
 }
 
+ArchFamily archOf(const ProjectConfig &c)
+{
+    return archFamilyOf(c.arch);
+}
+
 bool isApple(const ProjectConfig &c)
 {
-    return hasAnyCase(c.cpu, "Apple") || hasAnyCase(c.arch, "apple") || is(c.format, TV::MACHO);
+    return hasAnyCase(c.cpu, "Apple") || archOf(c) == ArchFamily::Apple || is(c.format, TV::MACHO);
 }
 
 bool isMsvc(const ProjectConfig &c)
@@ -76,9 +82,9 @@ QStringList firstCpuOption(const QString &cpu, const QList<CpuOption> &rows, con
 
 QStringList clangTargetOptions(const ProjectConfig &c)
 {
-    const QString &arch = c.arch;
+    const ArchFamily arch = archOf(c);
     const QString &cpu = c.cpu;
-    if (has(arch, "ARMv7")) {
+    if (arch == ArchFamily::ArmV7) {
         return QStringList{"-target", "arm-none-eabi"} + firstCpuOption(cpu,
                                                                         {{"M0", {"-mcpu=cortex-m0", "-mthumb"}},
                                                                          {"M3", {"-mcpu=cortex-m3", "-mthumb"}},
@@ -99,7 +105,7 @@ QStringList clangTargetOptions(const ProjectConfig &c)
                                                                              {"M6", sme}},
                                                                             {"-mcpu=apple-m1"});
     }
-    if (has(arch, "v8-M")) {
+    if (arch == ArchFamily::ArmV8M) {
         return QStringList{"-target", "arm-none-eabi", "-mthumb"} + firstCpuOption(cpu,
                                                                                    {{"M23", {"-mcpu=cortex-m23"}},
                                                                                     {"M33", {"-mcpu=cortex-m33"}},
@@ -107,7 +113,7 @@ QStringList clangTargetOptions(const ProjectConfig &c)
                                                                                     {"M85", {"-mcpu=cortex-m85"}}},
                                                                                    {});
     }
-    if (has(arch, "ARM64") || has(arch, "ARMv8")) {
+    if (isArm64Family(arch)) {
         QStringList target;
         if (is(c.format, TV::ELF_LINUX))
             target = {"-target", "aarch64-linux-gnu"};
@@ -121,7 +127,7 @@ QStringList clangTargetOptions(const ProjectConfig &c)
                                         {"Neoverse", {"-mcpu=neoverse-n1"}}},
                                        {"-march=armv8-a"});
     }
-    if (has(arch, "x86")) {
+    if (arch == ArchFamily::X86_64) {
         return QStringList{"-target", x86Triple(c), "-m64"} + firstCpuOption(cpu,
                                                                              {{"Haswell", {"-march=haswell"}},
                                                                               {"Skylake", {"-march=skylake"}},
@@ -133,7 +139,7 @@ QStringList clangTargetOptions(const ProjectConfig &c)
                                                                               {"Zen 4", {"-march=znver4"}}},
                                                                              {"-march=x86-64"});
     }
-    if (has(arch, "RISC")) {
+    if (arch == ArchFamily::RiscV) {
         if (has(cpu, "32"))
             return {"-target", "riscv32-unknown-elf", "-march=rv32imac", "-mabi=ilp32"};
         return {"-target", "riscv64-unknown-elf", "-march=rv64gc", "-mabi=lp64"};
@@ -146,7 +152,7 @@ QStringList clangTargetOptions(const ProjectConfig &c)
 // is refused instead of built. "M0+" is tested before "M0", "M33" before "M3".
 QStringList gnuMProfileOptions(const ProjectConfig &c)
 {
-    if (!has(c.arch, "ARMv7") && !has(c.arch, "v8-M"))
+    if (!isArm32Family(archOf(c)))
         return {};
     // binutils 2.40 knows neither M55 nor M85 by name.
     const QStringList cpu = firstCpuOption(c.cpu,
@@ -165,29 +171,31 @@ QStringList gnuMProfileOptions(const ProjectConfig &c)
 
 QStringList clangAbiOptions(const ProjectConfig &c)
 {
-    if (has(c.arch, "RISC"))
+    const ArchFamily arch = archOf(c);
+    if (arch == ArchFamily::RiscV)
         return {};
     if (is(c.abi, TV::ABI_EABI))
         return {"-mabi=eabi"};
     if (is(c.abi, TV::ABI_AAPCS_ARM))
-        return (has(c.arch, "ARM64") || has(c.arch, "ARMv8-A")) ? QStringList() : QStringList{"-mabi=aapcs"};
+        return isArm64Family(arch) ? QStringList() : QStringList{"-mabi=aapcs"};
     if (is(c.abi, TV::ABI_SYSV_X86))
         return {"-mabi=sysv"};
-    if ((is(c.abi, TV::ABI_X64_MSVC) || is(c.abi, TV::ABI_X64_MINGW)) && !has(c.arch, "x86"))
+    if ((is(c.abi, TV::ABI_X64_MSVC) || is(c.abi, TV::ABI_X64_MINGW)) && arch != ArchFamily::X86_64)
         return {"-mabi=ms_abi"};
     return {};
 }
 
 QStringList clangSyntaxOptions(const ProjectConfig &c)
 {
-    if (has(c.arch, "x86")) {
+    const ArchFamily arch = archOf(c);
+    if (arch == ArchFamily::X86_64) {
         if (is(c.syntax, TV::SYN_INTEL))
             return {"-mllvm", "--x86-asm-syntax=intel"};
         if (is(c.syntax, TV::SYN_ATT))
             return {"-mllvm", "--x86-asm-syntax=att"};
         return {};
     }
-    if (is(c.syntax, TV::SYN_UAL) && (has(c.arch, "ARMv7") || has(c.arch, "v8-M")))
+    if (is(c.syntax, TV::SYN_UAL) && isArm32Family(arch))
         return {"-mimplicit-it=always"};
     return {};
 }
@@ -195,15 +203,16 @@ QStringList clangSyntaxOptions(const ProjectConfig &c)
 // Table T of "CLANG LINK": the first row that holds.
 QStringList clangLinkTarget(const ProjectConfig &c)
 {
-    if (has(c.cpu, "Apple") || (has(c.arch, "ARM64") && is(c.format, TV::MACHO)))
+    const ArchFamily arch = archOf(c);
+    if (has(c.cpu, "Apple") || (isArm64Family(arch) && is(c.format, TV::MACHO)))
         return {"-target", "arm64-apple-macos"};
-    if (has(c.arch, "ARMv7") || has(c.arch, "v8-M"))
+    if (isArm32Family(arch))
         return {"-target", "arm-none-eabi"};
-    if (has(c.arch, "ARM64") || has(c.arch, "ARMv8"))
+    if (isArm64Family(arch))
         return {"-target", "aarch64-linux-gnu"};
-    if (has(c.arch, "x86"))
+    if (arch == ArchFamily::X86_64)
         return {"-target", x86Triple(c), "-m64"};
-    if (has(c.arch, "RISC"))
+    if (arch == ArchFamily::RiscV)
         return {"-target", has(c.cpu, "32") ? "riscv32-unknown-elf" : "riscv64-unknown-elf"};
     return {};
 }
@@ -231,9 +240,9 @@ Family assemblerFamily(const QString &text)
 }
 
 // Windows library subfolders, then W itself.
-QStringList libPaths(const QString &winLibs, const QString &arch)
+QStringList libPaths(const QString &winLibs, ArchFamily arch)
 {
-    const QString a = has(arch, "ARM64") ? QStringLiteral("arm64") : QStringLiteral("x64");
+    const QString a = isArm64Family(arch) ? QStringLiteral("arm64") : QStringLiteral("x64");
     const QDir w(winLibs);
     QStringList out;
     for (const QString &sub : {QStringLiteral("shared/"), QStringLiteral("um/"), QStringLiteral("ucrt/")})
@@ -263,7 +272,7 @@ QStringList undefinedExports(const QStringList &exports)
 
 QStringList macosOptions(const ProjectConfig &c)
 {
-    return {"-arch",   has(c.arch, "ARM64") ? "arm64" : "x86_64", "-platform_version", "macos", "15.0.0", "15.0.0",
+    return {"-arch",   isArm64Family(archOf(c)) ? "arm64" : "x86_64", "-platform_version", "macos", "15.0.0", "15.0.0",
             "-lSystem"};
 }
 
@@ -330,7 +339,7 @@ QStringList BuildCommandLines::assemblerArguments(const AssemblerInputs &in)
         args << src << obj;
         break;
     case Family::Gnu:
-        if (has(c.arch, "x86"))
+        if (archOf(c) == ArchFamily::X86_64)
             args << "--64";
         args << gnuMProfileOptions(c);
         if (!inc.isEmpty())
@@ -410,7 +419,7 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
     const bool apple = isApple(c);
     const bool msvc = isMsvc(c);
     const bool mingw = isMingw(c);
-    const QStringList libpaths = in.winLibsExist ? libPaths(in.winLibs, c.arch) : QStringList();
+    const QStringList libpaths = in.winLibsExist ? libPaths(in.winLibs, archOf(c)) : QStringList();
     QStringList args;
 
     // Target options.
@@ -424,22 +433,22 @@ QStringList BuildCommandLines::linkArguments(const LinkInputs &in)
         else if (in.withoutStartFiles && exe)
             args << "-nostartfiles";
     } else if (gnuLd || lld) {
-        if (has(c.arch, "x86")) {
+        const ArchFamily arch = archOf(c);
+        if (arch == ArchFamily::X86_64) {
             if (is(c.format, TV::PE))
                 args << "-m"
                      << "i386pep";
             else if (!is(c.format, TV::MACHO))
                 args << "-m"
                      << "elf_x86_64";
-        } else if (has(c.arch, "v8-M")) {
-        } else if (has(c.arch, "ARM64") || has(c.arch, "ARMv8")) {
+        } else if (isArm64Family(arch)) {
             if (is(c.format, TV::PE))
                 args << "-m"
                      << "arm64pe";
             else if (!is(c.format, TV::MACHO))
                 args << "-m"
                      << "aarch64linux";
-        } else if (has(c.arch, "RISC")) {
+        } else if (arch == ArchFamily::RiscV) {
             args << "-m" << (has(c.cpu, "32") ? "elf32lriscv" : "elf64lriscv");
         }
     }
@@ -646,7 +655,7 @@ bool BuildCommandLines::isCustomAssembler(const ProjectConfig &config)
 
 bool BuildCommandLines::isCustomLinker(const ProjectConfig &config)
 {
-    return hasAnyCase(config.linkerEngine, "Custom");
+    return hasAnyCase(config.linkerEngine, TV::CUSTOM);
 }
 
 QString BuildCommandLines::assemblerToolName(const ProjectConfig &config)
@@ -676,16 +685,16 @@ QStringList BuildCommandLines::toolCandidates(const QString &toolName, const Pro
     const QString upper = toolName.trimmed().toUpper();
     // On Linux one GNU binutils serves one target.
     if (upper == QLatin1String("GNU AS") || upper == QLatin1String("GNU LD")) {
-        const QString &arch = config.arch;
+        const ArchFamily arch = archOf(config);
         QString triple;
-        if (has(arch, "ARMv7") || has(arch, "v8-M"))
+        if (isArm32Family(arch))
             triple = is(config.format, TV::ELF_LINUX) ? QStringLiteral("arm-linux-gnueabihf")
                                                       : QStringLiteral("arm-none-eabi");
-        else if (has(arch, "ARM64") || has(arch, "ARMv8"))
+        else if (isArm64Family(arch))
             triple = QStringLiteral("aarch64-linux-gnu");
-        else if (has(arch, "x86"))
+        else if (arch == ArchFamily::X86_64)
             triple = QStringLiteral("x86_64-linux-gnu");
-        else if (has(arch, "RISC"))
+        else if (arch == ArchFamily::RiscV)
             triple = QStringLiteral("riscv64-linux-gnu");
         if (!triple.isEmpty())
             return {upper + QLatin1Char(' ') + triple, toolName};

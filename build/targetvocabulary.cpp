@@ -1,5 +1,7 @@
 #include "targetvocabulary.h"
 
+#include "architecture.h"
+
 #include <QtGlobal>
 
 namespace TargetVocabulary {
@@ -85,26 +87,26 @@ QStringList runnerModes()
     return {QStringLiteral("Auto (Natif)"), QString::fromLatin1(CUSTOM)};
 }
 
-// The order of the tests matters: "Apple" and "v8-M" texts also hold "ARMv8".
 QStringList cpuModelsFor(const QString &architecture)
 {
-    if (architecture.contains(QLatin1String("ARMv7")))
+    switch (archFamilyOf(architecture)) {
+    case ArchFamily::ArmV7:
         return {QStringLiteral("Cortex-M0"),          QStringLiteral("Cortex-M0+"),
                 QStringLiteral("Cortex-M3"),          QStringLiteral("Cortex-M4 (FPU)"),
                 QStringLiteral("Cortex-M7 (DP-FPU)"), QStringLiteral("Cortex-A7 (RPi 2)"),
                 QStringLiteral("Cortex-A15")};
-    if (architecture.contains(QLatin1String("Apple"), Qt::CaseInsensitive))
+    case ArchFamily::Apple:
         return {QStringLiteral("Apple M1 (Tonga)"), QStringLiteral("Apple M2 (Staten)"),
                 QStringLiteral("Apple M3 (Ibiza)"), QStringLiteral("Apple M4 (Donan)"),
                 QStringLiteral("Apple M5 (Hidra)"), QStringLiteral("Apple M6")};
-    if (architecture.contains(QLatin1String("v8-M"), Qt::CaseInsensitive))
+    case ArchFamily::ArmV8M:
         return {QStringLiteral("Cortex-M23 (Baseline)"), QStringLiteral("Cortex-M33 (Mainline)"),
                 QStringLiteral("Cortex-M55 (Helium)"), QStringLiteral("Cortex-M85 (PAC/BTI)")};
-    if (architecture.contains(QLatin1String("ARM64")) || architecture.contains(QLatin1String("ARMv8")))
+    case ArchFamily::AArch64:
         return {QStringLiteral("Cortex-A53 (RPi 3)"),  QStringLiteral("Cortex-A72 (RPi 4)"),
                 QStringLiteral("Cortex-A76 (RPi 5)"),  QStringLiteral("Cortex-X1"),
                 QStringLiteral("Neoverse-N1 (Cloud)"), QStringLiteral("Generic AArch64")};
-    if (architecture.contains(QLatin1String("x86")))
+    case ArchFamily::X86_64:
         return {QStringLiteral("Generic x86_64"),
                 QStringLiteral("Haswell (Intel 4th Gen)"),
                 QStringLiteral("Skylake (Intel 6th Gen)"),
@@ -114,11 +116,14 @@ QStringList cpuModelsFor(const QString &architecture)
                 QStringLiteral("Zen 2 (Ryzen 3000)"),
                 QStringLiteral("Zen 3 (Ryzen 5000)"),
                 QStringLiteral("Zen 4 (Ryzen 7000)")};
-    if (architecture.contains(QLatin1String("RISC")))
+    case ArchFamily::RiscV:
         return {QStringLiteral("RV32I (Base)"), QStringLiteral("RV32IMAC (Embedded)"),
                 QStringLiteral("RV64I"),        QStringLiteral("RV64GC (Linux-ready)"),
                 QStringLiteral("SiFive-U54"),   QStringLiteral("SiFive-E31"),
                 QStringLiteral("T-Head C906"),  QStringLiteral("SpacemiT-X100")};
+    case ArchFamily::Unknown:
+        break;
+    }
     return {QStringLiteral("Generic")};
 }
 

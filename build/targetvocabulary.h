@@ -84,8 +84,8 @@ QStringList runnerModes();
 // the only texts any catalogue changes.
 QStringList frenchArchitectures();
 
-// The CPU models offered for an architecture text, first item first; "Generic"
-// alone for a text that names no known architecture.
+// The CPU models offered for an architecture text (by its archFamilyOf), first
+// item first; "Generic" alone for a text that names no known architecture.
 QStringList cpuModelsFor(const QString &architecture);
 
 } // namespace TargetVocabulary

@@ -1,5 +1,6 @@
 #include "zuhost.h"
 
+#include "architecture.h"
 #include "binaryanalyzer.h"
 #include "pluginfile.h"
 #include "pluginsignature.h"
@@ -32,26 +33,6 @@
 namespace {
 
 const QStringList familyFolders{QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")};
-
-// Architecture code of the machine the application runs on.
-constexpr quint32 hostArch()
-{
-#if defined(__aarch64__)
-    return 1;
-#elif defined(__x86_64__)
-    return 2;
-#elif defined(__i386__)
-    return 3;
-#elif defined(__arm__)
-    return 4;
-#elif defined(__riscv)
-    return 5;
-#else
-    return 0;
-#endif
-}
-
-constexpr quint32 elfFormat = 2;
 
 } // namespace
 
@@ -475,7 +456,7 @@ bool zuhost::checkPluginFile(const QString &path, const PluginFile &file, const 
         return refuse("dossier non autorisé");
     }
 
-    if (details.format != elfFormat || details.arch != hostArch())
+    if (details.format != BinaryFileDetails::ELF || details.arch != FileArch::host())
         return refuse("format ou architecture incompatible");
     const QByteArray wanted = symbol.toUtf8();
     const quint64 fileSize = quint64(details.rawData.size());

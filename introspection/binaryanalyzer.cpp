@@ -392,9 +392,7 @@ QString BinaryAnalyzer::platformTag(const BinaryFileDetails &details)
     default:
         system = QStringLiteral("Unknown");
     }
-    static const char *const archNames[] = {"Unknown", "ARM64", "X86_64", "X86", "ARM32", "RISC-V"};
-    const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
-    return system + QLatin1Char('_') + QLatin1String(arch);
+    return system + QLatin1Char('_') + FileArch::tagName(details.arch);
 }
 
 QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
@@ -402,16 +400,15 @@ QString BinaryAnalyzer::summary(const BinaryFileDetails &details)
     if (!details.valid)
         return QStringLiteral("Analyse ABI : Format inconnu");
     static const char *const formatNames[] = {"Binaire Brut", "Mach-O", "ELF", "PE/COFF"};
-    static const char *const archNames[] = {"Inconnue", "ARM64", "x86_64", "x86", "ARM32", "RISC-V"};
     const char *format = details.format < 4 ? formatNames[details.format] : formatNames[0];
-    const char *arch = details.arch < 6 ? archNames[details.arch] : archNames[0];
+    const QString arch = FileArch::name(details.arch, QStringLiteral("Inconnue"));
     const QString align =
         details.alignment < 1024 ? QStringLiteral("4K") : QStringLiteral("%1K").arg(details.alignment / 1024);
     const QString ep = details.entryPoint == 0 ? QStringLiteral("N/A")
                                                : QStringLiteral("0x%1").arg(details.entryPoint, 0, 16).toUpper();
     return QStringLiteral("%1 %2 | Arch: %3 | Align: %4 | EP: %5")
-        .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format),
-             QLatin1String(arch), align, ep);
+        .arg(details.is64 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"), QLatin1String(format), arch, align,
+             ep);
 }
 
 // Removes template argument lists innermost and last first. Done right to

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "architecture.h"
 #include "sectioninfo.h"
 #include "symboldetails.h"
 
@@ -35,12 +36,12 @@ struct BinaryFileDetails
     };
     enum Arch : quint32
     {
-        UnknownArch = 0,
-        ARM64 = 1,
-        X86_64 = 2,
-        X86 = 3,
-        ARM32 = 4,
-        RISCV = 5
+        UnknownArch = FileArch::Unknown,
+        ARM64 = FileArch::ARM64,
+        X86_64 = FileArch::X86_64,
+        X86 = FileArch::X86,
+        ARM32 = FileArch::ARM32,
+        RISCV = FileArch::RISCV
     };
 
     quint32 format = NoFormat;

@@ -19,6 +19,7 @@
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
 #include "symbolcontroller.h"
+#include "targetvocabulary.h"
 #include "treecontroller.h"
 #include "uiconstants.h"
 #include "uilayoutcontroller.h"
@@ -139,7 +140,7 @@ void MainWindow::onConfigChanged(const ProjectConfig &cfg)
 
 void MainWindow::applyCustomModeMarking(const ProjectConfig &cfg)
 {
-    const bool custom = cfg.assembler == QLatin1String("Custom");
+    const bool custom = cfg.assembler == QLatin1String(TargetVocabulary::CUSTOM);
     ui->lblStatusArch->setToolTip(custom ? tr("Mode Custom : L'architecture sélectionnée est purement indicative")
                                          : QString());
     ui->lblStatusArch->setStyleSheet(custom ? QStringLiteral("color: #ed6c02; font-weight: bold;") : QString());

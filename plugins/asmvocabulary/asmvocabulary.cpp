@@ -1,5 +1,7 @@
 #include "asmvocabulary.h"
 
+#include "architecture.h"
+
 namespace AsmVocabulary {
 
 namespace {
@@ -27,23 +29,20 @@ const char *const gasDirectives =
 
 Family familyOf(const QString &arch)
 {
-    // Same order as the CPU list rule of the project dialog: the Apple and
-    // ARMv8-M tests come before the plain ARMv8 one.
-    if (arch.contains(QLatin1String("ARMv7")))
+    switch (archFamilyOf(arch)) {
+    case ArchFamily::ArmV7:
+    case ArchFamily::ArmV8M:
         return Family::Arm32;
-    if (arch.contains(QLatin1String("Apple"), Qt::CaseInsensitive))
+    case ArchFamily::Apple:
+    case ArchFamily::AArch64:
         return Family::AArch64;
-    if (arch.contains(QLatin1String("v8-M"), Qt::CaseInsensitive) ||
-        arch.contains(QLatin1String("Thumb"), Qt::CaseInsensitive) ||
-        arch.contains(QLatin1String("ARM32"), Qt::CaseInsensitive))
-        return Family::Arm32;
-    if (arch.contains(QLatin1String("ARM64")) || arch.contains(QLatin1String("ARMv8")) ||
-        arch.contains(QLatin1String("AArch64"), Qt::CaseInsensitive))
-        return Family::AArch64;
-    if (arch.contains(QLatin1String("x86"), Qt::CaseInsensitive))
+    case ArchFamily::X86_64:
         return Family::X86_64;
-    if (arch.contains(QLatin1String("RISC"), Qt::CaseInsensitive))
+    case ArchFamily::RiscV:
         return Family::RiscV;
+    case ArchFamily::Unknown:
+        break;
+    }
     return Family::Generic;
 }
 

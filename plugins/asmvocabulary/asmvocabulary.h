@@ -16,8 +16,8 @@ enum class Family
     Generic
 };
 
-// The family of a project's architecture text ("ARM64 / ARMv8-A (Standard)",
-// "x86_64 (PC / Desktop)", ...), translated texts included.
+// The dialect of a project's architecture text, as archFamilyOf reads it
+// ("ARM64 / ARMv8-A (Standard)", "ARMv7-M (32 bits)", ...).
 Family familyOf(const QString &arch);
 
 QStringList mnemonics(Family family);

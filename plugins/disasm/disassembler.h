@@ -1,5 +1,6 @@
 #pragma once
 
+#include "architecture.h"
 #include "disasmline.h"
 #include "symboldetails.h"
 
@@ -22,11 +23,11 @@ class Disassembler
 public:
     enum Arch
     {
-        ARM64 = 1,
-        X86_64 = 2,
-        X86 = 3,
-        ARM32 = 4,
-        RISCV = 5
+        ARM64 = FileArch::ARM64,
+        X86_64 = FileArch::X86_64,
+        X86 = FileArch::X86,
+        ARM32 = FileArch::ARM32,
+        RISCV = FileArch::RISCV
     };
     enum Syntax
     {

@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "architecture.h"
 #include "buschannels.h"
 #include "disasmline.h"
 #include "mappingsymbol.h"
@@ -12,24 +13,6 @@
 #include <vector>
 
 namespace {
-
-QString archName(int arch)
-{
-    switch (arch) {
-    case 1:
-        return QStringLiteral("ARM64");
-    case 2:
-        return QStringLiteral("x86_64");
-    case 3:
-        return QStringLiteral("x86");
-    case 4:
-        return QStringLiteral("ARM32");
-    case 5:
-        return QStringLiteral("RISC-V");
-    default:
-        return QStringLiteral("Unknown");
-    }
-}
 
 // Only an absolute path whose folder exists is written: a relative name
 // would land in whatever folder the application runs in.
@@ -55,9 +38,10 @@ QByteArray listing(const QVariantMap &data, const QList<DisasmLine> &lines)
     for (const DisasmLine &line : lines)
         widest = std::max(widest, line.bytes.size());
 
-    QString text = QStringLiteral("; arch: %1, section: %2\n")
-                       .arg(archName(data.value(QStringLiteral("arch")).toInt()),
-                            section.isEmpty() ? QStringLiteral("-") : section);
+    QString text =
+        QStringLiteral("; arch: %1, section: %2\n")
+            .arg(FileArch::name(quint32(data.value(QStringLiteral("arch")).toInt()), QStringLiteral("Unknown")),
+                 section.isEmpty() ? QStringLiteral("-") : section);
     for (const DisasmLine &line : lines) {
         // QMultiMap keeps the last inserted first: list the names in symbol order.
         const QList<QByteArray> here = names.values(line.address);
