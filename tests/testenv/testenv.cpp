@@ -8,15 +8,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+
 namespace testenv {
 
-static QTemporaryDir *g_root = nullptr;
+// Removed when the test program ends, so runs leave no homes behind.
+static std::unique_ptr<QTemporaryDir> g_root;
 
 void isolate()
 {
     if (g_root)
         return;
-    g_root = new QTemporaryDir(QDir::tempPath() + "/quorlix-test-XXXXXX");
+    g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quorlix-test-XXXXXX");
     const QString base = g_root->path();
     const char *dirs[][2] = {{"HOME", "home"},
                              {"XDG_CONFIG_HOME", "home/.config"},
