@@ -15,6 +15,7 @@
 
 class BuildController;
 class EditorController;
+class FirstPaintGate;
 class ExecutionController;
 class PluginDispatcher;
 class QAction;
@@ -59,6 +60,10 @@ public:
 
     MainWindow(QWidget *parent, zuhost *host);
     ~MainWindow() override;
+
+    // True once the parts the first paint does not show are built: the
+    // window is then complete. User input waits for that point.
+    bool isAssembled() const;
 
     // Unset members keep the dialogs in place.
     void setFileDialogs(const FileDialogs &dialogs);
@@ -158,6 +163,7 @@ private:
     void buildSnapshotField();
     void buildDockHeaders();
     void buildDockChrome();
+    void assembleHiddenParts();
 
     QMenu *viewMenu = nullptr;
     QList<QAction *> navActions;
@@ -183,5 +189,6 @@ private:
     PluginDispatcher *dispatcher = nullptr;
     zuhost *host = nullptr;
     QSharedMemory *singleInstance = nullptr;
+    FirstPaintGate *assembly = nullptr;
     FileDialogs fileDialogs = defaultFileDialogs();
 };

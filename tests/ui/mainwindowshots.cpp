@@ -159,6 +159,8 @@ int main(int argc, char **argv)
         if (!waitFor([&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); },
                      10000))
             fail("the window never showed");
+        if (!waitFor([&] { return window.isAssembled(); }, 10000))
+            fail("the window never completed after its first paint");
         capture(QStringLiteral("welcome.png"));
 
         // Then the window is given the screen, as a user enlarges it to work.

@@ -114,6 +114,7 @@ class TestMainWindowAssembly : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            QVERIFY(waitUntilAssembled(*window));
             // The folder chooser is cancelled.
             MainWindow::FileDialogs dialogs;
             dialogs.existingDirectory = [](QWidget *, const QString &, const QString &) { return QString(); };
