@@ -3,7 +3,6 @@
 #include "plugindeployment.h"
 #include "safefile.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -44,11 +43,6 @@ bool fits(quint64 offset, quint64 count, quint64 entrySize, quint64 size)
     if (offset > size)
         return false;
     return entrySize == 0 || count <= (size - offset) / entrySize;
-}
-
-QByteArray sha256(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 } // namespace
@@ -112,8 +106,10 @@ QString RunnerCheck::fault(const QString &path, const QString &reference) const
     if (!notExecutable.isEmpty())
         return notExecutable;
     if (!reference.isEmpty()) {
+        // Both files are in memory already: comparing them is exact and reads each byte once, where
+        // digests would run over both.
         QByteArray expected;
-        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize) && sha256(bytes) != sha256(expected))
+        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize) && bytes != expected)
             return tr("différent de celui de l'application");
     }
     return QString();
