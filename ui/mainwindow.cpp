@@ -7,6 +7,7 @@
 #include "debugcontroller.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
+#include "firstpaintgate.h"
 #include "frametelemetry.h"
 #include "logmanager.h"
 #include "plugindispatcher.h"
@@ -91,16 +92,9 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
             layoutController->registerDock(dock);
 
     StyleManager::shareStyleSheetWithApplication(this);
-    for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->consoleTab),
-                            static_cast<QWidget *>(ui->editorTabs), static_cast<QWidget *>(ui->mainWelcome),
-                            static_cast<QWidget *>(ui->mainHelp)})
+    // The pages and docks nobody sees yet get theirs in assembleHiddenParts.
+    for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->mainWelcome)})
         StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
-    for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
-        auto *view = new QListView;
-        view->setFrameStyle(0);
-        view->setWindowFlags(Qt::FramelessWindowHint);
-        combo->setView(view);
-    }
 
     ui->dockStatusBar->setTitleBarWidget(new QWidget);
     ui->dockStatusBar->setFixedHeight(32);
@@ -126,6 +120,67 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
 
     buildViewMenu();
 
+    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
+
+    settingsController = new SettingsController(this);
+
+    buildSideToolBar();
+
+    ui->lblStatusText->setText(tr("Prêt"));
+    ui->lblStatusArch->setText(QString());
+    // Sized, tabified and hidden before the window shows; their contents come later.
+    const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
+                                              ui->dockMemory};
+    for (QDockWidget *dock : secondDocks) {
+        dock->setMinimumSize(0, 0);
+        dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (dock->widget())
+            dock->widget()->setMinimumSize(0, 0);
+    }
+    tabifyDockWidget(ui->dockStore, ui->dockRegs);
+    ui->dockStore->raise();
+    tabifyDockWidget(ui->dockInspection, ui->dockMemory);
+    ui->dockInspection->raise();
+    resizeDocks({ui->dockStore, ui->dockInspection}, {firstDockWidths[0], firstDockWidths[1]}, Qt::Horizontal);
+    for (QDockWidget *dock : secondDocks)
+        dock->hide();
+
+    if (!settingsController || !settingsController->restoreWindowGeometry(this))
+        placeAtFirstStart();
+    navActions.first()->setChecked(true);
+    layoutController->switchToPage(UiConstants::WelcomePage);
+    refreshRecentProjects();
+
+    if (auto *bar = findChild<QToolBar *>(UiConstants::mainToolBarName)) {
+        StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
+    }
+
+    assembly = new FirstPaintGate(this, [this] { assembleHiddenParts(); });
+}
+
+bool MainWindow::isAssembled() const
+{
+    return assembly && assembly->isOpen();
+}
+
+// What the first paint does not show: the project and help pages, the side
+// docks, their controllers and the start-up checks, in the order they depend
+// on each other.
+void MainWindow::assembleHiddenParts()
+{
+    for (QWidget *widget : {static_cast<QWidget *>(ui->consoleTab), static_cast<QWidget *>(ui->editorTabs),
+                            static_cast<QWidget *>(ui->mainHelp)})
+        StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
+    for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
+        auto *view = new QListView;
+        view->setFrameStyle(0);
+        view->setWindowFlags(Qt::FramelessWindowHint);
+        combo->setView(view);
+    }
+
     LogManager *logs = LogManager::instance();
     logs->registerConsole(LogChannel::Compile, ui->compileOutput);
     logs->registerConsole(LogChannel::Application, ui->appOutput);
@@ -141,14 +196,11 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
         StyleManager::applyFont(pane, StyleManager::MonoFamily, 12, StyleManager::Regular);
     for (QTabWidget *tabs : findChildren<QTabWidget *>())
         StyleManager::applyFont(tabs, StyleManager::UiFamily, 12, StyleManager::Regular);
-    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
-    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
     StyleManager::applyFont(ui->projectTreeView, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(ui->treeWidget, StyleManager::MonoFamily, 12, StyleManager::Light);
     ui->consoleAnalysSymbols->setIconSize(QSize(18, 18));
 
     // Controllers, in the order each needs the ones before it.
-    settingsController = new SettingsController(this);
     dispatcher = new PluginDispatcher(host, this);
     host->dispatcher = dispatcher;
     updateNotice = new updateInfo(this);
@@ -259,36 +311,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
             [this](int index) { onHighlightLine(quint64(quint32(index))); });
     connect(projectController, &ProjectController::configChanged, this, &MainWindow::onConfigChanged);
 
-    buildSideToolBar();
-
-    ui->lblStatusText->setText(tr("Prêt"));
-    ui->lblStatusArch->setText(QString());
     for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
         ui->workspaceSplitter->setCollapsible(i, false);
-    const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
-                                              ui->dockMemory};
-    for (QDockWidget *dock : secondDocks) {
-        dock->setMinimumSize(0, 0);
-        dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (dock->widget())
-            dock->widget()->setMinimumSize(0, 0);
-    }
-    tabifyDockWidget(ui->dockStore, ui->dockRegs);
-    ui->dockStore->raise();
-    tabifyDockWidget(ui->dockInspection, ui->dockMemory);
-    ui->dockInspection->raise();
-    resizeDocks({ui->dockStore, ui->dockInspection}, {firstDockWidths[0], firstDockWidths[1]}, Qt::Horizontal);
-    for (QDockWidget *dock : secondDocks)
-        dock->hide();
 
-    if (!settingsController || !settingsController->restoreWindowGeometry(this))
-        placeAtFirstStart();
-    navActions.first()->setChecked(true);
-    layoutController->switchToPage(UiConstants::WelcomePage);
-    refreshRecentProjects();
-
-    for (QToolBar *bar :
-         {findChild<QToolBar *>(UiConstants::logToolBarName), findChild<QToolBar *>(UiConstants::mainToolBarName)}) {
+    if (auto *bar = findChild<QToolBar *>(UiConstants::logToolBarName)) {
         StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
         for (QToolButton *button : bar->findChildren<QToolButton *>())
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);

@@ -17,6 +17,7 @@
 
 class BuildController;
 class EditorController;
+class FirstPaintGate;
 class ExecutionController;
 class PluginDispatcher;
 class QAction;
@@ -56,6 +57,10 @@ public:
 
     MainWindow(QWidget *parent, zuhost *host);
     ~MainWindow() override;
+
+    // True once the parts the first paint does not show are built: the
+    // window is then complete. User input waits for that point.
+    bool isAssembled() const;
 
     // Unset members keep the dialogs in place.
     void setFileDialogs(const FileDialogs &dialogs);
@@ -159,6 +164,7 @@ private:
     void buildSnapshotField();
     void buildDockHeaders();
     void buildDockChrome();
+    void assembleHiddenParts();
 
     QMenu *viewMenu = nullptr;
     QList<QAction *> navActions;
@@ -185,6 +191,7 @@ private:
     PluginDispatcher *dispatcher = nullptr;
     zuhost *host = nullptr;
     QSharedMemory *singleInstance = nullptr;
+    FirstPaintGate *assembly = nullptr;
     FileDialogs fileDialogs = defaultFileDialogs();
     // Only what setFileDialogs replaced: the dialogs keep their own defaults.
     FileChoosers replacedChoosers;

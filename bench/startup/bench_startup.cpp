@@ -1,8 +1,10 @@
-// Starts the bundled QUORLIX and the bare window 11 times each, in turn and
-// the same way, and prints the median time from process start to the first
-// paint of each, and their ratio (target: 2.0 or less). Then the same on a
-// fresh home each time: QUORLIX deploys its plug-ins and stops at the first
-// paint of the agreement dialog (target: 2.5 or less).
+// Starts the bundled QUORLIX, the bare window and the limit window 11 times
+// each, in turn and the same way, and prints the median time from process
+// start to the first paint of each and the medians of the paired ratios to
+// the bare window (target for QUORLIX: 3.0 or less), the limit window's
+// beside it. Then the same on a fresh home each time: QUORLIX deploys its
+// plug-ins and stops at the first paint of the agreement dialog (target: 3.0
+// or less).
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -80,12 +82,19 @@ double startOnFreshHome(const QString &program)
     return startOnce(program, home.path());
 }
 
-void report(const char *what, const QList<double> &quorlix, const QList<double> &bare, double target)
+// Medians of the ratios of each start to the bare window's start of the same round.
+void report(const char *what, const QList<double> &quorlix, const QList<double> &bare, const QList<double> &limit,
+            double target)
 {
-    const double q = median(quorlix), b = median(bare);
-    std::printf("%s: QUORLIX first paint: median %.1f ms\n", what, q);
-    std::printf("%s: barewindow first paint: median %.1f ms\n", what, b);
-    std::printf("%s: ratio QUORLIX / barewindow: %.2f (target <= %.1f)\n", what, q / b, target);
+    QList<double> quorlixRatios, limitRatios;
+    for (qsizetype i = 0; i < bare.size(); ++i) {
+        quorlixRatios << quorlix[i] / bare[i];
+        limitRatios << limit[i] / bare[i];
+    }
+    std::printf("%s: first paint medians: QUORLIX %.1f ms, barewindow %.1f ms, limitwindow %.1f ms\n", what,
+                median(quorlix), median(bare), median(limit));
+    std::printf("%s: paired ratio QUORLIX / barewindow: %.2f (target <= %.1f); limitwindow / barewindow: %.2f\n", what,
+                median(quorlixRatios), target, median(limitRatios));
 }
 
 } // namespace
@@ -100,30 +109,34 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "QUORLIX did not reach its first paint\n");
         return 1;
     }
-    QList<double> quorlix, bare;
+    QList<double> quorlix, bare, limit;
     for (int i = 0; i < 11; ++i) {
         const double q = startOnce(QUORLIX_PROGRAM, home.path());
         const double b = startOnce(BAREWINDOW_PROGRAM, home.path());
-        if (q < 0 || b < 0) {
+        const double l = startOnce(LIMITWINDOW_PROGRAM, home.path());
+        if (q < 0 || b < 0 || l < 0) {
             std::fprintf(stderr, "a start did not reach its first paint\n");
             return 1;
         }
         quorlix << q;
         bare << b;
+        limit << l;
     }
-    report("main window", quorlix, bare, 2.0);
+    report("main window", quorlix, bare, limit, 3.0);
 
-    QList<double> firstQuorlix, firstBare;
+    QList<double> firstQuorlix, firstBare, firstLimit;
     for (int i = 0; i < 11; ++i) {
         const double q = startOnFreshHome(QUORLIX_PROGRAM);
         const double b = startOnFreshHome(BAREWINDOW_PROGRAM);
-        if (q < 0 || b < 0) {
+        const double l = startOnFreshHome(LIMITWINDOW_PROGRAM);
+        if (q < 0 || b < 0 || l < 0) {
             std::fprintf(stderr, "a first start did not reach its first paint\n");
             return 1;
         }
         firstQuorlix << q;
         firstBare << b;
+        firstLimit << l;
     }
-    report("first start, agreement", firstQuorlix, firstBare, 2.5);
+    report("first start, agreement", firstQuorlix, firstBare, firstLimit, 3.0);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "plugindeployment.h"
 #include "safefile.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -46,24 +45,11 @@ bool fits(quint64 offset, quint64 count, quint64 entrySize, quint64 size)
     return entrySize == 0 || count <= (size - offset) / entrySize;
 }
 
-constexpr qsizetype hashSlice = 1 << 20;
-
 } // namespace
 
 RunnerCheck::RunnerCheck(const QString &appPath, const QString &bundlePlugins, std::function<bool()> cancelled)
     : appPath(appPath), bundlePlugins(bundlePlugins), cancelled(std::move(cancelled))
 {
-}
-
-QByteArray RunnerCheck::digest(const QByteArray &bytes) const
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (qsizetype at = 0; at < bytes.size(); at += hashSlice) {
-        if (isCancelled())
-            return QByteArray();
-        hash.addData(QByteArrayView(bytes.constData() + at, qMin(hashSlice, bytes.size() - at)));
-    }
-    return hash.result();
 }
 
 bool RunnerCheck::acceptsNames(const QString &target, const QString &file)
@@ -121,12 +107,11 @@ QString RunnerCheck::fault(const QString &path, const QString &reference) const
     if (!notExecutable.isEmpty())
         return notExecutable;
     if (!reference.isEmpty() && !isCancelled()) {
+        // Both files are in memory already: comparing them is exact and reads
+        // each byte once, where digests would run over both.
         QByteArray expected;
-        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize, stop)) {
-            const QByteArray mine = digest(bytes);
-            if (!isCancelled() && mine != digest(expected) && !isCancelled())
-                return tr("différent de celui de l'application");
-        }
+        if (SafeFile::read(reference, &expected, nullptr, maxRunnerSize, stop) && !isCancelled() && bytes != expected)
+            return tr("différent de celui de l'application");
     }
     return QString();
 }

@@ -51,7 +51,6 @@ private:
     QString fault(const QString &path, const QString &reference) const;
     bool isCancelled() const { return cancelled && cancelled(); }
     // SHA-256 in slices, so that a cancel is seen within one slice; empty when cancelled.
-    QByteArray digest(const QByteArray &bytes) const;
 
     QString appPath;
     QString bundlePlugins;

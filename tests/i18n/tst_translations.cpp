@@ -462,6 +462,7 @@ private slots:
             QCoreApplication::installTranslator(&toolkit);
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
 
         QCOMPARE(window.windowTitle(), QString("QUORLIX - Environnement de développement en assembleur AArch64"));
         QStringList menus;

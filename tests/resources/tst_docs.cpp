@@ -261,6 +261,7 @@ private slots:
         if (actual.isEmpty()) {
             zuhost host;
             MainWindow window(nullptr, &host);
+            QVERIFY(waitUntilAssembled(window));
             for (const QAction *action : window.findChildren<QAction *>())
                 for (const QKeySequence &key : action->shortcuts())
                     actual << key.toString(QKeySequence::PortableText);

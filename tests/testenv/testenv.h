@@ -43,3 +43,10 @@ void onNextDialog(std::function<void(QDialog *)> action);
     }
 
 #define QUORLIX_TEST_MAIN(TestObject) QUORLIX_TEST_MAIN_APP(TestObject, QApplication)
+
+// The main window builds what its first paint does not show on the event
+// loop's first turns; tests look at it once it is complete.
+template <typename Window> bool waitUntilAssembled(Window &window, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor([&] { return window.isAssembled(); }, timeoutMs);
+}

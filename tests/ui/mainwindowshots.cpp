@@ -251,6 +251,8 @@ int main(int argc, char **argv)
         if (!waitFor([&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); },
                      10000))
             fail("the window never showed");
+        if (!waitFor([&] { return window.isAssembled(); }, 10000))
+            fail("the window never completed after its first paint");
         const QString welcome =
             firstStart.isEmpty() ? QStringLiteral("welcome.png") : QStringLiteral("first-start-%1.png").arg(firstStart);
         capture(welcome);

@@ -99,6 +99,7 @@ class TestConsoles : public QObject
         deployBundlePlugins(*host);
         folder = std::make_unique<QTemporaryDir>();
         window = std::make_unique<MainWindow>(nullptr, host.get());
+        QVERIFY(waitUntilAssembled(*window));
         window->resize(1000, 700);
         window->show();
         project = window->findChild<ProjectController *>();

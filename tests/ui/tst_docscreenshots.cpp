@@ -446,6 +446,7 @@ void TestDocScreenshots::screenshots()
     deployBundlePlugins(*s.host);
     makeEarlierProjects(s);
     s.window = std::make_unique<MainWindow>(nullptr, s.host.get());
+    QVERIFY(waitUntilAssembled(*s.window));
     s.window->setGeometry(0, 0, welcomeSize.width(), welcomeSize.height());
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));

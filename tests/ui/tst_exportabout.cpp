@@ -73,6 +73,7 @@ class TestExportAbout : public QObject
         host = std::make_unique<zuhost>();
         deployBundlePlugins(*host);
         window = std::make_unique<MainWindow>(nullptr, host.get());
+        QVERIFY(waitUntilAssembled(*window));
         window->show();
         asked.clear();
         MainWindow::FileDialogs dialogs;

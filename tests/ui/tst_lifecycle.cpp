@@ -113,6 +113,7 @@ class TestLifecycle : public QObject
     void openWindowWithModifiedFile()
     {
         window = std::make_unique<MainWindow>(nullptr, host.get());
+        QVERIFY(waitUntilAssembled(*window));
         window->show();
         project = window->findChild<ProjectController *>();
         QVERIFY(project);
@@ -419,6 +420,7 @@ private slots:
             store.sync();
         }
         window = std::make_unique<MainWindow>(nullptr, host.get());
+        QVERIFY(waitUntilAssembled(*window));
         window->show();
         int launches = 0;
         window->setLauncher([&](const QString &, const QStringList &, QString &) { return ++launches; });

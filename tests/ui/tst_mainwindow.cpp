@@ -100,10 +100,12 @@ private slots:
         QVERIFY(!ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey));
         {
             MainWindow window(nullptr, &host);
+            QVERIFY(waitUntilAssembled(window));
             QVERIFY(ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey));
             // A second window (the agreement's temporary one beside it) shares the segment.
             {
                 MainWindow other(nullptr, &host);
+                QVERIFY(waitUntilAssembled(other));
                 QVERIFY(ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey));
             }
             QVERIFY(ApplicationStartup::anotherInstanceRunning(ApplicationStartup::singleInstanceKey));
@@ -115,6 +117,7 @@ private slots:
     {
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         QSplitter *splitter = window.workspaceSplitter();
         QVERIFY(splitter);
         QCOMPARE(splitter->objectName(), QString("workspaceSplitter"));
@@ -136,6 +139,7 @@ private slots:
         store.sync();
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         answerNextDialog(Answer::Close); // would refuse a dialog, were one shown
         QVERIFY(window.showEndUserAgreement());
         QTest::qWait(30);
@@ -146,6 +150,7 @@ private slots:
     {
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         answerNextDialog(Answer::Accept);
         QVERIFY(window.showEndUserAgreement());
         QVERIFY(dialogShown);
@@ -161,6 +166,7 @@ private slots:
     {
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         answerNextDialog(Answer::Close);
         QVERIFY(!window.showEndUserAgreement());
         QVERIFY(dialogShown);
@@ -189,6 +195,7 @@ private slots:
         store.sync();
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         shownText.clear();
         answerNextDialog(Answer::Close);
         QVERIFY(!window.showEndUserAgreement());
@@ -205,6 +212,7 @@ private slots:
         host.modules.insert(b->id(), b);
 
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         window.show();
         QVERIFY(window.close());
         QCOMPARE(slept, QStringList({"com.quorlix.test.a", "com.quorlix.test.b"}));

@@ -12,13 +12,16 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -118,6 +121,7 @@ class TestMainWindowAssembly : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            QVERIFY(waitUntilAssembled(*window));
             // The folder chooser is cancelled.
             MainWindow::FileDialogs dialogs;
             dialogs.existingDirectory = [](QWidget *, const QString &, const QString &) { return QString(); };
@@ -157,6 +161,91 @@ class TestMainWindowAssembly : public QObject
 private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(catchAmbiguous); }
     void cleanupTestCase() { connectionsWindow.reset(); }
+
+    // The first paint shows the welcome page before the controllers exist;
+    // the window is complete right after it, before the test looks again.
+    void completesAfterFirstPaint()
+    {
+        zuhost host;
+        deployBundlePlugins(host);
+        MainWindow window(nullptr, &host);
+        QVERIFY(!window.isAssembled());
+        bool paintedIncomplete = false;
+        bool painted = false;
+        struct PaintWatch : QObject
+        {
+            MainWindow *window;
+            bool *painted, *incomplete;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && !*painted) {
+                    *painted = true;
+                    *incomplete = !window->isAssembled() && !window->findChild<ProjectController *>();
+                }
+                return false;
+            }
+        } paintWatch;
+        paintWatch.window = &window;
+        paintWatch.painted = &painted;
+        paintWatch.incomplete = &paintedIncomplete;
+        window.installEventFilter(&paintWatch);
+        window.show();
+        QVERIFY(waitUntilAssembled(window));
+        QVERIFY(painted);
+        QVERIFY(paintedIncomplete);
+        QVERIFY(window.findChild<ProjectController *>());
+        QVERIFY(window.findChild<QLineEdit *>("filterEdit"));
+        window.removeEventFilter(&paintWatch);
+    }
+
+    // Input that arrives before that point finds the window complete.
+    void earlyInputWaitsForCompletion_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("key") << int(QEvent::KeyPress);
+        QTest::newRow("click") << int(QEvent::MouseButtonPress);
+        QTest::newRow("close") << int(QEvent::Close);
+    }
+    void earlyInputWaitsForCompletion()
+    {
+        QFETCH(int, type);
+        zuhost host;
+        deployBundlePlugins(host);
+        MainWindow window(nullptr, &host);
+        QVERIFY(!window.isAssembled());
+        bool completeOnArrival = false;
+        struct Arrival : QObject
+        {
+            MainWindow *window;
+            bool *complete;
+            int type;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == type)
+                    *complete = window->isAssembled() && window->findChild<ProjectController *>();
+                return false;
+            }
+        } arrival;
+        arrival.window = &window;
+        arrival.complete = &completeOnArrival;
+        arrival.type = type;
+        QWidget *target =
+            type == QEvent::Close ? static_cast<QWidget *>(&window) : window.findChild<QWidget *>("mainWelcome");
+        target->installEventFilter(&arrival);
+        if (type == QEvent::KeyPress) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(target, &key);
+        } else if (type == QEvent::MouseButtonPress) {
+            QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &click);
+        } else {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(target, &close);
+        }
+        QVERIFY(completeOnArrival);
+        target->removeEventFilter(&arrival);
+    }
 
     void stateAfterConstruction()
     {

@@ -25,6 +25,7 @@ private slots:
         zuhost host;
         deployBundlePlugins(host);
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         QStringList checked;
         for (const char *name : {"actionFrancais", "actionAnglais", "actionEspagnol", "actionAllemand"})
             if (window.findChild<QAction *>(name)->isChecked())

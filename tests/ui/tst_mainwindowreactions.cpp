@@ -69,6 +69,7 @@ class TestMainWindowReactions : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            QVERIFY(waitUntilAssembled(*window));
         }
         ~Fixture()
         {

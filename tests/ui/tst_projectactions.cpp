@@ -110,6 +110,7 @@ class TestProjectActions : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            QVERIFY(waitUntilAssembled(*window));
             MainWindow::FileDialogs dialogs;
             dialogs.existingDirectory = [this](QWidget *, const QString &title, const QString &start) {
                 folderTitles << title;

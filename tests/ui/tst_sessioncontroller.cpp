@@ -51,6 +51,7 @@ class TestSessionController : public QObject
         {
             deployBundlePlugins(host);
             window = std::make_unique<MainWindow>(nullptr, &host);
+            QVERIFY(waitUntilAssembled(*window));
             tabs = window->findChild<QTabWidget *>("editorTabs");
             view = window->findChild<QTreeView *>("projectTreeView");
             project = std::make_unique<ProjectController>(&settings, nullptr);

@@ -93,6 +93,7 @@ class TestStartupUpdates : public QObject
                 QVERIFY(host.catalogue().contains(sentinelId));
             }
             window = std::make_unique<MainWindow>(nullptr, &host);
+            QVERIFY(waitUntilAssembled(*window));
             window->show();
         }
         ~Window()

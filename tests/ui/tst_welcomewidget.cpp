@@ -330,6 +330,7 @@ private slots:
             settings.addRecentProject(folder(name, name != QLatin1String("gone")));
         zuhost host;
         MainWindow window(nullptr, &host);
+        QVERIFY(waitUntilAssembled(window));
         window.resize(1400, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
