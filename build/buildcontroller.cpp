@@ -31,16 +31,6 @@ QString commandText(const QString &program, const QStringList &arguments)
     return quotedProgram(program) + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
 }
 
-// A link is removed, never followed: its target is not ours to empty.
-void removeTree(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        QFile::remove(path);
-    else if (info.exists())
-        QDir(path).removeRecursively();
-}
-
 // The store names a file after its id and its name's extension: asking
 // for that key first spares the store a search of its folder per file.
 QString storedFile(ProjectStore *store, const ProjectNode *node)
@@ -202,9 +192,9 @@ QString BuildController::prepareIncludeDirectory()
     // The old copy is moved aside and deleted while the tool runs: deleting
     // it first would add its cost to every step.
     const QString stale = buildDirectory() + QStringLiteral("/.quorlix_headers_old");
-    removeTree(stale);
+    SafeFile::removeTree(stale);
     if (!QFileInfo(include).isDir() || QFileInfo(include).isSymLink() || !QDir().rename(include, stale))
-        removeTree(include);
+        SafeFile::removeTree(include);
     else
         staleInclude = stale;
     QDir().mkpath(include);
@@ -582,7 +572,7 @@ void BuildController::failBuild(const QString &error, bool showConsole)
 void BuildController::dropStaleInclude()
 {
     if (!staleInclude.isEmpty())
-        removeTree(staleInclude);
+        SafeFile::removeTree(staleInclude);
     staleInclude.clear();
 }
 

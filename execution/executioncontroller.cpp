@@ -4,6 +4,7 @@
 #include "buildcontroller.h"
 #include "logmanager.h"
 #include "plugindeployment.h"
+#include "pluginfolders.h"
 #include "projectcontroller.h"
 #include "projectnode.h"
 #include "safefile.h"
@@ -135,8 +136,10 @@ const SectionInfo *ExecutionController::findSectionAt(quint64 address) const
 QString ExecutionController::defaultRunnerPath() const
 {
     zuhost *host = projectController ? projectController->getHost() : nullptr;
-    const QString data = host ? host->appDataPath() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return data + QStringLiteral("/Plugins/core/") + PluginDeployment::runnerFileName;
+    const QString root = host ? host->pluginRoot()
+                              : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
+                                    PluginFolder::root + QLatin1Char('/');
+    return root + PluginFolder::core + QLatin1Char('/') + PluginDeployment::runnerFileName;
 }
 
 void ExecutionController::onBuildFinished(bool success)

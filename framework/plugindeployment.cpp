@@ -1,5 +1,6 @@
 #include "plugindeployment.h"
 
+#include "pluginfolders.h"
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -89,12 +90,15 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
     if (QFileInfo::exists(coreRegistry))
         return true;
 
+    const QString core = pluginRoot + QLatin1Char('/') + PluginFolder::core;
     QDir root;
-    for (const char *folder : {"core/com.quorlix.tools.highlight", "extra", "update", "custom", "licenses"})
-        root.mkpath(pluginRoot + QLatin1Char('/') + QLatin1String(folder));
+    for (const QString &folder :
+         {core + QStringLiteral("/com.quorlix.tools.highlight"), pluginRoot + QLatin1Char('/') + PluginFolder::extra,
+          pluginRoot + QLatin1Char('/') + PluginFolder::update, pluginRoot + QLatin1Char('/') + PluginFolder::custom,
+          pluginRoot + QStringLiteral("/licenses")})
+        root.mkpath(folder);
 
     bool ok = true;
-    const QString core = pluginRoot + QStringLiteral("/core");
     const QDir plugins(bundlePlugins);
     const QStringList delivered =
         plugins.entryList({QStringLiteral("com.quorlix.*.dylib"), QStringLiteral("com.quorlix.*.dll"),
@@ -114,10 +118,10 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
 
     const QString resources = bundleResources + QLatin1Char('/');
     ok &= copyFolderFiles(resources + QStringLiteral("com.quorlix.tools.highlight"), {},
-                          pluginRoot + QStringLiteral("/core/com.quorlix.tools.highlight"));
+                          core + QStringLiteral("/com.quorlix.tools.highlight"));
     ok &= copyFolderFiles(resources + QStringLiteral("licenses"), {QStringLiteral("*.txt")},
                           pluginRoot + QStringLiteral("/licenses"));
-    ok &= copyFolderFiles(resources + QStringLiteral("custom"), {}, pluginRoot + QStringLiteral("/custom"));
+    ok &= copyFolderFiles(resources + PluginFolder::custom, {}, pluginRoot + QLatin1Char('/') + PluginFolder::custom);
     ok &= copyFolderFiles(resources + QStringLiteral("config"), {QStringLiteral("*.json")}, pluginRoot,
                           {QStringLiteral("core.json")});
 
@@ -137,10 +141,11 @@ bool PluginDeployment::deploy(const QString &bundlePlugins, const QString &bundl
 bool PluginDeployment::deployMissingRunner(const QString &bundlePlugins, const QString &pluginRoot)
 {
     const QString runner = bundlePlugins + QLatin1Char('/') + runnerFileName;
-    const QString target = pluginRoot + QStringLiteral("/core/") + runnerFileName;
+    const QString core = pluginRoot + QLatin1Char('/') + PluginFolder::core;
+    const QString target = core + QLatin1Char('/') + runnerFileName;
     if (!QFileInfo(runner).isFile() || QFileInfo::exists(target))
         return true;
-    QDir().mkpath(pluginRoot + QStringLiteral("/core"));
+    QDir().mkpath(core);
     if (replaceFile(runner, target, ownerExecute))
         return true;
     qWarning().noquote() << QStringLiteral("[HOST] Copie impossible :") << runner;

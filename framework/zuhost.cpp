@@ -3,6 +3,7 @@
 #include "architecture.h"
 #include "binaryanalyzer.h"
 #include "pluginfile.h"
+#include "pluginfolders.h"
 #include "pluginsignature.h"
 #include "safefile.h"
 #include "zubridgeimpl.h"
@@ -29,12 +30,6 @@
 #include <exception>
 
 #include <unistd.h>
-
-namespace {
-
-const QStringList familyFolders{QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")};
-
-} // namespace
 
 QByteArray pluginSigningRequirement()
 {
@@ -139,7 +134,7 @@ zumodule *zuhost::getModule(const QString &id)
 
 QString zuhost::pluginRoot() const
 {
-    return appDataPath() + QStringLiteral("/Plugins/");
+    return appDataPath() + QLatin1Char('/') + PluginFolder::root + QLatin1Char('/');
 }
 
 void zuhost::loadRegistries()
@@ -184,7 +179,7 @@ bool zuhost::mergeRegistryFile(const QString &path)
 void zuhost::scanPlugins()
 {
     const QString root = pluginRoot();
-    for (const QString &family : familyFolders) {
+    for (const QString &family : PluginFolder::families()) {
         QDir folder(root + family);
         if (!folder.exists())
             continue;
@@ -300,8 +295,8 @@ void zuhost::syncRegistries()
     for (auto it = families.begin(); it != families.end(); ++it) {
         QString fileName = familyFiles.value(it.key());
         if (fileName.isEmpty())
-            fileName =
-                familyFolders.contains(it.key()) ? it.key() + QStringLiteral(".json") : QStringLiteral("core.json");
+            fileName = PluginFolder::families().contains(it.key()) ? it.key() + QStringLiteral(".json")
+                                                                   : QStringLiteral("core.json");
         files[fileName].insert(it.key(), it.value());
     }
     QStringList order{QStringLiteral("core.json"), QStringLiteral("custom.json"), QStringLiteral("extra.json")};
@@ -448,11 +443,14 @@ bool zuhost::checkPluginFile(const QString &path, const PluginFile &file, const 
         const QString real = QDir(root + QLatin1Char('/') + sub).canonicalPath();
         return !root.isEmpty() && !real.isEmpty() && folder == real;
     };
-    if (is(QStringLiteral("core")) || is(QStringLiteral("extra")) || is(QStringLiteral("update/core")) ||
-        is(QStringLiteral("update/extra"))) {
+    const auto underUpdate = [](QLatin1String family) {
+        return QString(PluginFolder::update) + QLatin1Char('/') + family;
+    };
+    if (is(PluginFolder::core) || is(PluginFolder::extra) || is(underUpdate(PluginFolder::core)) ||
+        is(underUpdate(PluginFolder::extra))) {
         if (!verifySignedBytes(file.bytes()))
             return refuse("signature absente ou invalide");
-    } else if (!is(QStringLiteral("custom"))) {
+    } else if (!is(PluginFolder::custom)) {
         return refuse("dossier non autorisé");
     }
 

@@ -78,7 +78,7 @@ public:
     // Puts every loaded module to sleep, then deletes them all.
     void sleepAll();
 
-    // appDataPath() + "/Plugins/".
+    // appDataPath() + "/" + PluginFolder::root + "/".
     QString pluginRoot() const;
 
     // First-run deployment, update installation and metadata marker reader

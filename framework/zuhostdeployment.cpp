@@ -3,6 +3,7 @@
 #include "binaryanalyzer.h"
 #include "plugindeployment.h"
 #include "pluginfile.h"
+#include "pluginfolders.h"
 #include "zubridgeimpl.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ QString pluginRootFolder()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
-    return data + QStringLiteral("/Plugins");
+    return data + QLatin1Char('/') + PluginFolder::root;
 }
 
 QString bundleFolder(const char *name)
@@ -104,16 +105,17 @@ void zuhost::deployDeliveredPlugins()
 
 void zuhost::applyUpdates()
 {
-    const QString root = appDataPath() + QStringLiteral("/Plugins");
+    const QString root = appDataPath() + QLatin1Char('/') + PluginFolder::root;
     QJsonObject families = registry.value(QStringLiteral("families")).toObject();
 
-    for (const QString &family : {QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")}) {
-        const QString path = root + QStringLiteral("/update/") + family;
+    for (const QString &family : PluginFolder::families()) {
+        const QString updates = root + QLatin1Char('/') + PluginFolder::update;
+        const QString path = updates + QLatin1Char('/') + family;
         const QDir folder(path);
         if (!folder.exists())
             continue;
         // A link would make the clean-up below delete files of another folder.
-        if (QFileInfo(root + QStringLiteral("/update")).isSymLink() || QFileInfo(path).isSymLink()) {
+        if (QFileInfo(updates).isSymLink() || QFileInfo(path).isSymLink()) {
             qWarning().noquote() << QStringLiteral("[Security] Dossier de mises à jour refusé (lien symbolique) :")
                                  << path;
             continue;
@@ -124,7 +126,7 @@ void zuhost::applyUpdates()
 
         QJsonObject familyObject = families.value(family).toObject();
         QJsonArray plugins = familyObject.value(QStringLiteral("plugins")).toArray();
-        const bool signedFamily = family != QLatin1String("custom");
+        const bool signedFamily = family != PluginFolder::custom;
 
         QMap<QString, QList<Update>> byId;
         for (const QFileInfo &entry : listed) {

@@ -10,6 +10,7 @@
 #include "logmanager.h"
 #include "projectcontroller.h"
 #include "projectlayout.h"
+#include "safefile.h"
 #include "settingsstores.h"
 
 namespace {
@@ -204,11 +205,8 @@ void gitController::cleanSnapshotFolders()
          {ProjectLayout::srcFolder, ProjectLayout::headersFolder, ProjectLayout::memoFolder}) {
         const QString path = QDir(folder).filePath(QLatin1String(name));
         const QFileInfo info(path);
-        // A link is removed itself; what it points to is never touched.
-        if (info.isSymLink())
-            QFile::remove(path);
-        else if (info.isDir())
-            QDir(path).removeRecursively();
+        if (info.isSymLink() || info.isDir())
+            SafeFile::removeTree(path);
     }
 }
 

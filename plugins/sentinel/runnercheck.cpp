@@ -1,6 +1,6 @@
 #include "runnercheck.h"
 
-#include "plugindeployment.h"
+#include "pluginfolders.h"
 #include "safefile.h"
 
 #include <QDebug>
@@ -55,7 +55,7 @@ RunnerCheck::RunnerCheck(const QString &appPath, const QString &bundlePlugins, s
 bool RunnerCheck::acceptsNames(const QString &target, const QString &file)
 {
     static const QRegularExpression runnerName(QRegularExpression::anchoredPattern(QStringLiteral("runner_v[0-9]+")));
-    return target == QLatin1String("core") && runnerName.match(file).hasMatch();
+    return target == PluginFolder::core && runnerName.match(file).hasMatch();
 }
 
 QString RunnerCheck::executableFault(const QByteArray &bytes)
@@ -125,7 +125,8 @@ RunnerCheck::Result RunnerCheck::check(const QString &target, const QString &fil
         return result;
     }
     result.accepted = true;
-    result.path = QDir::cleanPath(appPath + QStringLiteral("/Plugins/core/") + file);
+    result.path = QDir::cleanPath(appPath + QLatin1Char('/') + PluginFolder::root + QLatin1Char('/') +
+                                  PluginFolder::core + QLatin1Char('/') + file);
     const QString bundled = bundlePlugins + QLatin1Char('/') + file;
     const bool hasReference = SafeFile::isRegularFile(bundled);
     const QString reference = hasReference ? bundled : QString();
@@ -138,7 +139,7 @@ RunnerCheck::Result RunnerCheck::check(const QString &target, const QString &fil
     }
     if (!result.fault.isEmpty() && hasReference) {
         QDir().mkpath(QFileInfo(result.path).path());
-        if (PluginDeployment::replaceFile(bundled, result.path, ownerExecute)) {
+        if (SafeFile::copy(bundled, result.path, ownerExecute)) {
             result.repaired = true;
             qDebug().noquote() << QStringLiteral("[Sentinel] %1 rétabli : %2").arg(file, result.path);
         }

@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "pluginfolders.h"
 #include "pluginplatform.h"
 #include "update.h"
 #include "updaterules.h"
@@ -100,7 +101,7 @@ QVariant engine::request(const QVariant &data)
     const int timeout = UpdateRules::transferSeconds(d.value(QStringLiteral("timeout")));
 
     // Both reach paths: the download folder and the manifest's address.
-    const bool targetValid = target == QLatin1String("core") || target == QLatin1String("extra");
+    const bool targetValid = target == PluginFolder::core || target == PluginFolder::extra;
     if (!applicationCheck) {
         if (!targetValid) {
             answerAtOnce(uuid, false, QStringLiteral("Dossier de mise à jour refusé : %1").arg(target));
@@ -111,7 +112,8 @@ QVariant engine::request(const QVariant &data)
             return {};
         }
     }
-    const QString folder = appPath + QStringLiteral("Plugins/update/") + target + QLatin1Char('/');
+    const QString folder = appPath + PluginFolder::root + QLatin1Char('/') + PluginFolder::update + QLatin1Char('/') +
+                           target + QLatin1Char('/');
     if (targetValid || target.isEmpty())
         QDir().mkpath(folder);
 
@@ -147,7 +149,7 @@ QVariant engine::request(const QVariant &data)
              {QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(receiver)},
              {QStringLiteral("callbackSlot"),
               applicationCheck ? QStringLiteral("onCoreUpdateResponse") : QStringLiteral("onPluginUpdateResponse")},
-             {QStringLiteral("targetJson"), appPath + QStringLiteral("Plugins/")},
+             {QStringLiteral("targetJson"), appPath + PluginFolder::root + QLatin1Char('/')},
              {QStringLiteral("content"), QVariantMap{{QStringLiteral("registry"), d.value(QStringLiteral("registry"))},
                                                      {QStringLiteral("target"), folder},
                                                      {QStringLiteral("family"), target},

@@ -1,6 +1,8 @@
 #include "update.h"
 
+#include "pluginfolders.h"
 #include "pluginsignature.h"
+#include "safefile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -20,7 +22,6 @@ QJsonObject readRegistryFile(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-const QStringList registryFamilies{QStringLiteral("core"), QStringLiteral("extra"), QStringLiteral("custom")};
 } // namespace
 
 update::update(const UpdateRules::ServerAddress &server) : address(server)
@@ -102,7 +103,7 @@ void update::onPluginUpdateResponse(const QVariant &payload, const QVariant &con
     QFuture<UpdateRules::ManifestReading> reading = QtConcurrent::run([body, os, family, registry, targetJson] {
         QSet<QString> otherFamilies;
         if (!targetJson.isEmpty())
-            for (const QString &name : registryFamilies)
+            for (const QString &name : PluginFolder::families())
                 if (name != family)
                     otherFamilies.unite(
                         UpdateRules::registryIds(readRegistryFile(targetJson + name + QStringLiteral(".json"))));
@@ -174,7 +175,8 @@ void update::recordInstalled(const QVariantMap &content)
     if (!added)
         return;
     QString error;
-    if (!UpdateRules::writeFileAtomically(path, QJsonDocument(merged).toJson(QJsonDocument::Indented), &error))
+    if (!SafeFile::write(path, QJsonDocument(merged).toJson(QJsonDocument::Indented), SafeFile::Durability::Synced,
+                         &error))
         qWarning().noquote() << QStringLiteral("[Update] Registre non écrit : %1 (%2)").arg(path, error);
 }
 
@@ -240,7 +242,7 @@ void update::onBinaryDownloaded(const QVariant &payload, const QVariant &context
             QFile::remove(path);
         } else {
             QString error;
-            if (UpdateRules::writeFileAtomically(path, bytes, &error)) {
+            if (SafeFile::write(path, bytes, SafeFile::Durability::Synced, &error)) {
                 qDebug() << "[Update] Fichier validé :" << file;
                 QStringList verified = content.value(QStringLiteral("verified")).toStringList();
                 verified << item.value(QStringLiteral("id")).toString();

@@ -3,14 +3,9 @@
 #include "pluginplatform.h"
 #include "trustedweburl.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 namespace UpdateRules {
 
@@ -218,29 +213,6 @@ QJsonObject mergeRegistry(const QJsonObject &existing, const QString &family, co
     root.insert(QStringLiteral("families"), families);
     root.insert(QStringLiteral("last_scan"), lastScan);
     return root;
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    const QFileInfo info(path);
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!temporary.open())
-        return fail(temporary.errorString());
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush())
-        return fail(temporary.errorString());
-    temporary.close();
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QStringLiteral("rename"));
-    temporary.setAutoRemove(false);
-    // Keep the permissions a plain new file would get.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
-    return true;
 }
 
 } // namespace UpdateRules

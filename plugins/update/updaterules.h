@@ -88,8 +88,4 @@ QSet<QString> registryIds(const QJsonObject &registryFile);
 QJsonObject mergeRegistry(const QJsonObject &existing, const QString &family, const QStringList &installed,
                           const QString &lastScan, bool *added = nullptr);
 
-// Writes a file whole through a hidden temporary file in its folder, then
-// renames it over the target: the old file stays whole on any failure.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 } // namespace UpdateRules

@@ -274,6 +274,37 @@ private slots:
         };
         QCOMPARE(SafeFile::isOwnFolder(at(root), at(folder), rootItself), own);
     }
+
+    void removeTreeLeavesWhatLinksPointTo_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::newRow("nothing") << "none";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a folder holding a link to a folder outside") << "folder";
+        QTest::newRow("a link to a folder outside") << "link";
+        QTest::newRow("a dangling link") << "dangling";
+    }
+    void removeTreeLeavesWhatLinksPointTo()
+    {
+        QFETCH(QString, existing);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        writeFile(outside.filePath("keep/victim"), "outside");
+        const QString tree = dir.filePath("tree");
+        if (existing == "file") {
+            writeFile(tree, "f");
+        } else if (existing == "folder") {
+            writeFile(tree + "/sub/a.o", "object");
+            QVERIFY(QFile::link(outside.filePath("keep"), tree + "/sub/out"));
+        } else if (existing == "link") {
+            QVERIFY(QFile::link(outside.filePath("keep"), tree));
+        } else if (existing == "dangling") {
+            QVERIFY(QFile::link(outside.filePath("missing"), tree));
+        }
+        QVERIFY(SafeFile::removeTree(tree));
+        QVERIFY(!QFileInfo(tree).exists() && !QFileInfo(tree).isSymLink());
+        QCOMPARE(readFile(outside.filePath("keep/victim")), QByteArray("outside"));
+    }
 };
 
 QUORLIX_TEST_MAIN_APP(TestSafeFile, QCoreApplication)

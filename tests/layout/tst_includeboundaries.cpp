@@ -102,9 +102,9 @@ QString pluginFolder(const QString &file)
     return parts.size() > 2 ? parts.mid(0, 2).join(QLatin1Char('/')) + QLatin1Char('/') : QString();
 }
 
-// A plug-in sees its own folder, the interface folder, the SDK and the
-// shared assembly vocabulary; system, Qt and third-party headers are not in
-// the tree and pass.
+// A plug-in sees its own folder, the interface folder, the SDK, the shared
+// assembly vocabulary and the shared files library; system, Qt and
+// third-party headers are not in the tree and pass.
 QStringList pluginViolations(const SourceTree &tree)
 {
     QStringList out;
@@ -113,7 +113,8 @@ QStringList pluginViolations(const SourceTree &tree)
         if (found.isEmpty())
             continue;
         const QStringList allowed = {pluginFolder(include.file), QStringLiteral("framework/pluginapi/"),
-                                     QStringLiteral("plugins/sdk/"), QStringLiteral("plugins/asmvocabulary/")};
+                                     QStringLiteral("plugins/sdk/"), QStringLiteral("plugins/asmvocabulary/"),
+                                     QStringLiteral("core/files/")};
         const bool ok = std::any_of(found.cbegin(), found.cend(), [&](const QString &file) {
             return std::any_of(allowed.cbegin(), allowed.cend(),
                                [&](const QString &folder) { return file.startsWith(folder); });
@@ -156,13 +157,6 @@ QSet<QString> qtWidgetHeaders()
     return out;
 }
 
-// The runner check compiles in the host's safe file and file replacement
-// until they live in a library the plug-ins link.
-const QStringList knownPluginViolations = {
-    QStringLiteral("plugins/sentinel/runnercheck.cpp: plugindeployment.h"),
-    QStringLiteral("plugins/sentinel/runnercheck.cpp: safefile.h"),
-};
-
 void writeFile(const QString &path, const QByteArray &text)
 {
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -183,9 +177,7 @@ private slots:
     void pluginsIncludeOnlyTheirInterface()
     {
         const SourceTree tree(QStringLiteral(QUORLIX_SOURCE_DIR));
-        QStringList found = pluginViolations(tree);
-        for (const QString &known : knownPluginViolations)
-            QVERIFY2(found.removeAll(known) > 0, qPrintable(known + " no longer occurs: take it off the list"));
+        const QStringList found = pluginViolations(tree);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
@@ -212,6 +204,9 @@ private slots:
                                     << false;
         QTest::newRow("Qt") << "plugins/alpha/engine.cpp" << QByteArray("#include <QString>") << false;
         QTest::newRow("generated form") << "plugins/alpha/engine.cpp" << QByteArray("#include \"ui_alpha.h\"") << false;
+        QTest::newRow("shared files") << "plugins/alpha/engine.cpp" << QByteArray("#include \"sharedfile.h\"") << false;
+        QTest::newRow("shared files by path")
+            << "plugins/alpha/engine.cpp" << QByteArray("#include \"../../core/files/sharedfile.h\"") << false;
         QTest::newRow("core") << "plugins/alpha/engine.cpp" << QByteArray("#include \"safefile.h\"") << true;
         QTest::newRow("core by path") << "plugins/alpha/engine.cpp" << QByteArray("#include \"../../core/safefile.h\"")
                                       << true;
@@ -236,9 +231,9 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(bool, violation);
         QTemporaryDir root;
-        for (const char *path :
-             {"core/safefile.h", "framework/pluginapi/zubridge.h", "plugins/sdk/pluginengine.h",
-              "plugins/asmvocabulary/asmvocabulary.h", "plugins/alpha/rules.h", "plugins/beta/beta.h"})
+        for (const char *path : {"core/safefile.h", "core/files/sharedfile.h", "framework/pluginapi/zubridge.h",
+                                 "plugins/sdk/pluginengine.h", "plugins/asmvocabulary/asmvocabulary.h",
+                                 "plugins/alpha/rules.h", "plugins/beta/beta.h"})
             writeFile(root.filePath(path), "#pragma once\n");
         writeFile(root.filePath(file), "// a planted include\n" + line + "\n");
 

@@ -2,6 +2,7 @@
 
 #include "applicationversion.h"
 #include "plugindeployment.h"
+#include "pluginfolders.h"
 #include "trustedweburl.h"
 
 #include <QJsonDocument>
@@ -34,7 +35,7 @@ QVariantMap pluginRequest(const QString &slot, const QString &target, const QVar
 QVariantMap runnerRequest()
 {
     return {{requestKey, requestKey},
-            {QStringLiteral("target"), QStringLiteral("core")},
+            {QStringLiteral("target"), PluginFolder::core},
             {QStringLiteral("file"), PluginDeployment::runnerFileName}};
 }
 

@@ -3,6 +3,7 @@
 #include "welcomewidget.h"
 
 #include "plugindispatcher.h"
+#include "pluginfolders.h"
 #include "startupchecks.h"
 #include "updateinfo.h"
 #include "zuhost.h"
@@ -22,9 +23,9 @@ void WelcomeWidget::sendStartupChecks()
     pendingChecks = 3;
     dispatcher->send(QString(updateTag), applicationRequest(), this, QString(coreCallback));
     const QVariantMap registry = registrySnapshot(host->catalogue());
-    dispatcher->send(QString(updateTag), pluginRequest(QString(extraSlot), QStringLiteral("extra"), registry), this,
+    dispatcher->send(QString(updateTag), pluginRequest(QString(extraSlot), PluginFolder::extra, registry), this,
                      QString(pluginCallback));
-    dispatcher->send(QString(updateTag), pluginRequest(QStringLiteral("core"), QStringLiteral("core"), registry), this,
+    dispatcher->send(QString(updateTag), pluginRequest(QStringLiteral("core"), PluginFolder::core, registry), this,
                      QString(pluginCallback));
     if (!host->resolveService(QString(runnerTag)).id.isEmpty())
         dispatcher->send(QString(runnerTag), runnerRequest(), this, QString(pluginCallback));

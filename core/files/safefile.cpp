@@ -305,4 +305,14 @@ bool isOwnFolder(const QString &root, const QString &folder, bool rootItself)
     return true;
 }
 
+bool removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        return QFile::remove(path);
+    if (info.exists())
+        return QDir(path).removeRecursively();
+    return true;
+}
+
 } // namespace SafeFile

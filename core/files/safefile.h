@@ -51,4 +51,9 @@ bool isRegularFile(const QString &path);
 // existing folder; how it is reached (links included) is the user's choice.
 bool isOwnFolder(const QString &root, const QString &folder, bool rootItself = false);
 
+// Removes a file or a whole folder. A link is removed itself, never
+// followed: what it points to is not ours to empty. True when nothing is
+// left at path.
+bool removeTree(const QString &path);
+
 } // namespace SafeFile
