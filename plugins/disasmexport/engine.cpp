@@ -3,6 +3,7 @@
 #include "buschannels.h"
 #include "disasmline.h"
 #include "mappingsymbol.h"
+#include "pluginmessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,8 +107,8 @@ QVariant engine::request(const QVariant &message)
         const QString error = QStringLiteral("Écriture impossible : %1").arg(path);
         if (bridge)
             bridge->request(QString(BusChannel::consoleError),
-                            QVariantMap{{QStringLiteral("uuid"), message.toMap().value(QStringLiteral("uuid"))},
-                                        {QStringLiteral("err"), error}});
+                            QVariantMap{{MessageKey::uuid, message.toMap().value(MessageKey::uuid)},
+                                        {MessageKey::consoleText, error}});
         return QVariantMap{{QStringLiteral("success"), false}, {QStringLiteral("error"), error}};
     }
     return QVariantMap{{QStringLiteral("success"), true},

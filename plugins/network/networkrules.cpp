@@ -45,6 +45,30 @@ int transferDeadlineMs(const QVariant &timeout)
     return ms > 0 ? ms : defaultDeadlineMs;
 }
 
+qint64 bodyLimit(const QVariant &maxBytes)
+{
+    bool ok = false;
+    qint64 limit = 0;
+    switch (maxBytes.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        limit = maxBytes.toLongLong(&ok);
+        break;
+    case QMetaType::Double: {
+        // A number read from JSON: only a whole one within range.
+        const double value = maxBytes.toDouble();
+        ok = std::isfinite(value) && value >= 1 && value < double(maxBodyBytes) && std::floor(value) == value;
+        limit = ok ? qint64(value) : 0;
+        break;
+    }
+    default:
+        break;
+    }
+    return ok && limit > 0 && limit < maxBodyBytes ? limit : maxBodyBytes;
+}
+
 bool isAllowedScheme(const QString &scheme)
 {
     return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https");

@@ -11,8 +11,8 @@
 namespace StartupChecks {
 
 namespace {
-const QString requestKey = QStringLiteral("request");
-const QString payloadKey = QStringLiteral("payload");
+const QString requestKey = MessageKey::request;
+const QString payloadKey = MessageKey::payload;
 } // namespace
 
 QVariantMap applicationRequest()
