@@ -109,9 +109,9 @@ QVariant engine::request(const QVariant &message)
             bridge->request(QString(BusChannel::consoleError),
                             QVariantMap{{MessageKey::uuid, message.toMap().value(MessageKey::uuid)},
                                         {MessageKey::consoleText, error}});
-        return QVariantMap{{QStringLiteral("success"), false}, {QStringLiteral("error"), error}};
+        return QVariantMap{{MessageKey::success, false}, {MessageKey::error, error}};
     }
-    return QVariantMap{{QStringLiteral("success"), true},
-                       {QStringLiteral("payload"),
+    return QVariantMap{{MessageKey::success, true},
+                       {MessageKey::payload,
                         QVariantMap{{QStringLiteral("path"), path}, {QStringLiteral("lines"), int(lines.size())}}}};
 }

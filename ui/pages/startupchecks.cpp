@@ -73,7 +73,7 @@ bool isAcceptedDownloadUrl(const QUrl &url)
 bool reportsDownloadedPlugins(const QVariant &reply)
 {
     const QVariantMap payload = reply.toMap().value(payloadKey).toMap();
-    return payload.value(QStringLiteral("success")).toBool() &&
+    return payload.value(MessageKey::success).toBool() &&
            payload.value(QStringLiteral("type")).toString() == QLatin1String("plugins");
 }
 
