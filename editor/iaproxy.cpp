@@ -1,6 +1,7 @@
 #include "iaproxy.h"
 
 #include "buschannels.h"
+#include "pluginmessage.h"
 #include "settingsstores.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
@@ -24,14 +25,14 @@ void iaproxy::sendInstructions(const QString &instructions)
         return;
     const QVariantMap data{{QStringLiteral("instructions"), instructions},
                            {QStringLiteral("apiKey"), accessKey},
-                           {QStringLiteral("request"), QStringLiteral("analyze")}};
-    const QVariantMap message{{QStringLiteral("tag"), QStringLiteral("ia_handler")},
-                              {QStringLiteral("origin"), QUuid::createUuid().toString(QUuid::WithBraces)},
-                              {QStringLiteral("data"), data}};
+                           {MessageKey::request, RequestName::analyze}};
+    const QVariantMap message{{MessageKey::tag, ServiceTag::assistant},
+                              {MessageKey::origin, QUuid::createUuid().toString(QUuid::WithBraces)},
+                              {MessageKey::data, data}};
     const QVariant result = host->bridge->request(QString(BusChannel::executePlugin), message);
     if (result.metaType() == QMetaType::fromType<QString>()) {
         qDebug() << "enregistrement";
-        pending.append(result.toString());
+        pending.add(result.toString());
     }
 }
 
@@ -39,15 +40,13 @@ void iaproxy::onDataPosted(const QString &channel, const QVariant &data)
 {
     if (channel != BusChannel::requestFinished)
         return;
-    const QVariantMap reply = data.toMap();
-    const QString id = reply.value(QStringLiteral("uuid")).toString();
-    if (!pending.contains(id))
+    const PendingReplies::Reply reply = pending.take(data);
+    if (reply.id.isEmpty())
         return;
-    if (reply.value(QStringLiteral("success"), true).toBool()) {
-        if (reply.contains(QStringLiteral("payload")))
+    if (reply.success) {
+        if (data.toMap().contains(MessageKey::payload))
             qDebug() << "[IA Proxy] Séquence d'actions IA terminée avec succès";
     } else {
-        qWarning().noquote() << "[IA Proxy] Échec de la requête :" << reply.value(QStringLiteral("error")).toString();
+        qWarning().noquote() << "[IA Proxy] Échec de la requête :" << reply.error;
     }
-    pending.removeAll(id);
 }

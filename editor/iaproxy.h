@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pendingreplies.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -21,13 +23,13 @@ public:
 
     void sendInstructions(const QString &instructions);
 
-    QStringList pendingTransactions() const { return pending; }
+    QStringList pendingTransactions() const { return pending.ids(); }
 
 private slots:
     void onDataPosted(const QString &channel, const QVariant &data);
 
 private:
     zuhost *host;
-    QStringList pending;
+    PendingReplies pending;
     QString accessKey;
 };

@@ -2,6 +2,7 @@
 
 #include "asmcodeeditor.h"
 #include "plugindispatcher.h"
+#include "pluginmessage.h"
 #include "stylemanager.h"
 #include "zuhost.h"
 
@@ -59,16 +60,16 @@ void SuggestProxy::requestWords(const QString &a)
         return;
     if (!host->dispatcher)
         return;
-    host->dispatcher->send(QStringLiteral("suggest"),
-                           {{QStringLiteral("arch"), a}, {QStringLiteral("request"), QStringLiteral("runScript")}},
-                           this, QStringLiteral("onInstructionsReceived"), QVariantMap());
+    host->dispatcher->send(ServiceTag::suggest,
+                           {{QStringLiteral("arch"), a}, {MessageKey::request, RequestName::runScript}}, this,
+                           QStringLiteral("onInstructionsReceived"), QVariantMap());
     lastArch = a;
     words.clear();
 }
 
 void SuggestProxy::onInstructionsReceived(QVariant payload, QVariant)
 {
-    const QVariant value = payload.toMap().value(QStringLiteral("payload"));
+    const QVariant value = payload.toMap().value(MessageKey::payload);
     if (!value.isValid()) {
         words.clear();
         return;

@@ -1,6 +1,7 @@
 #include "syntaxproxy.h"
 
 #include "plugindispatcher.h"
+#include "pluginmessage.h"
 #include "zuhost.h"
 
 #include <QColor>
@@ -49,14 +50,14 @@ void SyntaxProxy::requestPatterns()
         return;
     if (!host->dispatcher)
         return;
-    host->dispatcher->send(QStringLiteral("highlight"),
-                           {{QStringLiteral("arch"), arch}, {QStringLiteral("request"), QStringLiteral("getPatterns")}},
-                           this, QStringLiteral("onInstructionsReceived"), QVariantMap());
+    host->dispatcher->send(ServiceTag::highlight,
+                           {{QStringLiteral("arch"), arch}, {MessageKey::request, RequestName::getPatterns}}, this,
+                           QStringLiteral("onInstructionsReceived"), QVariantMap());
 }
 
 void SyntaxProxy::onInstructionsReceived(QVariant payload, QVariant)
 {
-    const QVariant value = payload.toMap().value(QStringLiteral("payload"));
+    const QVariant value = payload.toMap().value(MessageKey::payload);
     if (!value.isValid() || !value.canConvert<QList<HighlightRule>>())
         return;
     rules = value.value<QList<HighlightRule>>();

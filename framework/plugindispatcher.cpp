@@ -1,10 +1,10 @@
 #include "plugindispatcher.h"
 
 #include "buschannels.h"
+#include "pluginmessage.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
 
-#include <QDebug>
 #include <QUuid>
 
 PluginDispatcher::PluginDispatcher(zuhost *host, QObject *parent) : QObject(parent), host(host)
@@ -19,46 +19,33 @@ void PluginDispatcher::send(const QString &tag, const QVariantMap &data, QObject
     if (!host || !host->bridge)
         return;
     QVariantMap fullContext = context;
-    fullContext.insert(QStringLiteral("callbackReceiver"), QVariant::fromValue(receiver));
-    fullContext.insert(QStringLiteral("callbackSlot"), callbackSlot);
+    fullContext.insert(MessageKey::callbackReceiver, QVariant::fromValue(receiver));
+    fullContext.insert(MessageKey::callbackSlot, callbackSlot);
 
     QVariantMap message;
-    message.insert(QStringLiteral("tag"), tag);
-    message.insert(QStringLiteral("origin"), QUuid::createUuid().toString(QUuid::WithBraces));
-    message.insert(QStringLiteral("data"), data);
-    message.insert(QStringLiteral("context"), fullContext);
+    message.insert(MessageKey::tag, tag);
+    message.insert(MessageKey::origin, QUuid::createUuid().toString(QUuid::WithBraces));
+    message.insert(MessageKey::data, data);
+    message.insert(MessageKey::context, fullContext);
 
     const QString channel =
-        tag == QLatin1String("core.update") ? QString(BusChannel::criticalUpdate) : QString(BusChannel::executePlugin);
+        tag == ServiceTag::update ? QString(BusChannel::criticalUpdate) : QString(BusChannel::executePlugin);
     const QVariant result = host->bridge->request(channel, message);
     if (result.metaType() != QMetaType::fromType<QString>())
         return;
-    openTransactions.insert(result.toString(), {receiver, callbackSlot, fullContext});
+    openTransactions.add(result.toString(), {receiver, callbackSlot, fullContext});
 }
 
 void PluginDispatcher::onDataPosted(const QString &channel, const QVariant &data)
 {
     if (channel != BusChannel::requestFinished)
         return;
-    const QVariantMap reply = data.toMap();
-    const QString id = reply.value(QStringLiteral("uuid")).toString();
-    const auto it = openTransactions.find(id);
-    if (it == openTransactions.end())
+    const PendingReplies::Reply reply = openTransactions.take(data);
+    if (reply.id.isEmpty())
         return;
-    const OpenTransaction open = it.value();
-    openTransactions.erase(it);
-
-    if (!reply.value(QStringLiteral("success"), true).toBool()) {
-        qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << id << "|"
-                              << reply.value(QStringLiteral("error")).toString();
-        return;
-    }
-    if (open.callbackSlot.isEmpty())
-        return;
-    if (!open.receiver) {
-        qWarning().noquote() << "[Dispatcher] Cible perdue (receiver null) pour :" << open.callbackSlot;
-        return;
-    }
-    QMetaObject::invokeMethod(open.receiver.data(), open.callbackSlot.toLatin1().constData(), Qt::AutoConnection,
-                              Q_ARG(QVariant, QVariant(reply)), Q_ARG(QVariant, QVariant(open.context)));
+    // A time-out reply carries no context; the stored one still names the
+    // callback, which hears of the failure instead of waiting for good.
+    if (!reply.success)
+        PendingReplies::logFailure(reply);
+    PendingReplies::callBack(reply.callback, data.toMap());
 }

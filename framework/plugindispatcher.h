@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QMap>
+#include "pendingreplies.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -10,6 +10,8 @@ class zuhost;
 
 // Sends requests to plug-in services by tag and delivers each reply to the
 // named callback of the requester: callback(QVariant reply, QVariant context).
+// A failed or timed-out request is answered too, with "success" false and
+// the reason in "error": every request gets its one callback.
 class PluginDispatcher : public QObject
 {
     Q_OBJECT
@@ -21,21 +23,12 @@ public:
               const QVariantMap &context = {});
 
     int openCount() const { return openTransactions.size(); }
-    QStringList openTransactionIds() const { return openTransactions.keys(); }
+    QStringList openTransactionIds() const { return openTransactions.ids(); }
 
 public slots:
     void onDataPosted(const QString &channel, const QVariant &data);
 
 private:
-    // What send() was given. Replies are matched by transaction id only and
-    // never name their own target, so a message cannot redirect a callback.
-    struct OpenTransaction
-    {
-        QPointer<QObject> receiver;
-        QString callbackSlot;
-        QVariantMap context;
-    };
-
     zuhost *host;
-    QMap<QString, OpenTransaction> openTransactions;
+    PendingReplies openTransactions;
 };

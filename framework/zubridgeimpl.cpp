@@ -2,6 +2,7 @@
 
 #include "buschannels.h"
 #include "logmanager.h"
+#include "pluginmessage.h"
 #include "stylemanager.h"
 #include "zuhost.h"
 #include "zumodule.h"
@@ -92,7 +93,7 @@ QVariant zubridgeimpl::route(const QString &channel, const QVariant &data)
     if (!module->isReady())
         return {};
     const QString jobUuid = newUuid();
-    payload.insert(QStringLiteral("uuid"), jobUuid);
+    payload.insert(MessageKey::uuid, jobUuid);
     if (executing.contains(moduleId)) {
         // A module that asks for its own service from its job (directly or
         // through another module) would otherwise recurse without end.
@@ -121,10 +122,10 @@ void zubridgeimpl::executeQueued(const QString &moduleId, const QString &action,
     zumodule *module = host ? host->loadedModule(moduleId) : nullptr;
     if (!module || !module->isReady()) {
         // Gone or asleep meanwhile: the requester hears it now rather than at the time-out.
-        onJobFinished(QVariantMap{{QStringLiteral("uuid"), payload.value(QStringLiteral("uuid"))},
-                                  {QStringLiteral("success"), false},
-                                  {QStringLiteral("error"), QStringLiteral("Module indisponible")},
-                                  {QStringLiteral("payload"), QVariant()}});
+        onJobFinished(QVariantMap{{MessageKey::uuid, payload.value(MessageKey::uuid)},
+                                  {MessageKey::success, false},
+                                  {MessageKey::error, QStringLiteral("Module indisponible")},
+                                  {MessageKey::payload, QVariant()}});
         return;
     }
     if (executing.contains(moduleId)) {
@@ -140,12 +141,11 @@ QVariant zubridgeimpl::openTransaction(const QString &startChannel, const QVaria
     if (jobUuid.metaType() != QMetaType::fromType<QString>())
         return {};
     PendingRequest record;
-    record.origin = request.value(QStringLiteral("origin")).toString();
+    record.origin = request.value(MessageKey::origin).toString();
     record.transactionId = newUuid();
-    record.context = request.value(QStringLiteral("context"));
+    record.context = request.value(MessageKey::context);
     record.timestampMs = now();
-    record.isPersistent =
-        request.value(QStringLiteral("data")).toMap().value(QStringLiteral("isPersistent"), false).toBool();
+    record.isPersistent = request.value(MessageKey::data).toMap().value(MessageKey::isPersistent, false).toBool();
     pending.insert(jobUuid.toString(), record);
     return record.transactionId;
 }
@@ -155,7 +155,7 @@ QVariant zubridgeimpl::onExecutePlugin(const QVariant &data)
     if (!host)
         return {};
     const QVariantMap request = data.toMap();
-    const QString tag = request.value(QStringLiteral("tag")).toString();
+    const QString tag = request.value(MessageKey::tag).toString();
     const PluginEntry entry = host->resolveService(tag);
     if (entry.id.isEmpty())
         return {};
@@ -164,7 +164,7 @@ QVariant zubridgeimpl::onExecutePlugin(const QVariant &data)
     if (!module)
         return {};
     QVariantMap job;
-    job.insert(QStringLiteral("data"), request.value(QStringLiteral("data")));
+    job.insert(MessageKey::data, request.value(MessageKey::data));
     job.insert(QStringLiteral("script"), entry.path);
     return openTransaction(serviceId + QStringLiteral(".start"), job, request);
 }
@@ -215,8 +215,7 @@ QVariant zubridgeimpl::onConsoleError(const QVariant &data)
 {
     const QVariantMap map = data.toMap();
     const QString line =
-        tr("[PLG] %1 %2")
-            .arg(map.value(QStringLiteral("uuid")).toString(), map.value(QStringLiteral("err")).toString());
+        tr("[PLG] %1 %2").arg(map.value(MessageKey::uuid).toString(), map.value(MessageKey::consoleText).toString());
     LogManager::instance()->log(LogChannel::Application, LogLevel::ERR, line);
     return true;
 }
@@ -243,16 +242,16 @@ void zubridgeimpl::onRequestFinished(const QString &channel, const QVariant &dat
     if (channel != BusChannel::requestFinished)
         return;
     QVariantMap reply = data.toMap();
-    const auto it = pending.find(reply.value(QStringLiteral("uuid")).toString());
+    const auto it = pending.find(reply.value(MessageKey::uuid).toString());
     if (it == pending.end())
         return;
     const PendingRequest record = it.value();
     pending.erase(it);
-    reply.insert(QStringLiteral("uuid"), record.transactionId);
-    reply.insert(QStringLiteral("origin"), record.origin);
-    reply.insert(QStringLiteral("context"), record.context);
-    if (!reply.contains(QStringLiteral("success")))
-        reply.insert(QStringLiteral("success"), true);
+    reply.insert(MessageKey::uuid, record.transactionId);
+    reply.insert(MessageKey::origin, record.origin);
+    reply.insert(MessageKey::context, record.context);
+    if (!reply.contains(MessageKey::success))
+        reply.insert(MessageKey::success, true);
     onJobFinished(reply);
 }
 
@@ -270,11 +269,11 @@ void zubridgeimpl::checkTimeouts()
     }
     for (const PendingRequest &record : expired) {
         QVariantMap reply;
-        reply.insert(QStringLiteral("uuid"), record.transactionId);
-        reply.insert(QStringLiteral("origin"), record.origin);
-        reply.insert(QStringLiteral("success"), false);
-        reply.insert(QStringLiteral("error"), QStringLiteral("Timeout"));
-        reply.insert(QStringLiteral("payload"), QVariant());
+        reply.insert(MessageKey::uuid, record.transactionId);
+        reply.insert(MessageKey::origin, record.origin);
+        reply.insert(MessageKey::success, false);
+        reply.insert(MessageKey::error, QStringLiteral("Timeout"));
+        reply.insert(MessageKey::payload, QVariant());
         onJobFinished(reply);
     }
 }

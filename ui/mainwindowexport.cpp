@@ -5,6 +5,7 @@
 #include "aboutdialog.h"
 #include "buschannels.h"
 #include "logmanager.h"
+#include "pluginmessage.h"
 #include "symbolcontroller.h"
 #include "zubridgeimpl.h"
 #include "zuhost.h"
@@ -25,15 +26,15 @@ void MainWindow::onExportSymbolsClicked()
                                                   baseName + QStringLiteral(".txt"), tr("Fichier Texte (*.txt)"));
     if (path.isEmpty() || !host || !host->bridge)
         return;
-    const QVariantMap data{{QStringLiteral("request"), QStringLiteral("request")},
+    const QVariantMap data{{MessageKey::request, RequestName::request},
                            {QStringLiteral("baseName"), baseName},
                            {QStringLiteral("filePath"), path},
                            {QStringLiteral("symbols"), QVariant::fromValue(symbols)}};
     // Nothing waits for the plug-in: it says itself on the console when the write fails.
     host->bridge->request(QString(BusChannel::executePlugin),
-                          QVariantMap{{QStringLiteral("tag"), QStringLiteral("export.symbols")},
-                                      {QStringLiteral("origin"), QUuid::createUuid().toString()},
-                                      {QStringLiteral("data"), data}});
+                          QVariantMap{{MessageKey::tag, ServiceTag::exportSymbols},
+                                      {MessageKey::origin, QUuid::createUuid().toString()},
+                                      {MessageKey::data, data}});
 }
 
 void MainWindow::showAboutDialog()

@@ -13,6 +13,7 @@
 #include "gitcontroller.h"
 #include "logmanager.h"
 #include "plugindispatcher.h"
+#include "pluginmessage.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "registercontroller.h"
@@ -463,11 +464,11 @@ void MainWindow::onToolchainSettings()
 {
     if (!host || !host->dispatcher)
         return;
-    host->dispatcher->send(QStringLiteral("toolchain"),
-                           {{QStringLiteral("request"), QStringLiteral("guiConfig")},
+    host->dispatcher->send(ServiceTag::toolchain,
+                           {{MessageKey::request, RequestName::guiConfig},
                             {QStringLiteral("globalQSS"), styleSheet()},
                             {QStringLiteral("pluginQSS"), ui->dockStore->styleSheet()},
-                            {QStringLiteral("isPersistent"), true}},
+                            {MessageKey::isPersistent, true}},
                            projectController, QStringLiteral("onInstructionsReceived"), QVariantMap());
 }
 

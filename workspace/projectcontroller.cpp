@@ -14,6 +14,7 @@
 #include "nodeexport.h"
 #include "pathcomponent.h"
 #include "plugindispatcher.h"
+#include "pluginmessage.h"
 #include "projectfile.h"
 #include "projectlayout.h"
 #include "projectmodel.h"
@@ -44,8 +45,8 @@ ProjectController::ProjectController(SettingsController *settings, zuhost *host,
     // A host without a catalogue yet (the window that only shows the
     // agreement) has no plug-in that could answer.
     if (host && host->dispatcher && !host->catalogue().isEmpty())
-        host->dispatcher->send(QStringLiteral("toolchain"), {{QStringLiteral("request"), QStringLiteral("autoConfig")}},
-                               this, QStringLiteral("onInstructionsReceived"));
+        host->dispatcher->send(ServiceTag::toolchain, {{MessageKey::request, RequestName::autoConfig}}, this,
+                               QStringLiteral("onInstructionsReceived"));
 }
 
 ProjectController::~ProjectController()
@@ -681,7 +682,7 @@ bool ProjectController::importFolder(const QString &sourceFolder, const QModelIn
 void ProjectController::onInstructionsReceived(QVariant payload, QVariant context)
 {
     Q_UNUSED(context)
-    const QVariant value = payload.toMap().value(QStringLiteral("payload"));
+    const QVariant value = payload.toMap().value(MessageKey::payload);
     const QMetaType listType = QMetaType::fromType<QList<toolInfo>>();
     if (value.metaType() == listType) {
         tools = value.value<QList<toolInfo>>();

@@ -5,6 +5,7 @@
 #include "memofile.h"
 #include "nodeexport.h"
 #include "plugindispatcher.h"
+#include "pluginmessage.h"
 #include "projectcontroller.h"
 #include "projectlayout.h"
 #include "projectmodel.h"
@@ -886,8 +887,8 @@ void TreeController::sendPluginRequest(const QString &tag, const QString &nodeId
     QVariantMap data;
     data.insert(QStringLiteral("tag"), QStringLiteral("ping"));
     data.insert(QStringLiteral("arch"), QStringLiteral("x86_64"));
-    data.insert(QStringLiteral("request"), QStringLiteral("runScript"));
-    data.insert(QStringLiteral("uuid"), nodeId);
+    data.insert(MessageKey::request, RequestName::runScript);
+    data.insert(MessageKey::uuid, nodeId);
     data.insert(QStringLiteral("name"), nodeName);
     host->dispatcher->send(tag, data, this, QStringLiteral("onPluginBack"));
 }
@@ -895,12 +896,14 @@ void TreeController::sendPluginRequest(const QString &tag, const QString &nodeId
 void TreeController::onPluginBack(QVariant payload, QVariant)
 {
     const QVariantMap reply = payload.toMap();
-    const QVariant inner = reply.value(QStringLiteral("payload"));
+    // A failed or timed-out request was logged by the dispatcher: nothing ran.
+    if (!reply.value(MessageKey::success, true).toBool())
+        return;
+    const QVariant inner = reply.value(MessageKey::payload);
     if (inner.typeId() == QMetaType::QVariantList || inner.typeId() == QMetaType::QStringList) {
         const QVariantList list = inner.toList();
         for (int i = 0; i < list.size(); ++i)
             qDebug().noquote() << QStringLiteral("Confirmation [%1] : %2").arg(i).arg(list.at(i).toString());
     }
-    log(LogChannel::General, LogLevel::INF,
-        tr("plugin éxecuté : %1").arg(reply.value(QStringLiteral("uuid")).toString()));
+    log(LogChannel::General, LogLevel::INF, tr("plugin éxecuté : %1").arg(reply.value(MessageKey::uuid).toString()));
 }

@@ -4,6 +4,7 @@
 #include "buschannels.h"
 #include "inspectionfooter.h"
 #include "mappingsymbol.h"
+#include "pluginmessage.h"
 #include "stylemanager.h"
 #include "tablepager.h"
 #include "zubridgeimpl.h"
@@ -298,7 +299,7 @@ void debugcontroller::disassembleSection(const QByteArray &bytes, quint64 addres
         return;
     // Code of a CPU no reader knows is not decoded as some other CPU's.
     if (fileArch == BinaryFileDetails::UnknownArch) {
-        newestId.clear();
+        pendingIds.forgetNewest();
         clearLines();
     } else {
         requestDisassembly(currentBytes.left(maxRequestBytes), currentAddress, fileArch, fileIs64,
@@ -352,21 +353,20 @@ QList<DisasmLine> debugcontroller::requestDisassembly(const QByteArray &bytes, q
     registerDisasmTypes();
     QVariantMap data{{QStringLiteral("data"), bytes},          {QStringLiteral("address"), qint64(address)},
                      {QStringLiteral("arch"), int(fileArch)},  {QStringLiteral("is64"), fileIs64},
-                     {QStringLiteral("syntax"), syntax},       {QStringLiteral("request"), QStringLiteral("disasm")},
+                     {QStringLiteral("syntax"), syntax},       {MessageKey::request, RequestName::disasm},
                      {QStringLiteral("symbols"), symbolsValue}};
     const QString section = currentSectionName();
     if (sectionCombo && sectionCombo->currentIndex() >= 0)
         data.insert(QStringLiteral("section"), section);
-    const QVariantMap message{{QStringLiteral("tag"), QStringLiteral("engine.disassembler")},
-                              {QStringLiteral("origin"), QUuid::createUuid().toString()},
-                              {QStringLiteral("data"), data}};
+    const QVariantMap message{{MessageKey::tag, ServiceTag::disassembler},
+                              {MessageKey::origin, QUuid::createUuid().toString()},
+                              {MessageKey::data, data}};
     const QVariant answer = host->bridge->request(QString(BusChannel::executePlugin), message);
     if (answer.metaType() == QMetaType::fromType<QString>()) {
-        pendingIds.append(answer.toString());
-        newestId = answer.toString();
+        pendingIds.add(answer.toString());
     } else {
         // No reply will come: what the table shows belongs to another request.
-        newestId.clear();
+        pendingIds.forgetNewest();
         clearLines();
     }
     return {};
@@ -386,16 +386,11 @@ void debugcontroller::onDataPosted(const QString &channel, const QVariant &data)
 {
     if (channel != BusChannel::requestFinished)
         return;
-    const QVariantMap reply = data.toMap();
-    const QString uuid = reply.value(QStringLiteral("uuid")).toString();
-    if (!pendingIds.contains(uuid))
-        return;
-    pendingIds.removeAll(uuid);
-    if (uuid != newestId)
-        return; // an older request's reply: the table shows the newest one's
-    newestId.clear();
-    const QVariant payload = reply.value(QStringLiteral("payload"));
-    if (!reply.value(QStringLiteral("success"), true).toBool() || !payload.isValid()) {
+    const PendingReplies::Reply reply = pendingIds.take(data);
+    if (!reply.newest)
+        return; // none of ours, or an older request's reply: the table shows the newest one's
+    const QVariant &payload = reply.payload;
+    if (!reply.success || !payload.isValid()) {
         clearLines();
         return;
     }
@@ -524,7 +519,7 @@ void debugcontroller::exportDisassembly()
     const QString path = fileChoosers.saveFileName(nullptr, title, name, filter);
     if (path.isEmpty())
         return;
-    QVariantMap data{{QStringLiteral("request"), QStringLiteral("request")},
+    QVariantMap data{{MessageKey::request, RequestName::request},
                      {QStringLiteral("fileName"), path},
                      {QStringLiteral("symbols"), symbolsValue},
                      {QStringLiteral("arch"), int(details.arch)},
@@ -532,7 +527,7 @@ void debugcontroller::exportDisassembly()
     if (sectionCombo && sectionCombo->currentIndex() >= 0)
         data.insert(QStringLiteral("section"), currentSectionName());
     host->bridge->request(QString(BusChannel::executePlugin),
-                          QVariantMap{{QStringLiteral("tag"), QStringLiteral("export.disassembly")},
-                                      {QStringLiteral("origin"), QUuid::createUuid().toString()},
-                                      {QStringLiteral("data"), data}});
+                          QVariantMap{{MessageKey::tag, ServiceTag::exportDisassembly},
+                                      {MessageKey::origin, QUuid::createUuid().toString()},
+                                      {MessageKey::data, data}});
 }

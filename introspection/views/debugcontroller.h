@@ -3,6 +3,7 @@
 #include "binaryfiledetails.h"
 #include "disasmline.h"
 #include "filechoosers.h"
+#include "pendingreplies.h"
 
 #include <QHash>
 #include <QObject>
@@ -62,7 +63,7 @@ public:
     const BinaryFileDetails &viewDetails() const { return details; }
     InspectionFooter *footer() const { return pager; }
     quint32 page() const { return currentPage; }
-    const QStringList &pendingRequests() const { return pendingIds; }
+    QStringList pendingRequests() const { return pendingIds.ids(); }
 
 private:
     void onSectionChanged(int index);
@@ -91,10 +92,8 @@ private:
     QList<SectionInfo> sections;
     quint64 entryPoint = 0;
     zuhost *host = nullptr;
-    QStringList pendingIds;
-
-    // The request whose reply may fill the table; older replies are dropped.
-    QString newestId;
+    // Only the newest request's reply may fill the table; older ones are dropped.
+    PendingReplies pendingIds;
     // Address -> first name, for the current section.
     QHash<quint64, QString> tags;
     FileChoosers fileChoosers = FileChoosers::native();

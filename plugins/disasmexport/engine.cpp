@@ -4,6 +4,7 @@
 #include "buschannels.h"
 #include "disasmline.h"
 #include "mappingsymbol.h"
+#include "pluginmessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,11 +91,11 @@ QVariant engine::request(const QVariant &message)
         const QString error = QStringLiteral("Écriture impossible : %1").arg(path);
         if (bridge)
             bridge->request(QString(BusChannel::consoleError),
-                            QVariantMap{{QStringLiteral("uuid"), message.toMap().value(QStringLiteral("uuid"))},
-                                        {QStringLiteral("err"), error}});
-        return QVariantMap{{QStringLiteral("success"), false}, {QStringLiteral("error"), error}};
+                            QVariantMap{{MessageKey::uuid, message.toMap().value(MessageKey::uuid)},
+                                        {MessageKey::consoleText, error}});
+        return QVariantMap{{MessageKey::success, false}, {MessageKey::error, error}};
     }
-    return QVariantMap{{QStringLiteral("success"), true},
-                       {QStringLiteral("payload"),
+    return QVariantMap{{MessageKey::success, true},
+                       {MessageKey::payload,
                         QVariantMap{{QStringLiteral("path"), path}, {QStringLiteral("lines"), int(lines.size())}}}};
 }

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "buschannels.h"
+#include "pluginmessage.h"
 #include "symbollisting.h"
 
 engine::engine() : PluginEngine(quorlixPluginIdentity())
@@ -19,7 +20,7 @@ bool engine::wakeup(zubridge *bus)
 QVariant engine::request(const QVariant &data)
 {
     const QVariantMap job = data.toMap();
-    const QString uuid = job.value(QStringLiteral("uuid")).toString();
+    const QString uuid = job.value(MessageKey::uuid).toString();
     const QVariantMap request = job.value(QStringLiteral("data")).toMap();
     const QVariant symbols = request.value(QStringLiteral("symbols"));
     if (symbols.metaType() != QMetaType::fromType<std::vector<SymbolDetails>>()) {
@@ -43,9 +44,9 @@ void engine::fail(const QString &uuid, const QString &error)
     if (!bridge)
         return;
     bridge->request(QString(BusChannel::consoleError),
-                    QVariantMap{{QStringLiteral("uuid"), uuid}, {QStringLiteral("err"), error}});
-    bridge->request(QString(BusChannel::jobFinished), QVariantMap{{QStringLiteral("uuid"), uuid},
-                                                                  {QStringLiteral("success"), false},
-                                                                  {QStringLiteral("error"), error},
-                                                                  {QStringLiteral("payload"), QVariant()}});
+                    QVariantMap{{MessageKey::uuid, uuid}, {MessageKey::consoleText, error}});
+    bridge->request(QString(BusChannel::jobFinished), QVariantMap{{MessageKey::uuid, uuid},
+                                                                  {MessageKey::success, false},
+                                                                  {MessageKey::error, error},
+                                                                  {MessageKey::payload, QVariant()}});
 }

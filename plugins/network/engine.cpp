@@ -1,6 +1,8 @@
 #include "engine.h"
 
+#include "buschannels.h"
 #include "networkcontroller.h"
+#include "pluginmessage.h"
 
 engine::engine() : PluginEngine(quorlixPluginIdentity())
 {
@@ -30,9 +32,8 @@ QVariant engine::execute(const QString &action, const QVariant &data)
     // thread would add two thread hops per request and nothing else.
     if (action == QLatin1String("start") && worker) {
         const QVariantMap m = data.toMap();
-        if (m.value(QStringLiteral("data")).toMap().value(QStringLiteral("request")).toString() ==
-                QLatin1String("network") &&
-            !m.value(QStringLiteral("uuid")).toString().isEmpty())
+        if (m.value(MessageKey::data).toMap().value(MessageKey::request).toString() == RequestName::network &&
+            !m.value(MessageKey::uuid).toString().isEmpty())
             return network(data);
     }
     return PluginEngine::execute(action, data);
@@ -41,8 +42,8 @@ QVariant engine::execute(const QString &action, const QVariant &data)
 QVariant engine::network(const QVariant &data)
 {
     const QVariantMap m = data.toMap();
-    const QVariantMap request = m.value(QStringLiteral("data")).toMap();
-    emit requestNetwork(m.value(QStringLiteral("uuid")).toString(),
+    const QVariantMap request = m.value(MessageKey::data).toMap();
+    emit requestNetwork(m.value(MessageKey::uuid).toString(),
                         QUrl(request.value(QStringLiteral("url")).toString(), QUrl::TolerantMode), request);
     return {};
 }
@@ -52,12 +53,12 @@ void engine::onNetworkFinished(const QString &uuid, const QByteArray &data, bool
 {
     if (!bridge)
         return;
-    bridge->request(QStringLiteral("core.report.process"), metrics);
-    QVariantMap message{{QStringLiteral("uuid"), uuid},
-                        {QStringLiteral("payload"), data},
+    bridge->request(QString(BusChannel::reportProcess), metrics);
+    QVariantMap message{{MessageKey::uuid, uuid},
+                        {MessageKey::payload, data},
                         {QStringLiteral("os"), os},
-                        {QStringLiteral("success"), success}};
+                        {MessageKey::success, success}};
     if (!success)
-        message.insert(QStringLiteral("error"), error);
-    bridge->request(QStringLiteral("core.job.finished"), message);
+        message.insert(MessageKey::error, error);
+    bridge->request(QString(BusChannel::jobFinished), message);
 }

@@ -1,6 +1,7 @@
 #include "networkcontroller.h"
 
 #include "networkrules.h"
+#include "pluginmessage.h"
 #include "pluginplatform.h"
 #include "trustedweburl.h"
 
@@ -13,6 +14,8 @@
 
 namespace {
 constexpr char tooLargeProperty[] = "tooLarge";
+constexpr char bodyLimitProperty[] = "bodyLimit";
+constexpr char uuidProperty[] = "uuid";
 constexpr char deadlineProperty[] = "deadlinePassed";
 constexpr char refusedRedirectProperty[] = "refusedRedirect";
 } // namespace
@@ -34,7 +37,7 @@ QVariantMap NetworkController::metrics(const QString &action, qint64 elapsedNs) 
 
 void NetworkController::sendAsyncRequest(const QString &uuid, const QUrl &url, const QVariantMap &params)
 {
-    const QString action = params.value(QStringLiteral("request")).toString();
+    const QString action = params.value(MessageKey::request).toString();
     if (!NetworkRules::isAllowedScheme(url.scheme())) {
         emit finished(uuid, {}, false, pluginPlatformName(), metrics(action, 0),
                       QStringLiteral("Schéma d'adresse refusé : %1").arg(url.scheme()));
@@ -59,10 +62,11 @@ void NetworkController::sendAsyncRequest(const QString &uuid, const QUrl &url, c
     QNetworkReply *reply = method == QLatin1String("POST")
                                ? manager.post(request, params.value(QStringLiteral("body")).toByteArray())
                                : manager.get(request);
-    reply->setProperty("uuid", uuid);
+    reply->setProperty(uuidProperty, uuid);
     reply->setProperty("action", action);
     reply->setProperty("strictJSON", strict);
     reply->setProperty("timer", QVariant::fromValue(static_cast<void *>(timer)));
+    reply->setProperty(bodyLimitProperty, NetworkRules::bodyLimit(params.value(MessageKey::maxBytes)));
     connect(reply, &QNetworkReply::metaDataChanged, this,
             [this, reply] { checkSize(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
     connect(reply, &QNetworkReply::downloadProgress, this,
@@ -99,7 +103,7 @@ void NetworkController::checkRedirect(QNetworkReply *reply, const QUrl &target)
 
 void NetworkController::checkSize(QNetworkReply *reply, qint64 bytes)
 {
-    if (bytes > NetworkRules::maxBodyBytes && !reply->property(tooLargeProperty).toBool()) {
+    if (bytes > reply->property(bodyLimitProperty).toLongLong() && !reply->property(tooLargeProperty).toBool()) {
         reply->setProperty(tooLargeProperty, true);
         reply->abort();
     }
@@ -118,14 +122,15 @@ qint64 NetworkController::releaseTimer(QNetworkReply *reply)
 
 void NetworkController::onReplyFinished(QNetworkReply *reply)
 {
-    const QString uuid = reply->property("uuid").toString();
+    const QString uuid = reply->property(uuidProperty).toString();
     const QString action = reply->property("action").toString();
     const bool strict = reply->property("strictJSON").toBool();
     const QVariantMap record = metrics(action, releaseTimer(reply));
     const QString os = pluginPlatformName();
     reply->deleteLater();
 
-    if (reply->property(tooLargeProperty).toBool()) {
+    if (reply->property(tooLargeProperty).toBool() ||
+        reply->bytesAvailable() > reply->property(bodyLimitProperty).toLongLong()) {
         emit finished(uuid, {}, false, os, record, QStringLiteral("Réponse trop volumineuse"));
         return;
     }

@@ -7,6 +7,11 @@ namespace NetworkRules {
 
 // Largest body a request may bring back: past it the transfer is aborted.
 inline constexpr qint64 maxBodyBytes = qint64(256) * 1024 * 1024;
+
+// The body limit of a request's "maxBytes": a whole number from 1 up to
+// maxBodyBytes; anything else is maxBodyBytes. A request may lower the cap,
+// never raise it.
+qint64 bodyLimit(const QVariant &maxBytes);
 inline constexpr int defaultTimeoutMs = 20000;
 // A day: a larger value is taken as a day.
 inline constexpr qint64 maxTimeoutSeconds = 24 * 3600;

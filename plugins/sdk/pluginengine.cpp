@@ -1,6 +1,7 @@
 #include "pluginengine.h"
 
 #include "buschannels.h"
+#include "pluginmessage.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -84,8 +85,8 @@ QVariant PluginEngine::execute(const QString &action, const QVariant &data)
 QVariant PluginEngine::start(const QVariant &data)
 {
     const QVariantMap m = data.toMap();
-    const QString request = m.value(QStringLiteral("data")).toMap().value(QStringLiteral("request")).toString();
-    const QString uuid = m.value(QStringLiteral("uuid")).toString();
+    const QString request = m.value(MessageKey::data).toMap().value(MessageKey::request).toString();
+    const QString uuid = m.value(MessageKey::uuid).toString();
     if (uuid.isEmpty())
         return {};
     jobs.removeIf([](const QFuture<void> &job) { return job.isFinished(); });
@@ -118,7 +119,7 @@ void PluginEngine::runJob(PluginEngine *engine, QVariantMap m, QString uuid, QSt
                                   Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, QVariant(m)));
     if (!engine->bridge || result.isNull())
         return;
-    const QVariantMap finished{{QStringLiteral("uuid"), uuid}, {QStringLiteral("payload"), result}};
+    const QVariantMap finished{{MessageKey::uuid, uuid}, {MessageKey::payload, result}};
     const qint64 elapsed = timer.nsecsElapsed();
     const QVariantMap metrics{{QStringLiteral("id"), engine->id()},
                               {QStringLiteral("action"), request},
@@ -135,9 +136,9 @@ void PluginEngine::forwardInternalRequest(const QVariant &message)
     const QString id = bridge->request(QString(BusChannel::executePlugin), message).toString();
     if (id.isEmpty())
         return;
-    const QVariantMap context = message.toMap().value(QStringLiteral("context")).toMap();
-    pending.insert(id, {context.value(QStringLiteral("callbackReceiver")).value<QObject *>(),
-                        context.value(QStringLiteral("callbackSlot")).toString(), context});
+    const QVariantMap context = message.toMap().value(MessageKey::context).toMap();
+    pending.add(id, {context.value(MessageKey::callbackReceiver).value<QObject *>(),
+                     context.value(MessageKey::callbackSlot).toString(), context});
     qDebug().noquote().nospace() << "internalRequest reçu " << id;
 }
 
@@ -145,24 +146,14 @@ void PluginEngine::onDataPosted(const QString &channel, const QVariant &data)
 {
     if (channel != BusChannel::requestFinished)
         return;
-    const QVariantMap m = data.toMap();
-    const QString uuid = m.value(QStringLiteral("uuid")).toString();
-    const auto it = pending.find(uuid);
-    if (it == pending.end())
+    const PendingReplies::Reply reply = pending.take(data);
+    if (reply.id.isEmpty())
         return;
-    const Callback callback = it.value();
-    pending.erase(it);
-
-    if (!m.value(QStringLiteral("success"), true).toBool())
-        qCritical().noquote() << "[Dispatcher] Échec transaction UUID:" << uuid << "|"
-                              << m.value(QStringLiteral("error")).toString();
+    if (!reply.success)
+        PendingReplies::logFailure(reply);
     // A time-out reply carries no context and ends the chain of requests.
-    if (!m.contains(QStringLiteral("context")) || callback.slot.isEmpty())
+    const QVariantMap m = data.toMap();
+    if (!m.contains(MessageKey::context))
         return;
-    if (!callback.receiver) {
-        qWarning().noquote() << "[Dispatcher] Cible perdue (receiver null) pour :" << callback.slot;
-        return;
-    }
-    QMetaObject::invokeMethod(callback.receiver.data(), callback.slot.toLatin1().constData(), Qt::AutoConnection,
-                              Q_ARG(QVariant, QVariant(m)), Q_ARG(QVariant, QVariant(callback.context)));
+    PendingReplies::callBack(reply.callback, m);
 }

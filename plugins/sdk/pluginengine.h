@@ -1,13 +1,12 @@
 #pragma once
 
+#include "pendingreplies.h"
 #include "zubridge.h"
 #include "zumodule.h"
 
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QList>
-#include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -72,20 +71,12 @@ private slots:
     void onDataPosted(const QString &channel, const QVariant &data);
 
 private:
-    // Requests this plug-in posted, by transaction id, with the callback
-    // they named: a reply only selects one of these, it never names its target.
-    struct Callback
-    {
-        QPointer<QObject> receiver;
-        QString slot;
-        QVariantMap context;
-    };
-
     void forwardInternalRequest(const QVariant &message);
     static void runJob(PluginEngine *engine, QVariantMap m, QString uuid, QString request, QElapsedTimer timer);
     bool isJobMethod(const QString &name) const;
 
     PluginIdentity identity;
-    QMap<QString, Callback> pending;
+    // Requests this plug-in posted, with the callback each named.
+    PendingReplies pending;
     std::atomic<bool> stopping{false};
 };

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "buschannels.h"
+#include "pluginmessage.h"
 #include "runnercheck.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,8 @@ QVariant engine::request(const QVariant &data)
         return {};
     if (result.accepted && !result.sound && bridge) {
         bridge->request(QString(BusChannel::consoleError),
-                        QVariantMap{{QStringLiteral("uuid"), job.value(QStringLiteral("uuid"))},
-                                    {QStringLiteral("err"), RunnerCheck::consoleLine(result)}});
+                        QVariantMap{{MessageKey::uuid, job.value(MessageKey::uuid)},
+                                    {MessageKey::consoleText, RunnerCheck::consoleLine(result)}});
     }
     return RunnerCheck::reply(result);
 }

@@ -1,6 +1,8 @@
 #include "engine.h"
 
+#include "buschannels.h"
 #include "pluginfolders.h"
+#include "pluginmessage.h"
 #include "pluginplatform.h"
 #include "update.h"
 #include "updaterules.h"
@@ -51,8 +53,8 @@ bool engine::wakeup(zubridge *bus)
                 .arg(text);
         qWarning().noquote() << "[Update]" << line;
         if (bridge)
-            bridge->request(QStringLiteral("core.console.error"),
-                            QVariantMap{{QStringLiteral("uuid"), id()}, {QStringLiteral("err"), line}});
+            bridge->request(QString(BusChannel::consoleError),
+                            QVariantMap{{MessageKey::uuid, id()}, {MessageKey::consoleText, line}});
     }
     if (worker)
         worker->setServer(server);
@@ -70,29 +72,29 @@ void engine::answerAtOnce(const QString &uuid, bool applicationCheck, const QStr
 {
     if (!bridge)
         return;
-    QVariantMap message{{QStringLiteral("uuid"), uuid}};
+    QVariantMap message{{MessageKey::uuid, uuid}};
     if (!error.isEmpty()) {
-        message.insert(QStringLiteral("success"), false);
-        message.insert(QStringLiteral("error"), error);
-        message.insert(QStringLiteral("payload"), QVariant());
+        message.insert(MessageKey::success, false);
+        message.insert(MessageKey::error, error);
+        message.insert(MessageKey::payload, QVariant());
     } else if (applicationCheck) {
         const QJsonObject reply{{QStringLiteral("os"), pluginPlatformName()},
                                 {QStringLiteral("type"), QStringLiteral("core")},
                                 {QStringLiteral("url"), QString()},
                                 {QStringLiteral("version"), QString()}};
-        message.insert(QStringLiteral("payload"), QJsonDocument(reply).toJson(QJsonDocument::Indented));
+        message.insert(MessageKey::payload, QJsonDocument(reply).toJson(QJsonDocument::Indented));
     } else {
-        message.insert(QStringLiteral("payload"), QVariantMap{{QStringLiteral("success"), false},
-                                                              {QStringLiteral("type"), QStringLiteral("plugins")}});
+        message.insert(MessageKey::payload,
+                       QVariantMap{{MessageKey::success, false}, {QStringLiteral("type"), QStringLiteral("plugins")}});
     }
-    bridge->request(QStringLiteral("core.job.finished"), message);
+    bridge->request(QString(BusChannel::jobFinished), message);
 }
 
 QVariant engine::request(const QVariant &data)
 {
     const QVariantMap m = data.toMap();
-    const QVariantMap d = m.value(QStringLiteral("data")).toMap();
-    const QString uuid = m.value(QStringLiteral("uuid")).toString();
+    const QVariantMap d = m.value(MessageKey::data).toMap();
+    const QString uuid = m.value(MessageKey::uuid).toString();
     const bool applicationCheck = d.value(QStringLiteral("update")).toString() == QLatin1String("app");
     const QString slot = d.value(QStringLiteral("slot"), QStringLiteral("core")).toString();
     const QString target = d.value(QStringLiteral("target"), slot).toString();
@@ -133,21 +135,23 @@ QVariant engine::request(const QVariant &data)
             : UpdateRules::endpoint(receiver->server().url,
                                     {QStringLiteral("api"), QStringLiteral("manifest"), manifestName});
     const QVariantMap message{
-        {QStringLiteral("tag"), QStringLiteral("network.http")},
-        {QStringLiteral("origin"), uuid},
-        {QStringLiteral("data"),
-         QVariantMap{{QStringLiteral("request"), QStringLiteral("network")},
-                     {QStringLiteral("method"), QStringLiteral("POST")},
-                     {QStringLiteral("strictJSON"), true},
-                     {QStringLiteral("timeout"), timeout},
-                     {QStringLiteral("url"), url.toString()},
-                     {QStringLiteral("headers"),
-                      QVariantMap{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}},
-                     {QStringLiteral("body"), QJsonDocument(body).toJson(QJsonDocument::Indented)}}},
-        {QStringLiteral("context"),
+        {MessageKey::tag, ServiceTag::network},
+        {MessageKey::origin, uuid},
+        {MessageKey::data, QVariantMap{{MessageKey::request, RequestName::network},
+                                       {QStringLiteral("method"), QStringLiteral("POST")},
+                                       {QStringLiteral("strictJSON"), true},
+                                       {QStringLiteral("timeout"), timeout},
+                                       // Read no further than what the check would accept.
+                                       {MessageKey::maxBytes, applicationCheck ? UpdateRules::maxApplicationReplyBytes
+                                                                               : UpdateRules::maxManifestBytes},
+                                       {QStringLiteral("url"), url.toString()},
+                                       {QStringLiteral("headers"), QVariantMap{{QStringLiteral("Content-Type"),
+                                                                                QStringLiteral("application/json")}}},
+                                       {QStringLiteral("body"), QJsonDocument(body).toJson(QJsonDocument::Indented)}}},
+        {MessageKey::context,
          QVariantMap{
-             {QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(receiver)},
-             {QStringLiteral("callbackSlot"),
+             {MessageKey::callbackReceiver, QVariant::fromValue<QObject *>(receiver)},
+             {MessageKey::callbackSlot,
               applicationCheck ? QStringLiteral("onCoreUpdateResponse") : QStringLiteral("onPluginUpdateResponse")},
              {QStringLiteral("targetJson"), appPath + PluginFolder::root + QLatin1Char('/')},
              {QStringLiteral("content"), QVariantMap{{QStringLiteral("registry"), d.value(QStringLiteral("registry"))},
@@ -161,6 +165,6 @@ QVariant engine::request(const QVariant &data)
 void engine::onWorkerFinished(const QString &uuid, const QVariant &data)
 {
     if (bridge)
-        bridge->request(QStringLiteral("core.job.finished"),
-                        QVariantMap{{QStringLiteral("uuid"), uuid}, {QStringLiteral("payload"), data}});
+        bridge->request(QString(BusChannel::jobFinished),
+                        QVariantMap{{MessageKey::uuid, uuid}, {MessageKey::payload, data}});
 }

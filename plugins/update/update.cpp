@@ -1,6 +1,7 @@
 #include "update.h"
 
 #include "pluginfolders.h"
+#include "pluginmessage.h"
 #include "pluginsignature.h"
 #include "safefile.h"
 
@@ -39,15 +40,15 @@ void update::onCoreUpdateResponse(const QVariant &payload, const QVariant &)
 {
     qDebug() << "[Update] Traitement de la réponse Core Update...";
     const QVariantMap m = payload.toMap();
-    const QString origin = m.value(QStringLiteral("origin")).toString();
+    const QString origin = m.value(MessageKey::origin).toString();
     const QString os = m.value(QStringLiteral("os")).toString();
-    if (!m.value(QStringLiteral("success"), true).toBool()) {
+    if (!m.value(MessageKey::success, true).toBool()) {
         emit failed(
             origin,
-            QStringLiteral("Serveur de mise à jour injoignable : %1").arg(m.value(QStringLiteral("error")).toString()));
+            QStringLiteral("Serveur de mise à jour injoignable : %1").arg(m.value(MessageKey::error).toString()));
         return;
     }
-    const QByteArray body = m.value(QStringLiteral("payload")).toByteArray();
+    const QByteArray body = m.value(MessageKey::payload).toByteArray();
     if (body.size() > UpdateRules::maxApplicationReplyBytes) {
         emit failed(origin, QStringLiteral("Réponse trop volumineuse : %1 octets (limite %2)")
                                 .arg(body.size())
@@ -73,10 +74,10 @@ void update::onCoreUpdateResponse(const QVariant &payload, const QVariant &)
 
 void update::answerPlugins(const QString &origin, bool success, const QString &error)
 {
-    QVariantMap reply{{QStringLiteral("success"), success}, {QStringLiteral("type"), QStringLiteral("plugins")}};
+    QVariantMap reply{{MessageKey::success, success}, {QStringLiteral("type"), QStringLiteral("plugins")}};
     if (!error.isEmpty()) {
         qWarning().noquote() << "[Update]" << error;
-        reply.insert(QStringLiteral("error"), error);
+        reply.insert(MessageKey::error, error);
     }
     emit finished(origin, reply);
 }
@@ -84,20 +85,20 @@ void update::answerPlugins(const QString &origin, bool success, const QString &e
 void update::onPluginUpdateResponse(const QVariant &payload, const QVariant &context)
 {
     const QVariantMap m = payload.toMap();
-    const QString origin = m.value(QStringLiteral("origin")).toString();
+    const QString origin = m.value(MessageKey::origin).toString();
     const QString os = m.value(QStringLiteral("os")).toString();
     const QVariantMap contextMap = context.toMap();
     const QVariantMap content = contextMap.value(QStringLiteral("content")).toMap();
     const QString family = content.value(QStringLiteral("family")).toString();
     const QString targetJson = contextMap.value(QStringLiteral("targetJson")).toString();
-    if (!m.value(QStringLiteral("success"), true).toBool()) {
+    if (!m.value(MessageKey::success, true).toBool()) {
         answerPlugins(origin, false,
-                      QStringLiteral("Manifeste indisponible : %1").arg(m.value(QStringLiteral("error")).toString()));
+                      QStringLiteral("Manifeste indisponible : %1").arg(m.value(MessageKey::error).toString()));
         return;
     }
 
     // A manifest may be large and hostile: it is read on the pool, never here.
-    const QByteArray body = m.value(QStringLiteral("payload")).toByteArray();
+    const QByteArray body = m.value(MessageKey::payload).toByteArray();
     const QVariantMap registry = content.value(QStringLiteral("registry")).toMap();
     readings.removeIf([](const QFuture<UpdateRules::ManifestReading> &reading) { return reading.isFinished(); });
     QFuture<UpdateRules::ManifestReading> reading = QtConcurrent::run([body, os, family, registry, targetJson] {
@@ -195,28 +196,27 @@ void update::downloadNext(const QString &origin, const QVariantMap &state)
     const QString os = content.value(QStringLiteral("os")).toString();
     const QUrl url =
         UpdateRules::endpoint(address.url, {QStringLiteral("api"), QStringLiteral("download"),
-                                            item.value(QStringLiteral("origin"), QStringLiteral("core")).toString(), os,
+                                            item.value(MessageKey::origin, QStringLiteral("core")).toString(), os,
                                             item.value(QStringLiteral("file")).toString()});
     const QVariantMap request{
-        {QStringLiteral("tag"), QStringLiteral("network.http")},
-        {QStringLiteral("origin"), origin},
-        {QStringLiteral("data"), QVariantMap{{QStringLiteral("method"), QStringLiteral("GET")},
-                                             {QStringLiteral("request"), QStringLiteral("network")},
-                                             {QStringLiteral("strictJSON"), false},
-                                             {QStringLiteral("timeout"),
-                                              UpdateRules::transferSeconds(content.value(QStringLiteral("timeout")))},
-                                             {QStringLiteral("url"), url.toString()}}},
-        {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("callbackReceiver"), QVariant::fromValue<QObject *>(this)},
-                     {QStringLiteral("callbackSlot"), QStringLiteral("onBinaryDownloaded")},
-                     {QStringLiteral("content"), content}}}};
+        {MessageKey::tag, ServiceTag::network},
+        {MessageKey::origin, origin},
+        {MessageKey::data, QVariantMap{{QStringLiteral("method"), QStringLiteral("GET")},
+                                       {MessageKey::request, RequestName::network},
+                                       {QStringLiteral("strictJSON"), false},
+                                       {QStringLiteral("timeout"),
+                                        UpdateRules::transferSeconds(content.value(QStringLiteral("timeout")))},
+                                       {QStringLiteral("url"), url.toString()}}},
+        {MessageKey::context, QVariantMap{{MessageKey::callbackReceiver, QVariant::fromValue<QObject *>(this)},
+                                          {MessageKey::callbackSlot, QStringLiteral("onBinaryDownloaded")},
+                                          {QStringLiteral("content"), content}}}};
     emit internalRequest(request);
 }
 
 void update::onBinaryDownloaded(const QVariant &payload, const QVariant &context)
 {
     const QVariantMap m = payload.toMap();
-    const QString origin = m.value(QStringLiteral("origin")).toString();
+    const QString origin = m.value(MessageKey::origin).toString();
     QVariantMap contextMap = context.toMap();
     QVariantMap content = contextMap.value(QStringLiteral("content")).toMap();
     QVariantList queue = content.value(QStringLiteral("content")).toList();
@@ -226,9 +226,9 @@ void update::onBinaryDownloaded(const QVariant &payload, const QVariant &context
     const QString file = item.value(QStringLiteral("file")).toString();
     const QString hash = item.value(QStringLiteral("hash")).toString();
     const QString path = content.value(QStringLiteral("target")).toString() + file;
-    const QByteArray bytes = m.value(QStringLiteral("payload")).toByteArray();
+    const QByteArray bytes = m.value(MessageKey::payload).toByteArray();
 
-    if (!m.value(QStringLiteral("success"), false).toBool()) {
+    if (!m.value(MessageKey::success, false).toBool()) {
         qWarning() << "[Update] Échec de la transaction pour :" << file;
     } else if (!bytes.isEmpty() && UpdateRules::isPlainSegment(file)) {
         // Hashed and checked in memory: only bytes that pass ever get the final name.

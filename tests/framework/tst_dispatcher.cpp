@@ -101,32 +101,44 @@ private slots:
         QCOMPARE(receiver.replies.first().value("success").toBool(), true);
     }
 
-    void failuresAreLoggedNotDelivered()
+    // Every request gets its one callback: a failure or a time-out comes
+    // after the critical line, with success false, the reason and the context.
+    void failuresAreLoggedAndDelivered()
     {
         TestModule *module = addModule("com.quorlix.echo", "echo", TestModule::FromPool);
         module->extraReply = {{"success", false}, {"error", "disk full"}};
         TestReceiver receiver;
-        dispatcher->send("echo", {}, &receiver, "onReply");
+        dispatcher->send("echo", {}, &receiver, "onReply", {{"k", 1}});
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^\\[Dispatcher\\] Échec transaction UUID: "
                                                                "\\{[^}]+\\} \\| disk full$"));
-        QTRY_COMPARE(dispatcher->openCount(), 0);
+        QTRY_COMPARE(receiver.replies.size(), 1);
+        QCOMPARE(receiver.replies.first().value("success").toBool(), false);
+        QCOMPARE(receiver.replies.first().value("error").toString(), "disk full");
+        QCOMPARE(receiver.contexts.first().value("k").toInt(), 1);
+        QCOMPARE(dispatcher->openCount(), 0);
         QTest::qWait(20);
-        QVERIFY(receiver.replies.isEmpty());
+        QCOMPARE(receiver.replies.size(), 1);
     }
 
-    void timeoutIsLoggedNotDelivered()
+    void timeoutIsLoggedAndDelivered()
     {
         qint64 clock = 0;
         bus->setClock([&clock] { return clock; });
         addModule("com.quorlix.echo", "echo", TestModule::Never);
         TestReceiver receiver;
-        dispatcher->send("echo", {}, &receiver, "onReply");
-        dispatcher->send("echo", {{"isPersistent", true}}, &receiver, "onReply");
+        dispatcher->send("echo", {}, &receiver, "onReply", {{"which", "plain"}});
+        dispatcher->send("echo", {{"isPersistent", true}}, &receiver, "onReply", {{"which", "persistent"}});
         clock = 30001;
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Échec transaction UUID: .* \\| Timeout$"));
         bus->checkTimeouts();
-        QTRY_COMPARE(dispatcher->openCount(), 1); // the persistent one stays open
-        QVERIFY(receiver.replies.isEmpty());
+        QTRY_COMPARE(receiver.replies.size(), 1);
+        QCOMPARE(receiver.replies.first().value("success").toBool(), false);
+        QCOMPARE(receiver.replies.first().value("error").toString(), "Timeout");
+        // The bus's time-out reply has no context: the one given to send() comes with it.
+        QCOMPARE(receiver.contexts.first().value("which").toString(), "plain");
+        QCOMPARE(receiver.contexts.first().value("callbackSlot").toString(), "onReply");
+        QCOMPARE(dispatcher->openCount(), 1); // the persistent one stays open
+        bus->setClock({});
     }
 
     void destroyedReceiverIsNotCalled()

@@ -159,15 +159,17 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request)
         socket->setProperty(busyProperty, true);
         return;
     }
-    const bool close = request.headers.value("connection").toLower() == "close" || route.declaredLength >= 0;
+    const bool close =
+        request.headers.value("connection").toLower() == "close" || route.declaredLength >= 0 || route.undeclaredLength;
     auto send = [this, socket = QPointer<QTcpSocket>(socket), route, close] {
         if (!socket)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
         if (!route.contentType.isEmpty())
             head += "Content-Type: " + route.contentType + "\r\n";
-        head += "Content-Length: " +
-                QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
+        if (!route.undeclaredLength)
+            head += "Content-Length: " +
+                    QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
         head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";

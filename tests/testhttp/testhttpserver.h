@@ -15,11 +15,12 @@ struct TestHttpRoute
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
-    int delayMs = 0;            // answer only after this long
-    bool stall = false;         // never answer
-    qint64 declaredLength = -1; // a Content-Length above the body's size, then the connection closes
-    QByteArray location;        // a Location header, for a redirect status
-    int trickleMs = 0;          // the body one byte at a time, one every trickleMs
+    int delayMs = 0;               // answer only after this long
+    bool stall = false;            // never answer
+    qint64 declaredLength = -1;    // a Content-Length above the body's size, then the connection closes
+    QByteArray location;           // a Location header, for a redirect status
+    int trickleMs = 0;             // the body one byte at a time, one every trickleMs
+    bool undeclaredLength = false; // no Content-Length: the body ends where the connection closes
 };
 
 // One request as it reached the server; header names in lower case.

@@ -42,6 +42,13 @@ public:
         return {};
     }
     QVariantMap data(int index) const { return held.at(index).value("data").toMap(); }
+    void fail(int index, const QString &error)
+    {
+        bus->request("core.job.finished", QVariantMap{{"uuid", held.at(index).value("uuid")},
+                                                      {"success", false},
+                                                      {"error", error},
+                                                      {"payload", QVariant()}});
+    }
     void answer(int index, const QVariant &payload)
     {
         bus->request("core.job.finished", QVariantMap{{"uuid", held.at(index).value("uuid")}, {"payload", payload}});
@@ -262,7 +269,8 @@ private slots:
     }
 
     // Each step answers one held job: "a0".."a2" the update engine's (0 is the
-    // application check), "s" the runner check, "timeout" a bus sweep 31 s on.
+    // application check), "s" the runner check, "f0" fails the runner check,
+    // "timeout" a bus sweep 31 s on.
     void replyOrders_data()
     {
         QTest::addColumn<bool>("withSentinel");
@@ -293,11 +301,18 @@ private slots:
         QTest::newRow("type other than plugins")
             << false << QStringList{"a1", "a2"} << QVariantList{pluginsReply(true, "Plugins"), nothing}
             << QList<bool>{false, false};
+        // A check the bus gives up on, or that fails, still answers: the
+        // other family's download is announced.
         QTest::newRow("second check times out")
-            << false << QStringList{"a1", "timeout"} << QVariantList{updated, QVariant()} << QList<bool>{false, false};
+            << false << QStringList{"a1", "timeout"} << QVariantList{updated, QVariant()} << QList<bool>{false, true};
         QTest::newRow("runner check times out")
             << true << QStringList{"a1", "a2", "timeout"} << QVariantList{updated, updated, QVariant()}
-            << QList<bool>{false, false, false};
+            << QList<bool>{false, false, true};
+        QTest::newRow("nothing downloaded, then a time-out")
+            << false << QStringList{"a1", "timeout"} << QVariantList{nothing, QVariant()} << QList<bool>{false, false};
+        QTest::newRow("runner check fails")
+            << true << QStringList{"f0", "a1", "a2"} << QVariantList{QVariant(), nothing, updated}
+            << QList<bool>{false, false, true};
     }
     void replyOrders()
     {
@@ -319,6 +334,9 @@ private slots:
                 p.host.bridge->checkTimeouts();
             } else if (step == "s") {
                 p.sentinel->answer(0, payloads.at(i));
+            } else if (step == "f0") {
+                QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^\\[Dispatcher\\] Échec transaction.*refusé$"));
+                p.sentinel->fail(0, "refusé");
             } else {
                 p.update->answer(step.mid(1).toInt(), payloads.at(i));
             }

@@ -12,8 +12,8 @@
 namespace StartupChecks {
 
 namespace {
-const QString requestKey = QStringLiteral("request");
-const QString payloadKey = QStringLiteral("payload");
+const QString requestKey = MessageKey::request;
+const QString payloadKey = MessageKey::payload;
 } // namespace
 
 QVariantMap applicationRequest()
@@ -74,7 +74,7 @@ bool isAcceptedDownloadUrl(const QUrl &url)
 bool reportsDownloadedPlugins(const QVariant &reply)
 {
     const QVariantMap payload = reply.toMap().value(payloadKey).toMap();
-    return payload.value(QStringLiteral("success")).toBool() &&
+    return payload.value(MessageKey::success).toBool() &&
            payload.value(QStringLiteral("type")).toString() == QLatin1String("plugins");
 }
 

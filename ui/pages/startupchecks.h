@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginentry.h"
+#include "pluginmessage.h"
 
 #include <QMap>
 #include <QString>
@@ -11,8 +12,8 @@
 // runner check plug-in, and how it reads their replies. No widget here.
 namespace StartupChecks {
 
-inline constexpr char updateTag[] = "core.update";
-inline constexpr char runnerTag[] = "sentinel";
+inline constexpr QLatin1String updateTag = ServiceTag::update;
+inline constexpr QLatin1String runnerTag = ServiceTag::runnerCheck;
 // The manifest the update server lists the extra family's plug-ins under.
 inline constexpr char extraSlot[] = "extra";
 inline constexpr char coreCallback[] = "onCoreReceived";

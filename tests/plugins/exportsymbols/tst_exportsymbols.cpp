@@ -274,7 +274,10 @@ private slots:
         QCOMPARE(failure.value("success").toBool(), false);
         QVERIFY2(failure.value("error").toString().contains(reason), qPrintable(failure.value("error").toString()));
         QTRY_COMPARE(dispatcher->openCount(), 0);
-        QCOMPARE(receiver.replies.size(), 0);
+        // The requester hears of the failure, with its reason.
+        QCOMPARE(receiver.replies.size(), 1);
+        QCOMPARE(receiver.replies.first().value("success").toBool(), false);
+        QCOMPARE(receiver.replies.first().value("error"), failure.value("error"));
         QVERIFY2(console->toPlainText().contains(failure.value("error").toString().toHtmlEscaped()) ||
                      console->toPlainText().contains(failure.value("error").toString()),
                  qPrintable(console->toPlainText()));

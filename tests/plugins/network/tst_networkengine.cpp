@@ -249,6 +249,66 @@ private slots:
         QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
     }
 
+    // A request may lower the body cap with "maxBytes"; the transfer stops
+    // as soon as it is passed, announced or not.
+    void bodyLimits_data()
+    {
+        QTest::addColumn<QVariant>("maxBytes");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("declared"); // -1: the body's own size
+        QTest::addColumn<bool>("undeclared");
+        QTest::addColumn<bool>("success");
+
+        QTest::newRow("at the limit") << QVariant(100) << 100 << qint64(-1) << false << true;
+        QTest::newRow("one byte over") << QVariant(100) << 101 << qint64(-1) << false << false;
+        QTest::newRow("announced over") << QVariant(100) << 50 << qint64(5000) << false << false;
+        QTest::newRow("over, without a length") << QVariant(100) << 101 << qint64(-1) << true << false;
+        QTest::newRow("under, without a length") << QVariant(100) << 100 << qint64(-1) << true << true;
+        QTest::newRow("as a JSON number") << QVariant(100.0) << 101 << qint64(-1) << false << false;
+        QTest::newRow("zero means the cap") << QVariant(0) << 101 << qint64(-1) << false << true;
+        QTest::newRow("text means the cap") << QVariant("10") << 101 << qint64(-1) << false << true;
+        QTest::newRow("never above the cap") << QVariant(NetworkRules::maxBodyBytes * 2) << 50
+                                             << qint64(NetworkRules::maxBodyBytes + 1) << false << false;
+    }
+    void bodyLimits()
+    {
+        QFETCH(QVariant, maxBytes);
+        QFETCH(int, size);
+        QFETCH(qint64, declared);
+        QFETCH(bool, undeclared);
+        QFETCH(bool, success);
+        TestHttpRoute route;
+        route.contentType = "text/plain";
+        route.body = QByteArray(size, 'x');
+        route.declaredLength = declared;
+        route.undeclaredLength = undeclared;
+        server.setRoute("/r", route);
+        send({{"url", server.baseUrl() + "/r"}, {"maxBytes", maxBytes}});
+        const QVariantMap reply = waitReply();
+        QCOMPARE(reply.value("success").toBool(), success);
+        QCOMPARE(reply.value("payload").toByteArray(), success ? route.body : QByteArray());
+        if (!success)
+            QCOMPARE(reply.value("error").toString(), "Réponse trop volumineuse");
+    }
+
+    void bodyLimitStopsTheTransfer()
+    {
+        TestHttpRoute trickle;
+        trickle.contentType = "text/plain";
+        trickle.body = QByteArray(300, 'x');
+        trickle.trickleMs = 10;
+        trickle.undeclaredLength = true;
+        server.setRoute("/trickle", trickle);
+        QElapsedTimer timer;
+        timer.start();
+        send({{"url", server.baseUrl() + "/trickle"}, {"maxBytes", 20}});
+        const QVariantMap reply = waitReply(1, 5000);
+        QCOMPARE(reply.value("success").toBool(), false);
+        QCOMPARE(reply.value("error").toString(), "Réponse trop volumineuse");
+        // The whole body takes 3 s to arrive.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
     void answersKeepTheirOwnUuid()
     {
         TestHttpRoute slow;

@@ -298,7 +298,10 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Échec transaction"));
         check(data);
         QTRY_COMPARE(harness.host->dispatcher->openCount(), 0);
-        QVERIFY(replies.isEmpty());
+        // The refusal reaches the requester with its reason.
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().value("success").toBool(), false);
+        QVERIFY(replies.first().value("error").toString().contains("refusé"));
         QVERIFY(server.requests().isEmpty());
     }
 
@@ -628,7 +631,7 @@ private slots:
     }
 
     // The application check fails its transaction with the reason; the
-    // dispatcher logs it and closes it at once.
+    // dispatcher logs it, closes it at once and hands the failure on.
     void unusableApplicationReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -648,7 +651,10 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Échec transaction.*" + reason));
         check({{"update", "app"}, {"slot", ""}});
         QTRY_COMPARE_WITH_TIMEOUT(harness.host->dispatcher->openCount(), 0, 3000);
-        QVERIFY(replies.isEmpty());
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().value("success").toBool(), false);
+        QVERIFY2(replies.first().value("error").toString().contains(reason),
+                 qPrintable(replies.first().value("error").toString()));
     }
 
     // Manifests built to hurt: refused before or while they are read, off
@@ -660,13 +666,14 @@ private slots:
         QTest::addColumn<QString>("line");          // the one line it writes
         QTest::addColumn<QStringList>("installed"); // ids of the client's registry
 
-        // Millions of numbers where plug-ins belong, past the size limit.
+        // Millions of numbers where plug-ins belong, past the size limit: the
+        // network plug-in stops reading there, at the manifest limit.
         QByteArray wide = "{\"platforms\":{\"" + pluginPlatformName().toUtf8() +
                           "\":{\"families\":{\"core\":{"
                           "\"plugins\":[";
         wide += QByteArray("1,").repeated(int(UpdateRules::maxManifestBytes / 2) + 1024) + "1]}}}}}";
-        QTest::newRow("wide") << wide << "trop volumineux"
-                              << "trop volumineux" << QStringList{};
+        QTest::newRow("wide") << wide << "Réponse trop volumineuse"
+                              << "Manifeste indisponible : Réponse trop volumineuse" << QStringList{};
 
         QJsonArray numbers;
         for (qsizetype i = 0; i <= UpdateRules::maxManifestEntries; ++i)
@@ -815,7 +822,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(harness.host->dispatcher->openCount(), 0, 4000);
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
         if (update == "app") {
-            QVERIFY(replies.isEmpty());
+            QTRY_COMPARE(replies.size(), 1);
+            QCOMPARE(replies.first().value("success").toBool(), false);
+            QVERIFY(replies.first().value("error").toString().contains("Délai"));
             return;
         }
         QCOMPARE(replies.size(), 1);

@@ -195,6 +195,11 @@ private slots:
         QVERIFY(
             QMetaObject::invokeMethod(&f.tree, "onPluginBack", Q_ARG(QVariant, reply), Q_ARG(QVariant, QVariant())));
         QCOMPARE(f.general().count("plugin éxecuté"), 2);
+        // A failed or timed-out request also comes back here: nothing ran.
+        const QVariantMap failure{{"uuid", "{tx2}"}, {"success", false}, {"error", "Timeout"}};
+        QVERIFY(
+            QMetaObject::invokeMethod(&f.tree, "onPluginBack", Q_ARG(QVariant, failure), Q_ARG(QVariant, QVariant())));
+        QCOMPARE(f.general().count("plugin éxecuté"), 2);
     }
 };
 
