@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -25,6 +26,10 @@ constexpr int maxCachedLines = 20000;
 
 SyntaxProxy::SyntaxProxy(QTextDocument *document, zuhost *pluginHost) : QSyntaxHighlighter(document), host(pluginHost)
 {
+    // The base class queues a pass over every line of a document that is
+    // not empty; without rules it colours nothing, and on a large file it
+    // holds the GUI thread for a long time.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     registerHighlightRuleTypes();
     initFormats();
     sliceTimer.setSingleShot(true);
