@@ -2,6 +2,7 @@
 
 #include "asmsearchpanel.h"
 #include "linenumberarea.h"
+#include "plaintextlayout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -53,6 +54,10 @@ bool skipOccurrence(const QString &line, int s)
 
 AsmCodeEditor::AsmCodeEditor(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *text = new QTextDocument(this);
+    text->setDocumentLayout(new PlainTextLayout(text));
+    setDocument(text);
+
     lineNumberArea = new LineNumberArea(this);
 
     header = new QWidget(this);

@@ -173,7 +173,7 @@ void SyntaxProxy::relayout(int from, const QList<QTextBlock> &shown)
     if (from < 0)
         return;
     QTextDocument *doc = document();
-    if (!hasView()) {
+    if (!hasView() || (shown.size() == 1 && shown.first().position() == from)) {
         doc->markContentsDirty(from, 1);
         return;
     }
