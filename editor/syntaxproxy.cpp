@@ -8,9 +8,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -21,8 +26,90 @@ constexpr qint64 sliceBudgetNs = 8'000'000;
 constexpr int maxLinesPerEdit = 500;
 // Lines repeat in assembly; their colours are worked out once per sweep.
 constexpr int maxCachedLines = 20000;
+// From this size on, the lines are matched on worker threads.
+constexpr int precolourMinLines = 2000;
+
+struct Run
+{
+    int start;
+    int length;
+    int format;
+};
+using Runs = std::vector<Run>;
+
+// One line's colours as runs of token formats. The first rule to reach a
+// character claims it; a match that starts on a free character is applied
+// over its whole length. Indices not in `known` give the default look.
+Runs runsFor(const QList<HighlightRule> &rules, const QSet<int> &known, const QString &text)
+{
+    Runs runs;
+    if (text.isEmpty() || rules.isEmpty())
+        return runs;
+    const int length = int(text.size());
+    std::vector<int> look(size_t(length), -1);
+    std::vector<unsigned char> claimed(size_t(length), 0);
+    for (const HighlightRule &rule : rules) {
+        const int format = known.contains(rule.format) ? rule.format : -1;
+        QRegularExpressionMatchIterator it = rule.pattern.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const int start = int(match.capturedStart());
+            const int len = int(match.capturedLength());
+            if (start < 0 || start >= length || len <= 0 || claimed[size_t(start)])
+                continue;
+            const int end = qMin(length, start + len);
+            for (int i = start; i < end; ++i) {
+                look[size_t(i)] = format;
+                claimed[size_t(i)] = 1;
+            }
+        }
+    }
+    for (int i = 0; i < length;) {
+        const int format = look[size_t(i)];
+        int end = i + 1;
+        while (end < length && look[size_t(end)] == format)
+            ++end;
+        if (format >= 0)
+            runs.push_back({i, end - i, format});
+        i = end;
+    }
+    return runs;
+}
+
+QList<QTextLayout::FormatRange> toRanges(const Runs &runs, const QMap<int, QTextCharFormat> &formats)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(qsizetype(runs.size()));
+    for (const Run &run : runs) {
+        QTextLayout::FormatRange range;
+        range.start = run.start;
+        range.length = run.length;
+        range.format = formats.value(run.format);
+        ranges << range;
+    }
+    return ranges;
+}
 
 } // namespace
+
+// The lines of the document as they were when the rules arrived, matched
+// by worker threads, each with its own copy of the patterns; the GUI thread
+// applies the results in line order while nothing is edited.
+struct SyntaxProxy::Precolouring
+{
+    QStringList lines;
+    std::vector<Runs> runs;
+    std::vector<int> chunkStart;
+    std::unique_ptr<std::atomic<int>[]> done;
+    std::atomic<bool> cancelled{false};
+
+    bool ready(int line) const
+    {
+        const auto next = std::upper_bound(chunkStart.begin(), chunkStart.end(), line);
+        const int chunk = int(next - chunkStart.begin()) - 1;
+        return line - chunkStart[size_t(chunk)] < done[size_t(chunk)].load(std::memory_order_acquire);
+    }
+};
 
 SyntaxProxy::SyntaxProxy(QTextDocument *document, zuhost *pluginHost) : QSyntaxHighlighter(document), host(pluginHost)
 {
@@ -102,51 +189,76 @@ void SyntaxProxy::onInstructionsReceived(QVariant payload, QVariant)
     if (!document())
         return;
     lineCache.clear();
+    stopPrecolouring();
     sweep = QTextCursor(document());
+    sweepLine = 0;
     visibleFirst = visibleLast = -1;
+    if (document()->blockCount() >= precolourMinLines && !rules.isEmpty())
+        startPrecolouring();
     recolourSlice();
 }
 
 QList<QTextLayout::FormatRange> SyntaxProxy::rangesFor(const QString &text) const
 {
-    QList<QTextLayout::FormatRange> ranges;
-    if (text.isEmpty() || rules.isEmpty())
-        return ranges;
-    const int length = int(text.size());
-    // Per character: the token format it gets, -1 for the default look.
-    std::vector<int> look(size_t(length), -1);
-    std::vector<unsigned char> claimed(size_t(length), 0);
-    for (const HighlightRule &rule : std::as_const(rules)) {
-        const int format = formats.contains(rule.format) ? rule.format : -1;
-        QRegularExpressionMatchIterator it = rule.pattern.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            const int start = int(match.capturedStart());
-            const int len = int(match.capturedLength());
-            if (start < 0 || start >= length || len <= 0 || claimed[size_t(start)])
-                continue;
-            const int end = qMin(length, start + len);
-            for (int i = start; i < end; ++i) {
-                look[size_t(i)] = format;
-                claimed[size_t(i)] = 1;
+    QSet<int> known;
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+        known.insert(it.key());
+    return toRanges(runsFor(rules, known, text), formats);
+}
+
+void SyntaxProxy::startPrecolouring()
+{
+    QTextDocument *doc = document();
+    auto job = std::make_shared<Precolouring>();
+    job->lines = doc->toRawText().split(QChar::ParagraphSeparator);
+    if (job->lines.size() != doc->blockCount())
+        return; // not plain lines: coloured on this thread
+    const int count = int(job->lines.size());
+    const int chunks = qBound(1, QThread::idealThreadCount() - 1, 4);
+    job->runs.resize(size_t(count));
+    for (int c = 0; c < chunks; ++c)
+        job->chunkStart.push_back(int(qint64(count) * c / chunks));
+    job->done = std::make_unique<std::atomic<int>[]>(size_t(chunks));
+    QList<QPair<QPair<QString, QRegularExpression::PatternOptions>, int>> patterns;
+    for (const HighlightRule &rule : std::as_const(rules))
+        patterns.append({{rule.pattern.pattern(), rule.pattern.patternOptions()}, rule.format});
+    QSet<int> known;
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+        known.insert(it.key());
+    for (int c = 0; c < chunks; ++c) {
+        const int from = job->chunkStart[size_t(c)];
+        const int to = c + 1 < chunks ? job->chunkStart[size_t(c + 1)] : count;
+        job->done[size_t(c)].store(0);
+        QThreadPool::globalInstance()->start([job, patterns, known, c, from, to] {
+            QList<HighlightRule> own;
+            for (const auto &pattern : patterns) {
+                QRegularExpression re(pattern.first.first, pattern.first.second);
+                re.optimize();
+                own.append({re, pattern.second});
             }
-        }
+            QHash<QString, Runs> cache;
+            for (int i = from; i < to && !job->cancelled.load(std::memory_order_relaxed); ++i) {
+                const QString &text = job->lines.at(i);
+                auto cached = cache.constFind(text);
+                if (cached == cache.constEnd()) {
+                    if (cache.size() >= maxCachedLines)
+                        cache.clear();
+                    cached = cache.insert(text, runsFor(own, known, text));
+                }
+                job->runs[size_t(i)] = cached.value();
+                job->done[size_t(c)].store(i - from + 1, std::memory_order_release);
+            }
+        });
     }
-    for (int i = 0; i < length;) {
-        const int format = look[size_t(i)];
-        int end = i + 1;
-        while (end < length && look[size_t(end)] == format)
-            ++end;
-        if (format >= 0) {
-            QTextLayout::FormatRange range;
-            range.start = i;
-            range.length = end - i;
-            range.format = formats.value(format);
-            ranges << range;
-        }
-        i = end;
-    }
-    return ranges;
+    precolouring = job;
+}
+
+void SyntaxProxy::stopPrecolouring()
+{
+    // The workers hold their own share of the job and end on their own.
+    if (precolouring)
+        precolouring->cancelled = true;
+    precolouring.reset();
 }
 
 bool SyntaxProxy::colour(const QTextBlock &block, const QList<QTextLayout::FormatRange> &ranges)
@@ -191,6 +303,8 @@ void SyntaxProxy::relayout(int from, const QList<QTextBlock> &shown)
 
 void SyntaxProxy::noteEdit(int from, int removed, int added)
 {
+    // Lines may have moved: the rest of the sweep reads the document.
+    stopPrecolouring();
     const int end = from + added + (removed > 0 ? 1 : 0);
     editFrom = editFrom < 0 ? from : qMin(editFrom, from);
     editEnd = qMax(editEnd, end);
@@ -271,17 +385,29 @@ void SyntaxProxy::recolourSlice()
     recolourVisible();
     QTextBlock block = sweep.block();
     int changedFrom = -1;
+    bool waiting = false;
     while (block.isValid()) {
-        const QString text = block.text();
-        auto cached = lineCache.constFind(text);
-        if (cached == lineCache.constEnd()) {
-            if (lineCache.size() >= maxCachedLines)
-                lineCache.clear();
-            cached = lineCache.insert(text, rangesFor(text));
+        QList<QTextLayout::FormatRange> ranges;
+        if (precolouring) {
+            if (!precolouring->ready(sweepLine)) {
+                waiting = true;
+                break;
+            }
+            ranges = toRanges(precolouring->runs[size_t(sweepLine)], formats);
+        } else {
+            const QString text = block.text();
+            auto cached = lineCache.constFind(text);
+            if (cached == lineCache.constEnd()) {
+                if (lineCache.size() >= maxCachedLines)
+                    lineCache.clear();
+                cached = lineCache.insert(text, rangesFor(text));
+            }
+            ranges = cached.value();
         }
-        if (colour(block, cached.value()) && changedFrom < 0)
+        if (colour(block, ranges) && changedFrom < 0)
             changedFrom = block.position();
         block = block.next();
+        ++sweepLine;
         if (slice.nsecsElapsed() >= sliceBudgetNs)
             break;
     }
@@ -290,10 +416,11 @@ void SyntaxProxy::recolourSlice()
     if (!block.isValid()) {
         sweep = QTextCursor();
         lineCache.clear();
+        stopPrecolouring();
         return;
     }
     sweep.setPosition(block.position());
-    sliceTimer.start();
+    sliceTimer.start(waiting ? 1 : 0);
 }
 
 void SyntaxProxy::highlightBlock(const QString &text)

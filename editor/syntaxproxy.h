@@ -12,6 +12,9 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 class QPlainTextEdit;
 class zuhost;
 
@@ -40,7 +43,10 @@ protected:
 
 private:
     void initFormats();
+    struct Precolouring;
     QList<QTextLayout::FormatRange> rangesFor(const QString &text) const;
+    void startPrecolouring();
+    void stopPrecolouring();
     bool colour(const QTextBlock &block, const QList<QTextLayout::FormatRange> &ranges);
     bool hasView() const;
     void relayout(int from, const QList<QTextBlock> &shown);
@@ -63,6 +69,8 @@ private:
     int visibleFirst = -1;
     int visibleLast = -1;
     QHash<QString, QList<QTextLayout::FormatRange>> lineCache;
+    std::shared_ptr<Precolouring> precolouring;
+    int sweepLine = 0; // number of the sweep's line while the document is not edited
     // Span of the edits the document is reporting, -1 when none.
     int editFrom = -1;
     int editEnd = -1;
