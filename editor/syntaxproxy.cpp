@@ -97,7 +97,7 @@ QList<QTextLayout::FormatRange> toRanges(const Runs &runs, const QMap<int, QText
 // applies the results in line order while nothing is edited.
 struct SyntaxProxy::Precolouring
 {
-    QStringList lines;
+    QString text; // the raw text, lines ended by paragraph separators
     std::vector<Runs> runs;
     std::vector<int> chunkStart;
     std::unique_ptr<std::atomic<int>[]> done;
@@ -210,10 +210,10 @@ void SyntaxProxy::startPrecolouring()
 {
     QTextDocument *doc = document();
     auto job = std::make_shared<Precolouring>();
-    job->lines = doc->toRawText().split(QChar::ParagraphSeparator);
-    if (job->lines.size() != doc->blockCount())
+    job->text = doc->toRawText();
+    if (job->text.count(QChar::ParagraphSeparator) + 1 != doc->blockCount())
         return; // not plain lines: coloured on this thread
-    const int count = int(job->lines.size());
+    const int count = doc->blockCount();
     const int chunks = qBound(1, QThread::idealThreadCount() - 1, 4);
     job->runs.resize(size_t(count));
     for (int c = 0; c < chunks; ++c)
@@ -237,8 +237,16 @@ void SyntaxProxy::startPrecolouring()
                 own.append({re, pattern.second});
             }
             QHash<QString, Runs> cache;
+            const QString &all = job->text;
+            qsizetype pos = 0;
+            for (int i = 0; i < from; ++i)
+                pos = all.indexOf(QChar::ParagraphSeparator, pos) + 1;
             for (int i = from; i < to && !job->cancelled.load(std::memory_order_relaxed); ++i) {
-                const QString &text = job->lines.at(i);
+                qsizetype end = all.indexOf(QChar::ParagraphSeparator, pos);
+                if (end < 0)
+                    end = all.size();
+                const QString text = all.mid(pos, end - pos);
+                pos = end + 1;
                 auto cached = cache.constFind(text);
                 if (cached == cache.constEnd()) {
                     if (cache.size() >= maxCachedLines)
@@ -305,49 +313,50 @@ void SyntaxProxy::noteEdit(int from, int removed, int added)
 {
     // Lines may have moved: the rest of the sweep reads the document.
     stopPrecolouring();
-    const int end = from + added + (removed > 0 ? 1 : 0);
-    editFrom = editFrom < 0 ? from : qMin(editFrom, from);
-    editEnd = qMax(editEnd, end);
+    QTextDocument *doc = document();
+    QTextBlock block = doc->findBlock(from);
+    QTextBlock last = doc->findBlock(from + added + (removed > 0 ? 1 : 0));
+    if (!last.isValid())
+        last = doc->lastBlock();
+    if (!block.isValid())
+        return;
+    if (last.blockNumber() - block.blockNumber() > maxLinesPerEdit) {
+        // A paste or a reload of many lines: coloured in slices.
+        if (sweep.isNull()) {
+            sweep = QTextCursor(doc);
+            sweep.setPosition(block.position());
+        } else if (sweep.position() > block.position()) {
+            sweep.setPosition(block.position());
+        }
+        visibleFirst = visibleLast = -1;
+        sliceTimer.start(0);
+        return;
+    }
+    // The new formats are in place before the document lays the lines out
+    // again once this signal returns, so each line is laid out once.
+    for (;; block = block.next()) {
+        if (block.layout()->preeditAreaText().isEmpty()) {
+            colour(block, rangesFor(block.text()));
+        } else {
+            editFrom = editFrom < 0 ? block.position() : qMin(editFrom, block.position());
+            editEnd = qMax(editEnd, block.position() + block.length() - 1);
+        }
+        if (block == last || !block.next().isValid())
+            break;
+    }
 }
 
 void SyntaxProxy::colourEdits()
 {
+    // Lines with text being composed, left by noteEdit to the base class.
     if (editFrom < 0)
         return;
     QTextDocument *doc = document();
     const int from = editFrom;
     const int to = editEnd;
     editFrom = editEnd = -1;
-    QTextBlock block = doc->findBlock(from);
-    QTextBlock last = doc->findBlock(to);
-    if (!last.isValid())
-        last = doc->lastBlock();
-    if (!block.isValid())
-        return;
-    if (last.blockNumber() - block.blockNumber() > maxLinesPerEdit) {
-        // A paste or a reload of many lines: the lines shown now, the rest
-        // in slices.
-        if (sweep.isNull() || sweep.position() > block.position()) {
-            if (sweep.isNull())
-                sweep = QTextCursor(doc);
-            sweep.setPosition(block.position());
-        }
-        visibleFirst = visibleLast = -1;
-        recolourSlice();
-        return;
-    }
-    int changedFrom = -1;
-    QList<QTextBlock> changed;
-    for (;; block = block.next()) {
-        if (colour(block, rangesFor(block.text()))) {
-            if (changedFrom < 0)
-                changedFrom = block.position();
-            changed << block;
-        }
-        if (block == last || !block.next().isValid())
-            break;
-    }
-    relayout(changedFrom, changed);
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        rehighlightBlock(block);
 }
 
 void SyntaxProxy::recolourVisible()

@@ -1,8 +1,11 @@
+#include "asmcodeeditor.h"
 #include "proxymodule.h"
 #include "syntaxproxy.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -204,6 +207,43 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(!proxy->isRecolouring(), 60000);
         QCOMPARE(allLooks(doc), fullRecolouring(doc.toPlainText()));
+    }
+
+    // What is typed in the code editor is drawn in its colours as soon as
+    // it is shown, and the lines around it keep theirs.
+    void typedTextIsDrawnInItsColours()
+    {
+        AsmCodeEditor editor;
+        editor.resize(500, 300);
+        editor.setPlainText("x1\n\nx2");
+        auto *proxy = new SyntaxProxy(editor.document(), nullptr);
+        proxy->setView(&editor);
+        proxy->onInstructionsReceived(replyWith(QVariant::fromValue(QList<HighlightRule>{rule("x\\d", 5)})), {});
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setTextCursor(QTextCursor(editor.document()->findBlockByNumber(1)));
+        QTest::keyClicks(&editor, "mov x0");
+        QCOMPARE(looks(editor.document()->findBlockByNumber(1)), QString("----55"));
+
+        auto bluish = [&](int line) {
+            QCoreApplication::processEvents();
+            const QImage screen = editor.screen()->grabWindow(editor.winId()).toImage();
+            const QTextBlock block = editor.document()->findBlockByNumber(line);
+            const QRect row = editor.cursorRect(QTextCursor(block));
+            const QPoint origin = editor.viewport()->mapTo(&editor, QPoint(0, row.top()));
+            int count = 0;
+            for (int y = origin.y(); y < origin.y() + row.height(); ++y)
+                for (int x = origin.x() + 4; x < origin.x() + 200; ++x) {
+                    const QColor c(screen.pixel(x, y));
+                    count += c.blue() > c.red() + 40 && c.blue() > c.green();
+                }
+            return count;
+        };
+        QTRY_VERIFY(bluish(1) > 0);
+        QVERIFY(bluish(0) > 0);
+        QVERIFY(bluish(2) > 0);
+        QDir().mkpath(QStringLiteral(QUORLIX_ARTEFACT_DIR));
+        editor.screen()->grabWindow(editor.winId()).save(QStringLiteral(QUORLIX_ARTEFACT_DIR "/typed.png"));
     }
 
     // Rules are asked for whenever the architecture changes, and again while
