@@ -123,9 +123,8 @@ SyntaxProxy::SyntaxProxy(QTextDocument *document, zuhost *pluginHost) : QSyntaxH
     sliceTimer.setInterval(0);
     connect(&sliceTimer, &QTimer::timeout, this, &SyntaxProxy::recolourSlice);
     if (document) {
-        // Edits are coloured once the document has finished with them: from
-        // inside contentsChange the base class would have the whole view
-        // repainted on every key.
+        // The base class leaves edits alone while its pass is pending; the
+        // proxy colours them itself.
         disconnect(document, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int)));
         connect(document, &QTextDocument::contentsChange, this, &SyntaxProxy::noteEdit);
         connect(document, &QTextDocument::contentsChanged, this, &SyntaxProxy::colourEdits);
