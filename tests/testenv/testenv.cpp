@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <QTimer>
+#include <cstdlib>
 
 namespace testenv {
 
@@ -17,6 +19,12 @@ void isolate()
     if (g_root)
         return;
     g_root = new QTemporaryDir(QDir::tempPath() + "/quorlix-test-XXXXXX");
+    // Each run deploys the plug-ins and the runner there: the folder goes
+    // when the program ends, not into the shared temporary folder for good.
+    std::atexit([] {
+        delete g_root;
+        g_root = nullptr;
+    });
     const QString base = g_root->path();
     const char *dirs[][2] = {{"HOME", "home"},
                              {"XDG_CONFIG_HOME", "home/.config"},
