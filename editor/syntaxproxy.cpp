@@ -197,12 +197,17 @@ void SyntaxProxy::onInstructionsReceived(QVariant payload, QVariant)
     recolourSlice();
 }
 
-QList<QTextLayout::FormatRange> SyntaxProxy::rangesFor(const QString &text) const
+QSet<int> SyntaxProxy::knownFormats() const
 {
     QSet<int> known;
     for (auto it = formats.cbegin(); it != formats.cend(); ++it)
         known.insert(it.key());
-    return toRanges(runsFor(rules, known, text), formats);
+    return known;
+}
+
+QList<QTextLayout::FormatRange> SyntaxProxy::rangesFor(const QString &text) const
+{
+    return toRanges(runsFor(rules, knownFormats(), text), formats);
 }
 
 void SyntaxProxy::startPrecolouring()
@@ -221,9 +226,7 @@ void SyntaxProxy::startPrecolouring()
     QList<QPair<QPair<QString, QRegularExpression::PatternOptions>, int>> patterns;
     for (const HighlightRule &rule : std::as_const(rules))
         patterns.append({{rule.pattern.pattern(), rule.pattern.patternOptions()}, rule.format});
-    QSet<int> known;
-    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
-        known.insert(it.key());
+    const QSet<int> known = knownFormats();
     for (int c = 0; c < chunks; ++c) {
         const int from = job->chunkStart[size_t(c)];
         const int to = c + 1 < chunks ? job->chunkStart[size_t(c + 1)] : count;

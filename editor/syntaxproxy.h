@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -44,6 +45,7 @@ protected:
 private:
     void initFormats();
     struct Precolouring;
+    QSet<int> knownFormats() const;
     QList<QTextLayout::FormatRange> rangesFor(const QString &text) const;
     void startPrecolouring();
     void stopPrecolouring();
