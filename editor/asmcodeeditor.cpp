@@ -2,6 +2,7 @@
 
 #include "asmsearchpanel.h"
 #include "linenumberarea.h"
+#include "plaintextlayout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -53,6 +54,10 @@ bool skipOccurrence(const QString &line, int s)
 
 AsmCodeEditor::AsmCodeEditor(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *text = new QTextDocument(this);
+    text->setDocumentLayout(new PlainTextLayout(text));
+    setDocument(text);
+
     lineNumberArea = new LineNumberArea(this);
 
     header = new QWidget(this);
@@ -118,17 +123,27 @@ void AsmCodeEditor::updateLineNumberAreaWidth(int)
 
 void AsmCodeEditor::updateLineNumberArea(const QRect &rect, int dy)
 {
-    if (dy != 0)
+    if (dy != 0) {
         lineNumberArea->scroll(0, dy);
-    else
+        // The band's pixels moved with the text; the cursor may have moved before the scroll.
+        paintedBand.translate(0, dy);
+        highlightCurrentLine();
+    } else
         lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
     if (rect.contains(viewport()->rect()))
         applyViewportMargins();
 }
 
+QRect AsmCodeEditor::currentLineBand() const
+{
+    return QRect(0, cursorRect().top(), viewport()->width(), fontMetrics().height());
+}
+
 void AsmCodeEditor::highlightCurrentLine()
 {
-    viewport()->update();
+    // Only the rows of the old and the new band change.
+    viewport()->update(paintedBand);
+    viewport()->update(currentLineBand());
 }
 
 void AsmCodeEditor::updateStatusInfo()
@@ -189,17 +204,18 @@ void AsmCodeEditor::paintEvent(QPaintEvent *e)
 {
     QPlainTextEdit::paintEvent(e);
     QPainter painter(viewport());
-    const QRect band(0, cursorRect().top(), viewport()->width(), fontMetrics().height());
+    const QRect band = currentLineBand();
+    paintedBand = band;
     QColor fill("#FFB347");
     fill.setAlpha(20);
     painter.fillRect(band, fill);
     QColor edge("#FFB347");
     edge.setAlpha(60);
-    painter.setPen(edge);
-    const int right = viewport()->width() - 1;
-    painter.drawLine(0, band.top(), right, band.top());
-    painter.drawLine(0, band.top() + band.height() - 1, right, band.top() + band.height() - 1);
-    painter.setPen(Qt::NoPen);
+    // One-pixel rows, the same pixels as lines drawn with that pen; a
+    // translucent pen goes through the stroker, many times slower per key.
+    const int width = viewport()->width();
+    painter.fillRect(QRect(0, band.top(), width, 1), edge);
+    painter.fillRect(QRect(0, band.top() + band.height() - 1, width, 1), edge);
     painter.fillRect(QRect(0, band.top(), 3, band.height()), QColor("#FFB347"));
 }
 

@@ -49,6 +49,7 @@ private slots:
 private:
     void applyViewportMargins();
     void placeSearchBar();
+    QRect currentLineBand() const;
 
     LineNumberArea *lineNumberArea;
     QWidget *header;
@@ -58,4 +59,6 @@ private:
     QLabel *encodingLabel;
     QWidget *footer;
     AsmSearchPanel *searchBar = nullptr;
+    // Where the band was last painted, in viewport coordinates.
+    QRect paintedBand;
 };

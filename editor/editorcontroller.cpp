@@ -153,6 +153,7 @@ void EditorController::ouvrirFichier(const QString &storeId, const QString &name
 
     const ProjectConfig config = projectController->getConfig();
     auto *syntax = new SyntaxProxy(editor->document(), host);
+    syntax->setView(editor);
     syntax->setArch(config);
     connect(projectController, &ProjectController::configChanged, syntax, &SyntaxProxy::setArch);
     auto *suggest = new SuggestProxy(editor, host);

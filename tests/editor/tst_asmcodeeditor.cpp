@@ -5,9 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTextBlock>
@@ -130,6 +133,82 @@ private slots:
         editor.setPlainText("a\nbb\ncccc");
         placeCursor(editor, editor.document()->findBlockByNumber(2).position() + 3);
         QCOMPARE(labelText("Ln"), QString("Ln 3, Col 4"));
+    }
+
+    // The band is drawn over the cursor's line only, also after a move that
+    // scrolls; a move within the view repaints the two lines, not the view.
+    void currentLineBand_data()
+    {
+        QTest::addColumn<int>("startLine");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("two lines down") << 1 << int(Qt::Key_Down) << int(Qt::NoModifier) << 2 << false;
+        QTest::newRow("one line up") << 4 << int(Qt::Key_Up) << int(Qt::NoModifier) << 1 << false;
+        QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 1 << true;
+        QTest::newRow("document end") << 0 << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << true;
+        QTest::newRow("down past the view") << 0 << int(Qt::Key_Down) << int(Qt::NoModifier) << 30 << true;
+    }
+    void currentLineBand()
+    {
+        QFETCH(int, startLine);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, presses);
+        QFETCH(bool, scrolls);
+        AsmCodeEditor editor;
+        editor.resize(400, 300);
+        editor.setPlainText(numberedLines(200));
+        placeCursor(editor, editor.document()->findBlockByNumber(startLine).position());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCoreApplication::processEvents();
+
+        struct PaintLog : QObject
+        {
+            QRegion painted;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent *>(e)->region();
+                return false;
+            }
+        } log;
+        editor.viewport()->installEventFilter(&log);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(&editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!log.painted.isEmpty());
+        QTest::qWait(50);
+
+        const int cursorLine = editor.textCursor().blockNumber();
+        QVERIFY(cursorLine != startLine);
+        auto bandOf = [&](const QTextBlock &block) {
+            return QRect(0, editor.cursorRect(QTextCursor(block)).top(), editor.viewport()->width(),
+                         editor.fontMetrics().height());
+        };
+        if (!scrolls) {
+            const QTextBlock far = editor.document()->findBlockByNumber(qMax(startLine, cursorLine) + 4);
+            QVERIFY(!log.painted.intersects(bandOf(far)));
+        }
+
+        // What is on screen, not a fresh rendering.
+        const QImage screen = editor.screen()->grabWindow(editor.winId()).toImage();
+        QDir().mkpath(QStringLiteral(QUORLIX_ARTEFACT_DIR));
+        screen.save(QStringLiteral(QUORLIX_ARTEFACT_DIR "/band-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QPoint origin = editor.viewport()->mapTo(&editor, QPoint(0, 0));
+        int bands = 0;
+        for (QTextBlock block = editor.cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+            const QRect band = bandOf(block);
+            if (band.top() < 0)
+                continue;
+            if (band.bottom() >= editor.viewport()->height())
+                break;
+            const bool orange = isOrange(screen.pixel(origin + QPoint(1, band.center().y())));
+            QCOMPARE(orange, block.blockNumber() == cursorLine);
+            bands += orange;
+        }
+        QCOMPARE(bands, 1);
     }
 
     void breadcrumbs_data()
