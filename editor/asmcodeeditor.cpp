@@ -3,6 +3,7 @@
 #include "asmsearchpanel.h"
 #include "linenumberarea.h"
 #include "plaintextlayout.h"
+#include "stylemanager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -62,7 +63,8 @@ AsmCodeEditor::AsmCodeEditor(QWidget *parent) : QPlainTextEdit(parent)
 
     header = new QWidget(this);
     header->setFixedHeight(barHeight);
-    header->setStyleSheet("background-color: #1A1A1A;border-left: 0px solid #333333;");
+    header->setObjectName(QStringLiteral("EditorHeader"));
+    StyleManager::applyStyleSheet(header, QStringLiteral("dark_editorbars.qss"));
     headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(10, 0, 0, 0);
     headerLayout->setSpacing(2);
@@ -70,7 +72,8 @@ AsmCodeEditor::AsmCodeEditor(QWidget *parent) : QPlainTextEdit(parent)
 
     footer = new QWidget(this);
     footer->setFixedHeight(barHeight);
-    footer->setStyleSheet("background-color: #1A1A1A; border-top: 1px solid #2A2A2A;");
+    footer->setObjectName(QStringLiteral("EditorFooter"));
+    StyleManager::applyStyleSheet(footer, QStringLiteral("dark_editorbars.qss"));
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(10, 0, 10, 0);
     footerLayout->setSpacing(2);

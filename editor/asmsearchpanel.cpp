@@ -3,21 +3,6 @@
 #include "stylemanager.h"
 #include "ui_asmsearchpanel.h"
 
-namespace {
-
-const char *const panelStyle =
-    "#SearchPanel { background-color: #2D2D2D; border: 1px solid #3F3F3F; border-radius: 4px; }"
-    "#btnUp, #btnDown, #btnClose, #btnReplace { border: none; padding: 0px; margin: 0px; "
-    "color: #FFFFFF; min-height: 22px; max-height: 22px; min-width: 22px; max-width: 22px; "
-    "background: transparent; }"
-    "#btnUp:hover, #btnDown:hover, #btnReplace:hover, #btnClose:hover { color: #FFFFFF; "
-    "background-color: #3d3d3d; border-radius: 2px; }"
-    "#btnClose:hover { background-color: #C42B1C; }"
-    "QLineEdit { background-color: #1E1E1E; border: 1px solid #3F3F3F; border-radius: 2px; "
-    "color: #CCCCCC; }";
-
-} // namespace
-
 AsmSearchPanel::AsmSearchPanel(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::AsmSearchPanel>())
 {
     ui->setupUi(this);
@@ -26,7 +11,7 @@ AsmSearchPanel::AsmSearchPanel(QWidget *parent) : QFrame(parent), ui(std::make_u
     setFocusPolicy(Qt::StrongFocus);
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("SearchPanel"));
-    setStyleSheet(QString::fromLatin1(panelStyle));
+    StyleManager::applyStyleSheet(this, QStringLiteral("dark_searchpanel.qss"));
     ui->replaceWidget->hide();
     setFixedHeight(40);
 

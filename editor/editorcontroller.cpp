@@ -34,13 +34,6 @@
 
 namespace {
 
-const char *const memoTitleStyle = "QLabel {    background-color: #2B2B2B;    color: #B0B0B0;    font-weight: bold;    "
-                                   "padding-left: 10px;    border-left: 1px solid #3D3D3D;    border-bottom: 1px solid "
-                                   "#1A1A1A; }";
-const char *const memoEditStyle = "QPlainTextEdit {    background-color: #232323;    border: none;    border-left: 1px "
-                                  "solid #3D3D3D;    color: #AAAAAA;    padding: 15px; }";
-const char *const editorMenuStyle = "QMenu { menu-scrollable: 1; } QMenu::item { padding-left: 5px; } QMenu::icon {  "
-                                    "left: 2px; }QMenu::indicator { width: 0px; }";
 constexpr int openedMemoWidth = 250;
 
 QString questionIcon()
@@ -193,14 +186,14 @@ QWidget *EditorController::buildMemoPane(const QString &storeId, AsmCodeEditor *
 {
     auto *memo = new QPlainTextEdit;
     memo->setPlaceholderText(tr("Notes de conversion..."));
-    memo->setStyleSheet(QString::fromLatin1(memoEditStyle));
+    StyleManager::applyStyleSheet(memo, QStringLiteral("dark_memo.qss"));
 
     auto *container = new QWidget;
     auto *layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *title = new QLabel(tr(" MÉMO"));
-    title->setStyleSheet(QString::fromLatin1(memoTitleStyle));
+    StyleManager::applyStyleSheet(title, QStringLiteral("dark_memo.qss"));
     layout->addWidget(title);
     layout->addWidget(memo);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -490,7 +483,7 @@ void EditorController::showEditorMenu(AsmCodeEditor *editor, const QPoint &pos)
     format->setIconVisibleInMenu(true);
     for (QAction *action : {find, replace, format})
         action->setShortcutVisibleInContextMenu(true);
-    menu->setStyleSheet(QString::fromLatin1(editorMenuStyle));
+    StyleManager::applyStyleSheet(menu, QStringLiteral("menu_editor.qss"));
     menu->addSeparator();
 
     QAction *memoToggle = nullptr;

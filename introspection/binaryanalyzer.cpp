@@ -367,15 +367,6 @@ bool BinaryAnalyzer::isTextFile(const QString &path)
     return got <= 0 || std::memchr(head, 0, size_t(got)) == nullptr;
 }
 
-bool BinaryAnalyzer::isLocalLabel(const QByteArray &name)
-{
-    if (name.isEmpty())
-        return false;
-    if (name.contains("ltmp") || name.at(0) == '.')
-        return true;
-    return name.size() > 1 && name.at(0) == 'L' && name.at(1) >= '0' && name.at(1) <= '9';
-}
-
 QString BinaryAnalyzer::platformTag(const BinaryFileDetails &details)
 {
     QString system;

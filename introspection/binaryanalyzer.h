@@ -1,6 +1,7 @@
 #pragma once
 
 #include "binaryfiledetails.h"
+#include "formatreaders.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,16 +16,12 @@ namespace BinaryAnalyzer {
 
 // Bounds against hostile files: a 1 MB file must never ask for gigabytes.
 inline constexpr qint64 maxFileSize = qint64(1) << 30;
-inline constexpr quint64 maxNameLength = 64 * 1024;
 // Longer mangled names are shown as stored: the runtime demangler keeps
 // per-character work arrays on the stack.
 inline constexpr qsizetype maxDemangleLength = 8 * 1024;
 // So are names whose demangling would be longer than a stored name may be:
 // substitutions let a few hundred bytes stand for gigabytes of text.
 inline constexpr quint64 maxDemangledLength = maxNameLength;
-// The readers reserve room for the symbol counts their tables state, up to
-// this many: a crafted count must not reserve gigabytes.
-inline constexpr quint64 maxReservedSymbols = quint64(1) << 22;
 
 // Receives the analyser's warnings (unknown format, file too large, ...).
 // The application sends them to its general console; without a sink they
@@ -41,7 +38,6 @@ BinaryFileDetails analyze(const QString &path);
 BinaryFileDetails analyzeData(const QByteArray &data, const QString &baseName = QString());
 
 bool isTextFile(const QString &path);
-bool isLocalLabel(const QByteArray &name);
 QString platformTag(const BinaryFileDetails &details);
 QString summary(const BinaryFileDetails &details);
 
@@ -70,15 +66,6 @@ struct Slice
     quint64 length = 0;
 };
 Slice chooseSlice(BinaryFileDetails &details, const uchar *data, quint64 length);
-
-// Format readers, called by analyze() only.
-void parseELF(BinaryFileDetails &details, const uchar *data, quint64 length);
-void parseMachO(BinaryFileDetails &details, const uchar *data, quint64 length, const QString &baseNameLower);
-void parsePE(BinaryFileDetails &details, const uchar *data, quint64 length);
-
-// File offset of a PE/COFF relative address, 0 for none. `header` is the
-// position of the "PE" signature, or of an object's file header.
-quint32 rvaToFileOffset(quint32 rva, quint32 header, quint16 sectionCount, quint64 length, const uchar *data);
 
 // Registers the records under their meta-type names; done once at start-up,
 // harmless to repeat.

@@ -1,6 +1,6 @@
 // ELF reader of BinaryAnalyzer: header, section headers with their names,
 // and the static and dynamic symbol tables with entry-point scoring.
-#include "binaryanalyzer.h"
+#include "formatreaders.h"
 
 #include "bytereader.h"
 #include "mappingsymbol.h"

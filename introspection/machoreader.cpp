@@ -1,6 +1,6 @@
 // Mach-O reader of BinaryAnalyzer: header, segments with their sections, the
 // symbol table with the dynamic symbol table's ranges, and the main entry.
-#include "binaryanalyzer.h"
+#include "formatreaders.h"
 
 #include "asciitext.h"
 #include "bytereader.h"

@@ -1,6 +1,6 @@
 // PE/COFF reader of BinaryAnalyzer: file and optional headers, sections, the
 // COFF symbol table, and for images the export and import directories.
-#include "binaryanalyzer.h"
+#include "formatreaders.h"
 
 #include "asciitext.h"
 #include "bytereader.h"

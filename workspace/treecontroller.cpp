@@ -176,8 +176,7 @@ void TreeController::onContextMenu(const QPoint &pos)
     const TreeRules::MenuState state = TreeRules::menuState(clicked, !copiedIds.isEmpty());
 
     QMenu menu(treeView);
-    menu.setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } QMenu::icon {  left: 2px; }"
-                                      "QMenu::indicator { width: 0px; }"));
+    StyleManager::applyStyleSheet(&menu, QStringLiteral("menu_tree.qss"));
     // Each entry with whether the clicked item allows it and what it does
     // once the menu has closed.
     QHash<QAction *, std::function<void()>> handlers;
@@ -234,9 +233,7 @@ void TreeController::onContextMenu(const QPoint &pos)
             if (!plugins) {
                 menu.addSeparator();
                 plugins = menu.addMenu(tr("Plugins"));
-                plugins->setStyleSheet(QStringLiteral(
-                    "QMenu { menu-scrollable: 1; } QMenu::item { padding-left: 5px; } QMenu::icon {  left: 5px; }"
-                    "QMenu::indicator { width: 0px; }"));
+                StyleManager::applyStyleSheet(plugins, QStringLiteral("menu_treeplugins.qss"));
             }
             QAction *action =
                 plugins->addAction(QIcon(icons.value(entry.type, QStringLiteral(":/icons/ic_plugin.svg"))), entry.name);

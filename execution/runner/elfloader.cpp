@@ -1,6 +1,6 @@
 #include "elfloader.h"
 
-#include "bytereader.h"
+#include "programfilereader.h"
 
 #include <unicorn/unicorn.h>
 
@@ -34,7 +34,7 @@ struct Shdr
     uint64_t addr = 0, offset = 0, size = 0, entsize = 0;
 };
 
-uint64_t uleb(const ByteReader &r, uint64_t &off, uint64_t end)
+uint64_t uleb(const ProgramFileReader &r, uint64_t &off, uint64_t end)
 {
     uint64_t v = 0;
     int shift = 0;
@@ -51,7 +51,7 @@ uint64_t uleb(const ByteReader &r, uint64_t &off, uint64_t end)
 
 // Reads the CPU profile and name from the ARM build attributes: an M-profile
 // core runs bare metal in Thumb state with its own exception model.
-void readArmAttributes(const ByteReader &r, const Shdr &sec, bool &mProfile, int &cpuArch, QByteArray &cpuName)
+void readArmAttributes(const ProgramFileReader &r, const Shdr &sec, bool &mProfile, int &cpuArch, QByteArray &cpuName)
 {
     uint64_t off = sec.offset;
     const uint64_t end = std::min<uint64_t>(sec.offset + sec.size, r.size());
@@ -144,7 +144,7 @@ int cortexModel(int cpuArch, const QByteArray &name)
 // the file cannot run.
 struct ElfReader
 {
-    const ByteReader r;
+    const ProgramFileReader r;
     ProgramImage &img;
     QString &error;
     bool wide = false;

@@ -1,6 +1,6 @@
 #include "macholoader.h"
 
-#include "bytereader.h"
+#include "programfilereader.h"
 
 #include <QDeadlineTimer>
 
@@ -22,14 +22,14 @@ constexpr uint64_t kPageMask = 0xfff;
 uint32_t beMagic(const QByteArray &f)
 {
     uint32_t m = 0;
-    ByteReader(f, true).u32(0, m);
+    ProgramFileReader(f, true).u32(0, m);
     return m;
 }
 
 // Rebases the pointers that the linker stored as chains (the default of
 // recent Apple linkers): no dyld will do it. The image stays at its preferred
 // address, so a rebase only decodes the target. A bind needs a library.
-bool applyChainedFixups(const ByteReader &r, uint64_t off, uint64_t size, uint64_t base, ProgramImage &img,
+bool applyChainedFixups(const ProgramFileReader &r, uint64_t off, uint64_t size, uint64_t base, ProgramImage &img,
                         const QDeadlineTimer &deadline, QString &error)
 {
     uint32_t version = 0, startsOffset = 0, importsCount = 0;
@@ -134,7 +134,7 @@ bool applyChainedFixups(const ByteReader &r, uint64_t off, uint64_t size, uint64
 uint32_t leMagic(const QByteArray &f)
 {
     uint32_t m = 0;
-    ByteReader(f).u32(0, m);
+    ProgramFileReader(f).u32(0, m);
     return m;
 }
 
@@ -147,7 +147,7 @@ struct MachOReader
         uint64_t vmaddr, vmsize, fileoff, filesize;
     };
 
-    const ByteReader r;
+    const ProgramFileReader r;
     ProgramImage &img;
     QString &error;
     uint32_t ncmds = 0, sizeofcmds = 0;
@@ -318,7 +318,7 @@ bool MachOLoader::load(const QByteArray &file, ProgramImage &img, const QDeadlin
     if (be != FAT_MAGIC && be != FAT_MAGIC_64)
         return loadThin(file, img, deadline, error);
 
-    const ByteReader r(file, true);
+    const ProgramFileReader r(file, true);
     const bool fat64 = be == FAT_MAGIC_64;
     uint32_t count = 0;
     if (!r.u32(4, count) || count == 0 || count > 64) {

@@ -190,6 +190,27 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // The analyser calls the format readers; the readers see only what they
+    // share, so the two do not depend on each other.
+    void formatReadersDoNotIncludeTheAnalyser()
+    {
+        const SourceTree tree(QStringLiteral(QUORLIX_SOURCE_DIR));
+        const QStringList readers = {"introspection/elfreader.cpp", "introspection/machoreader.cpp",
+                                     "introspection/pereader.cpp", "introspection/formatreaders.h",
+                                     "introspection/formatreaders.cpp"};
+        QStringList found;
+        int seen = 0;
+        for (const Include &include : tree.includesUnder(QStringLiteral("introspection"))) {
+            if (!readers.contains(include.file))
+                continue;
+            ++seen;
+            if (tree.resolve(include).contains(QStringLiteral("introspection/binaryanalyzer.h")))
+                found.append(include.file + QStringLiteral(": ") + include.name);
+        }
+        QVERIFY2(seen > 0, "the readers were not found");
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // The checks themselves, on a small tree with one include each.
     void plantedIncludes_data()
     {

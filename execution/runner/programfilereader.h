@@ -8,10 +8,10 @@
 // Bounded little- or big-endian reads from a file image: every read outside
 // the data fails instead of reading past the end, so a truncated or hostile
 // file can only be refused.
-class ByteReader
+class ProgramFileReader
 {
 public:
-    explicit ByteReader(const QByteArray &data, bool bigEndian = false) : m_data(data), m_big(bigEndian) {}
+    explicit ProgramFileReader(const QByteArray &data, bool bigEndian = false) : m_data(data), m_big(bigEndian) {}
 
     bool has(uint64_t offset, uint64_t size) const
     {
