@@ -59,7 +59,13 @@ BuildController::BuildController(ProjectController *project, SettingsController 
 
 void BuildController::log(LogLevel level, const QString &text) const
 {
+    held.write();
     LogManager::instance()->log(LogChannel::Compile, level, text);
+}
+
+void BuildController::hold(LogLevel level, const QString &text)
+{
+    held.add(level, text);
 }
 
 void BuildController::buildAll()
@@ -302,7 +308,7 @@ void BuildController::assembleNext()
     const QString toolName = BuildCommandLines::assemblerToolName(config);
     const QString program =
         BuildCommandLines::isCustomAssembler(config) ? config.customPath : toolProgram(toolName, config);
-    log(LogLevel::INF, QStringLiteral("[DEBUG CMD] ") + commandText(program, arguments));
+    hold(LogLevel::INF, QStringLiteral("[DEBUG CMD] ") + commandText(program, arguments));
     if (!toolFound(program)) {
         failBuild(tr("L'outil '%1' est introuvable sur ce système. Assurez-vous qu'il est installé et présent dans "
                      "votre variable d'environnement PATH.")
@@ -310,7 +316,7 @@ void BuildController::assembleNext()
                   false);
         return;
     }
-    log(LogLevel::RUN, tr("Assemblage (%1) : %2").arg(toolName, node->name));
+    hold(LogLevel::RUN, tr("Assemblage (%1) : %2").arg(toolName, node->name));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (config.assembler.contains(QLatin1String("FASM"), Qt::CaseInsensitive))
@@ -337,6 +343,8 @@ void BuildController::startStep(const QString &program, const QStringList &argum
     process->start(program, arguments, QIODevice::ReadWrite);
     // A tool that reads its standard input must see its end, not wait.
     process->closeWriteChannel();
+    // Its output is read on the next turn of the event loop, after these.
+    held.write();
 }
 
 bool BuildController::clangFindsFile(const QString &program, const QString &triple, const QString &file)
@@ -392,8 +400,8 @@ void BuildController::linkProject()
             return;
         }
         const QStringList arguments = BuildCommandLines::archiveArguments(in);
-        log(LogLevel::RUN, tr("Archivage Statique : %1").arg(config.name));
-        log(LogLevel::INF, tr("[DEBUG LINK] %1 %2 ").arg(quotedProgram(program), arguments.join(QLatin1Char(' '))));
+        hold(LogLevel::RUN, tr("Archivage Statique : %1").arg(config.name));
+        hold(LogLevel::INF, tr("[DEBUG LINK] %1 %2 ").arg(quotedProgram(program), arguments.join(QLatin1Char(' '))));
         startStep(program, arguments, in.output);
         return;
     }
@@ -405,7 +413,7 @@ void BuildController::linkProject()
         const toolInfo plain = project->getToolInfo(toolName);
         in.engine = plain.name.isEmpty() ? toolName : plain.name;
     }
-    log(LogLevel::RUN, tr("Liaison (%1) : %2").arg(config.type, config.name));
+    hold(LogLevel::RUN, tr("Liaison (%1) : %2").arg(config.type, config.name));
     if (!toolFound(program)) {
         failBuild(tr("Linker introuvable : %1").arg(program), false);
         return;
@@ -427,7 +435,7 @@ void BuildController::linkProject()
         QStringList missing;
         in.libraries = BuildCommandLines::existingLibraries(config.libraries, project->getProjectPath(), &missing);
         for (const QString &library : missing)
-            log(LogLevel::WRN, tr("Bibliothèque introuvable : %1").arg(library));
+            hold(LogLevel::WRN, tr("Bibliothèque introuvable : %1").arg(library));
     } else {
         in.libraries = BuildCommandLines::existingLibraries(config.libraries, project->getProjectPath());
     }
@@ -448,7 +456,7 @@ void BuildController::linkProject()
     if (!entry.isEmpty() && entry != QLatin1String("_start") && !objectsDefine(entry.toUtf8()) &&
         objectsDefine("_start")) {
         in.entry = QStringLiteral("_start");
-        log(LogLevel::WRN, tr("Le point d'entrée %1 n'est défini par aucun objet : liaison avec _start.").arg(entry));
+        hold(LogLevel::WRN, tr("Le point d'entrée %1 n'est défini par aucun objet : liaison avec _start.").arg(entry));
     }
 
     const QString triple = BuildCommandLines::clangLinkTriple(config);
@@ -459,11 +467,11 @@ void BuildController::linkProject()
         if (BuildCommandLines::isBareMetalTriple(triple) &&
             !clangFindsFile(program, triple, QStringLiteral("libc.a"))) {
             in.withoutCRuntime = true;
-            log(LogLevel::WRN,
-                tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). "
-                   "Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware "
-                   "Bare Metal.")
-                    .arg(triple));
+            hold(LogLevel::WRN,
+                 tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison sans elle (-nostdlib). "
+                    "Les fonctions d'aide comme __aeabi_uidiv manquent alors, comme pour un firmware "
+                    "Bare Metal.")
+                     .arg(triple));
         } else if (BuildCommandLines::isLinuxTriple(triple)) {
             // The runner runs static programs only; a cross target often
             // has no C runtime installed, and the program then brings its
@@ -471,9 +479,9 @@ void BuildController::linkProject()
             in.staticLink = true;
             if (!clangFindsFile(program, triple, QStringLiteral("crt1.o"))) {
                 in.withoutCRuntime = true;
-                log(LogLevel::WRN, tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique "
-                                      "sans elle (-static -nostdlib), le programme fournit son propre _start.")
-                                       .arg(triple));
+                hold(LogLevel::WRN, tr("Pas de bibliothèque C pour la cible %1 sur ce système : liaison statique "
+                                       "sans elle (-static -nostdlib), le programme fournit son propre _start.")
+                                        .arg(triple));
             } else if (objectsDefine("_start")) {
                 in.withoutStartFiles = true;
             }
@@ -481,7 +489,7 @@ void BuildController::linkProject()
     }
 
     const QStringList arguments = BuildCommandLines::linkArguments(in);
-    log(LogLevel::INF, QStringLiteral("[DEBUG LINK] ") + commandText(program, arguments));
+    hold(LogLevel::INF, QStringLiteral("[DEBUG LINK] ") + commandText(program, arguments));
     process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     process->setWorkingDirectory(project->getProjectPath());
     startStep(program, arguments, in.output);
@@ -524,8 +532,10 @@ void BuildController::onProcessFinished(int exitCode, QProcess::ExitStatus statu
         linkDone = true;
         linkProject();
     } else {
-        log(LogLevel::OK, tr("Build termine : %1").arg(BuildCommandLines::elapsedText(buildTimer.elapsed())));
+        // Written once the run waiting for this build has started its runner.
+        hold(LogLevel::OK, tr("Build termine : %1").arg(BuildCommandLines::elapsedText(buildTimer.elapsed())));
         finishBuild(true);
+        held.write();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buildcommandlines.h"
+#include "heldlog.h"
 #include "logtypes.h"
 
 #include <QElapsedTimer>
@@ -61,7 +62,10 @@ private:
     void mirrorHeaders(ProjectNode *node, const QString &destination);
     QString headersName() const;
 
+    // Writes what is held first, so the console keeps the order of events.
     void log(LogLevel level, const QString &text) const;
+    // A line of the step being prepared, written once its tool has started.
+    void hold(LogLevel level, const QString &text);
     // Ends the build in progress with false: the error line, the compile
     // console brought forward when asked, then buildFinished(false).
     void failBuild(const QString &error, bool showConsole);
@@ -98,4 +102,5 @@ private:
     QStringDecoder errorDecoder{QStringDecoder::Utf8};
     // clang program + triple + file -> whether clang finds that file.
     QHash<QString, bool> cRuntimeKnown;
+    mutable HeldLog held{LogChannel::Compile};
 };

@@ -29,11 +29,6 @@ namespace {
 // The environment variable that carries the program's SHA-256 to the runner.
 const QString digestVariable = QStringLiteral("\x60\x61\x68");
 
-void log(LogLevel level, const QString &text)
-{
-    LogManager::instance()->log(LogChannel::Application, level, text);
-}
-
 // Picked by the platform's own numbers: SIGBUS is 7 on Linux, 10 on macOS.
 QString crashText(int signal)
 {
@@ -122,6 +117,12 @@ bool ExecutionController::execute(ProjectNode *node, bool automatic, const QStri
     return true;
 }
 
+void ExecutionController::log(LogLevel level, const QString &text)
+{
+    held.write();
+    LogManager::instance()->log(LogChannel::Application, level, text);
+}
+
 void ExecutionController::dropPendingRun()
 {
     runPending = false;
@@ -164,7 +165,7 @@ void ExecutionController::onBuildFinished(bool success)
             return;
         }
         emit symbolAnalysisFinished(details);
-        log(LogLevel::INF, tr("Analyse du binaire : %1").arg(QFileInfo(program).fileName()));
+        held.add(LogLevel::INF, tr("Analyse du binaire : %1").arg(QFileInfo(program).fileName()));
         QString symbol;
         if (autoMode == 1) {
             symbol = details.entrySymbol;
@@ -172,7 +173,7 @@ void ExecutionController::onBuildFinished(bool success)
                 log(LogLevel::ERR, tr("Aucun symbole valide pour l'exécution."));
                 return;
             }
-            log(LogLevel::INF, tr("Mode Auto : symbole '%1' détecté (Score max).").arg(symbol));
+            held.add(LogLevel::INF, tr("Mode Auto : symbole '%1' détecté (Score max).").arg(symbol));
         } else {
             symbol = requestedSymbol;
             if (symbol.startsWith(QLatin1Char('_')))
@@ -182,6 +183,7 @@ void ExecutionController::onBuildFinished(bool success)
     } catch (const std::exception &e) {
         log(LogLevel::ERR, QStringLiteral("Erreur : ") + QString::fromLocal8Bit(e.what()));
     }
+    held.write();
 }
 
 void ExecutionController::discardWatchdog()
@@ -228,10 +230,10 @@ void ExecutionController::launchRunner(const QString &programPath, const QString
 
     const ProjectConfig config = projectController->getConfig();
     if (config.watchdogMs < 1) {
-        log(LogLevel::WRN, tr("Watchdog disabled"));
+        held.add(LogLevel::WRN, tr("Watchdog disabled"));
     } else {
         timer->start(config.watchdogMs);
-        log(LogLevel::INF, tr("Watchdog enabled: %1ms limit.").arg(config.watchdogMs));
+        held.add(LogLevel::INF, tr("Watchdog enabled: %1ms limit.").arg(config.watchdogMs));
     }
     connect(process, &QProcess::finished, timer, &QObject::deleteLater);
 
@@ -250,7 +252,7 @@ void ExecutionController::launchRunner(const QString &programPath, const QString
         return;
     }
     if (config.useSandbox)
-        log(LogLevel::INF, tr("Exécution isolée (Sandbox active)."));
+        held.add(LogLevel::INF, tr("Exécution isolée (Sandbox active)."));
     process->setWorkingDirectory(workFolder);
 
     QString runnerPath =
@@ -269,7 +271,7 @@ void ExecutionController::launchRunner(const QString &programPath, const QString
         arguments.append(QStringLiteral("--verify-abi"));
     if (!config.customRunnerArgs.isEmpty())
         arguments.append(config.customRunnerArgs.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-    log(LogLevel::INF, tr("[Runner] Arguments : %1").arg(arguments.mid(1).join(QLatin1Char(' '))));
+    held.add(LogLevel::INF, tr("[Runner] Arguments : %1").arg(arguments.mid(1).join(QLatin1Char(' '))));
 
     if (!QFileInfo(runnerPath).isFile()) {
         log(LogLevel::ERR, tr("ERREUR : Runner introuvable ! Assurez-vous qu'il est dans : %1").arg(runnerPath));
@@ -303,6 +305,8 @@ void ExecutionController::launchRunner(const QString &programPath, const QString
     // A runner that reads its input (an emulator) must see its end at once.
     if (runner == process)
         process->closeWriteChannel();
+    // Its report is read on the next turn of the event loop, after these.
+    held.write();
 }
 
 void ExecutionController::onRunnerError(QProcess *process, QProcess::ProcessError error, const QString &path)

@@ -2,6 +2,7 @@
 
 #include "binaryfiledetails.h"
 #include "cpustate.h"
+#include "heldlog.h"
 #include "runnerreport.h"
 
 #include <QObject>
@@ -72,6 +73,8 @@ private:
     void discardWatchdog();
     void releaseRunner();
     void switchConsole(int tab);
+    // An Application console line; what is held is written before it.
+    void log(LogLevel level, const QString &text);
 
     ProjectController *projectController;
     BuildController *buildController;
@@ -86,4 +89,6 @@ private:
     BinaryFileDetails details;
     QObject *mainWindow = nullptr;
     QPointer<QTimer> watchdog;
+    // The lines of a launch, written once the runner has started.
+    HeldLog held{LogChannel::Application};
 };

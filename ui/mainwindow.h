@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class BuildController;
 class EditorController;
@@ -151,6 +152,8 @@ private:
     void applyCustomModeMarking(const ProjectConfig &cfg);
     void applyRememberedLayout();
     void repolishStatusBar();
+    // Fills the symbol, section and disassembly views with the analysis that waits for them.
+    void showPendingAnalysis();
     void showRunEnding();
     void setLightsUndetermined();
     void fitTreeColumn();
@@ -173,6 +176,7 @@ private:
     bool languageChanged = false;
     bool relaunched = false;
     bool placeholderUpdateQueued = false;
+    std::optional<BinaryFileDetails> pendingAnalysis;
     RunEnding runEnding;
     Launcher launcher;
     ProjectController *projectController = nullptr;

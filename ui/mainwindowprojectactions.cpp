@@ -145,15 +145,17 @@ void MainWindow::executerV1()
     const bool automatic = cfg.autoDetect;
     const QString symbol = automatic ? QString() : cfg.entryPoint;
 
+    // The assembler starts first; the table is restyled while it runs.
+    const bool started = executionController->execute(node, automatic, symbol);
     QTableWidget *table = ui->tabAsm;
-    table->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
-    table->style()->unpolish(table);
-    table->style()->polish(table);
-    table->viewport()->repaint();
-
+    if (table->property(UiConstants::statusProperty).toString() != QLatin1String("normal")) {
+        table->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
+        table->style()->unpolish(table);
+        table->style()->polish(table);
+        table->viewport()->update();
+    }
     // A refused run says why on the Application console: show that one, not
     // the terminal of a program that will not start.
-    const bool started = executionController->execute(node, automatic, symbol);
     const auto tab = started ? ProjectController::ConsoleTab::Terminal : ProjectController::ConsoleTab::Application;
     ui->consoleTab->setCurrentIndex(int(tab));
 }

@@ -231,6 +231,7 @@ void MainWindow::onFullBuild()
 
 void MainWindow::populateDebugTree(const CpuState &state)
 {
+    showPendingAnalysis();
     if (registerController)
         registerController->updateRegisters(state);
     // The register controller judges whatever it is given: a light without a verdict behind it goes neutral.
@@ -240,7 +241,7 @@ void MainWindow::populateDebugTree(const CpuState &state)
         setLightsUndetermined();
     if (runEnding.endsInError(state))
         showRunEnding();
-    ui->treeWidget->viewport()->repaint();
+    ui->treeWidget->viewport()->update();
 }
 
 void MainWindow::showRunEnding()
@@ -267,18 +268,21 @@ void MainWindow::onBuildFinished(bool success)
     // Stop is enabled while the run this build led to is going.
     ui->actionRun->setEnabled(!ui->actionStop->isEnabled());
     const auto compileLog = ProjectController::ConsoleTab::CompileLog;
+    const QString status = success ? QStringLiteral("normal") : QStringLiteral("error");
+    // The run waits for this slot: the bar is restyled only when its state
+    // changes, and painted with the next frame.
+    const bool restyle = ui->customStatusBar->property(UiConstants::statusProperty).toString() != status;
+    ui->customStatusBar->setProperty(UiConstants::statusProperty, status);
     if (success) {
         ui->lblStatusText->setText(tr("Assemblage terminé"));
-        ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
         updateTabBadge(compileLog, 0);
     } else {
         ui->lblStatusText->setText(tr("Échec assemblage"));
-        ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("error"));
         ui->consoleTab->setCurrentIndex(int(compileLog));
         updateTabBadge(compileLog, ConsoleBadge::failedBuildCount(ui->compileOutput->toPlainText()));
     }
-    repolishStatusBar();
-    ui->lblStatusText->repaint();
+    if (restyle)
+        repolishStatusBar();
     ui->customStatusBar->update();
 }
 
@@ -295,6 +299,7 @@ void MainWindow::repolishStatusBar()
 
 void MainWindow::onHighlightLine(quint64 index)
 {
+    showPendingAnalysis();
     const QString wanted = QStringLiteral("0x%1").arg(index, 16, 16, QLatin1Char('0'));
     QTableWidget *table = ui->tabAsm;
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -312,20 +317,37 @@ void MainWindow::onHighlightLine(quint64 index)
 
 void MainWindow::onAnalysisFinished(const BinaryFileDetails &details)
 {
-    prepareAnalysisViews(details);
-    ui->dockSymbole->raise();
     if (!details.valid) {
+        pendingAnalysis.reset();
+        prepareAnalysisViews(details);
+        ui->dockSymbole->raise();
         ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::General));
         return;
     }
-    debugController->loadSymbols(details);
-    debugController->setSections(details.sections);
-    debugController->loadBinary(details);
     LogManager::instance()->log(LogChannel::Application, LogLevel::DBG,
                                 tr("Debugger prêt : %1 segment(s) chargé(s) | %2 bits | page : %3 ")
                                     .arg(details.sections.size())
                                     .arg(details.is64 ? QStringLiteral("64") : QStringLiteral("32"))
                                     .arg(details.alignment));
+    // The runner starts once this slot returns: the views are filled on the
+    // next turn of the event loop, before anything of the run is shown.
+    const bool queued = pendingAnalysis.has_value();
+    pendingAnalysis = details;
+    if (!queued)
+        QMetaObject::invokeMethod(this, &MainWindow::showPendingAnalysis, Qt::QueuedConnection);
+}
+
+void MainWindow::showPendingAnalysis()
+{
+    if (!pendingAnalysis)
+        return;
+    const BinaryFileDetails details = std::move(*pendingAnalysis);
+    pendingAnalysis.reset();
+    prepareAnalysisViews(details);
+    ui->dockSymbole->raise();
+    debugController->loadSymbols(details);
+    debugController->setSections(details.sections);
+    debugController->loadBinary(details);
 }
 
 // ------------------------------------------- consoles, symbols, search results
@@ -429,6 +451,7 @@ void MainWindow::resetUiState()
     ui->lblSymbolsSearch->setText(QString());
     setLightsUndetermined();
     repolishStatusBar();
+    pendingAnalysis.reset();
     debugController->resetPager();
     symbolController->clear();
     ui->cmbSegments->clear();

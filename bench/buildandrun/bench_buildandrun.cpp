@@ -1,10 +1,15 @@
-// Times Build & Run of one AArch64 source (clang + ld.lld + runner_v2), from
-// ExecutionController::execute to the register tree updated, against the
-// same three commands started back to back with QProcess. Median of 10
-// paired runs; target: at most 1.2 times the bare commands.
+// Times Build & Run of one AArch64 source (clang + ld.lld + runner_v2) two
+// ways: from ExecutionController::execute to the register tree updated, and
+// from the real window's Run action to its register tree filled; each
+// against the same three commands started back to back with QProcess.
+// Medians of paired ratios; targets: the controller at most 1.20 times the
+// bare commands, the window at most 1.15 times.
 #include "buildcontroller.h"
+#include "editorcontroller.h"
 #include "executioncontroller.h"
 #include "logmanager.h"
+#include "mainwindow.h"
+#include "plugindeployment.h"
 #include "projectcontroller.h"
 #include "projectmodel.h"
 #include "projectstore.h"
@@ -12,18 +17,24 @@
 #include "settingscontroller.h"
 #include "targetvocabulary.h"
 #include "testenv.h"
+#include "zuhost.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace TV = TargetVocabulary;
 
@@ -60,10 +71,15 @@ bool runCommand(const Command &c, const QString &workFolder)
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
 }
 
-qint64 median(QList<qint64> values)
+template <typename T> T median(QList<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    return QTest::qWaitFor(done, ms);
 }
 
 } // namespace
@@ -71,7 +87,11 @@ qint64 median(QList<qint64> values)
 int main(int argc, char **argv)
 {
     testenv::isolate();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("quorlix");
+    QCoreApplication::setApplicationName("Core");
     QTextStream out(stdout);
     const QString clang = QStandardPaths::findExecutable("clang");
     const QString lld = QStandardPaths::findExecutable("ld.lld");
@@ -82,6 +102,7 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir dir;
+    QTemporaryDir windowDir;
     SettingsController settings;
     ProjectController project(&settings, nullptr);
     QPlainTextEdit compile;
@@ -89,6 +110,7 @@ int main(int argc, char **argv)
     LogManager::instance()->registerConsole(LogChannel::Compile, &compile);
     LogManager::instance()->registerConsole(LogChannel::Application, &application);
 
+    const QString source = ".text\n.globl main\nmain:\n  mov x0, #3\n  ret\n";
     ProjectConfig cfg;
     cfg.name = "demo";
     cfg.path = dir.path();
@@ -120,7 +142,7 @@ int main(int argc, char **argv)
     if (!src)
         src = model->nodeFromIndex(model->addFolder(QModelIndex(), "src"));
     ProjectNode *node = model->nodeFromIndex(model->addFile(model->indexFromNode(src), "main.s"));
-    project.getStore()->createFile(node->storeId + ".s", ".text\n.globl main\nmain:\n  mov x0, #3\n  ret\n");
+    project.getStore()->createFile(node->storeId + ".s", source);
 
     BuildController build(&project, &settings);
     ExecutionController execution(&project, &build, &settings);
@@ -167,27 +189,136 @@ int main(int argc, char **argv)
     };
     bareRun();
 
-    const int pairs = 10;
+    // The same project in the real window, shown offscreen, run by its Run action.
+    zuhost host;
+    QDir(host.pluginRoot()).removeRecursively();
+    if (!PluginDeployment::deploy(QUORLIX_BUNDLE_PLUGINS, QUORLIX_BUNDLE_RESOURCES, host.pluginRoot())) {
+        out << "bench_buildandrun: cannot deploy the bundle's plug-ins\n";
+        return 1;
+    }
+    host.loadRegistries();
+    host.scanPlugins();
+    host.reconcileCatalogue();
+    MainWindow window(nullptr, &host);
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        out << "bench_buildandrun: the window does not show\n";
+        return 1;
+    }
+    auto *windowProject = window.findChild<ProjectController *>();
+    // The tool list comes from the toolchain plug-in, over the bus.
+    if (!waitFor([&] { return windowProject->getToolInfo("LLVM LLD").available; }, 15000)) {
+        out << "bench_buildandrun: the toolchain plug-in found no ld.lld\n";
+        return 1;
+    }
+    ProjectConfig windowCfg = cfg;
+    windowCfg.path = windowDir.path() + "/demo";
+    windowCfg.autoDetect = true;
+    QDir().mkpath(windowCfg.path);
+    if (!windowProject->createProject(windowCfg) ||
+        !waitFor([&] { return window.findChild<QStackedWidget *>("stackedWidget")->currentIndex() == 1; }, 5000)) {
+        out << "bench_buildandrun: the window cannot open the project\n";
+        return 1;
+    }
+    ProjectModel *windowModel = windowProject->getModel();
+    ProjectNode *windowSrc = windowModel->findChild("src", NodeType::Folder, nullptr, false);
+    if (!windowSrc)
+        windowSrc = windowModel->nodeFromIndex(windowModel->addFolder(QModelIndex(), "src"));
+    ProjectNode *windowNode =
+        windowModel->nodeFromIndex(windowModel->addFile(windowModel->indexFromNode(windowSrc), "main.s"));
+    windowProject->getStore()->createFile(windowNode->storeId + ".s", source);
+    window.findChild<EditorController *>()->ouvrirFichier(windowNode->storeId, windowNode->name);
+    auto *windowExecution = window.findChild<ExecutionController *>();
+    auto *windowTree = window.findChild<QTreeWidget *>("treeWidget");
+    QAction *runAction = window.findChild<QAction *>("actionRun");
+    const auto windowConsole = [&](const char *name) { return window.findChild<QPlainTextEdit *>(name); };
+    int windowEnded = 0;
+    QElapsedTimer windowTimer;
+    qint64 windowElapsed = -1;
+    // Connected after the window's own slots: reached once the tree is filled.
+    QObject::connect(windowExecution, &ExecutionController::executionFinished, [&] {
+        ++windowEnded;
+        windowElapsed = windowTimer.elapsed();
+    });
+
+    const auto useBenchConsoles = [&] {
+        LogManager::instance()->registerConsole(LogChannel::Compile, &compile);
+        LogManager::instance()->registerConsole(LogChannel::Application, &application);
+    };
+    const auto useWindowConsoles = [&] {
+        LogManager::instance()->registerConsole(LogChannel::Compile, windowConsole("compileOutput"));
+        LogManager::instance()->registerConsole(LogChannel::Application, windowConsole("appOutput"));
+    };
+
+    // One run from the Run action, until the window's register tree is filled.
+    const auto windowRun = [&]() -> qint64 {
+        useWindowConsoles();
+        windowTree->clear();
+        const int before = windowEnded;
+        QEventLoop loop;
+        const QMetaObject::Connection done = QObject::connect(windowExecution, &ExecutionController::executionFinished,
+                                                              &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (!runAction->isEnabled())
+            return -1;
+        windowTimer.start();
+        runAction->trigger();
+        if (windowEnded == before)
+            loop.exec();
+        QObject::disconnect(done);
+        if (windowEnded == before || windowTree->findItems("x0", Qt::MatchExactly | Qt::MatchRecursive, 0).isEmpty())
+            return -1;
+        return windowElapsed;
+    };
+    if (windowRun() < 0 || !windowConsole("appOutput")->toPlainText().contains("ABI : Convention d'appel respectée")) {
+        out << "bench_buildandrun: the window's warm-up run failed\n"
+            << windowConsole("compileOutput")->toPlainText() << windowConsole("appOutput")->toPlainText();
+        return 1;
+    }
+
+    const int pairs = 15;
     QList<qint64> controllerMs;
+    QList<qint64> windowMs;
     QList<qint64> bareMs;
+    QList<double> controllerRatios;
+    QList<double> windowRatios;
     for (int i = 0; i < pairs; ++i) {
         compile.clear();
         application.clear();
-        const qint64 c = controllerRun();
-        const qint64 b = bareRun();
-        if (c < 0 || b < 0) {
+        // Each path measured right beside its own bare run, in turns.
+        qint64 b1 = 0, c = 0, b2 = 0, w = 0;
+        if (i % 2 == 0) {
+            b1 = bareRun();
+            useBenchConsoles();
+            c = controllerRun();
+            b2 = bareRun();
+            w = windowRun();
+        } else {
+            w = windowRun();
+            b2 = bareRun();
+            useBenchConsoles();
+            c = controllerRun();
+            b1 = bareRun();
+        }
+        if (c < 0 || w < 0 || b1 < 0 || b2 < 0) {
             out << "bench_buildandrun: a run failed\n";
             return 1;
         }
         controllerMs << c;
-        bareMs << b;
+        windowMs << w;
+        bareMs << b1 << b2;
+        controllerRatios << double(c) / double(std::max<qint64>(b1, 1));
+        windowRatios << double(w) / double(std::max<qint64>(b2, 1));
     }
-    const qint64 cm = median(controllerMs);
-    const qint64 bm = median(bareMs);
-    const double ratio = double(cm) / double(std::max<qint64>(bm, 1));
-    out << "Build & Run of one AArch64 source (clang, ld.lld, runner_v2): ExecutionController " << cm
-        << " ms, the three commands " << bm << " ms (median of " << pairs << " paired runs)\n";
-    out << "ratio ExecutionController / bare commands = " << QString::number(ratio, 'f', 2) << " (target <= 1.20) "
-        << (ratio <= 1.2 ? "PASS" : "FAIL") << "\n";
-    return ratio <= 1.2 ? 0 : 2;
+    const double controllerRatio = median(controllerRatios);
+    const double windowRatio = median(windowRatios);
+    out << "Build & Run of one AArch64 source (clang, ld.lld, runner_v2), medians of " << pairs
+        << " paired runs: ExecutionController " << median(controllerMs) << " ms, the window's Run action "
+        << median(windowMs) << " ms, the three commands " << median(bareMs) << " ms\n";
+    out << "ratio ExecutionController / bare commands = " << QString::number(controllerRatio, 'f', 2)
+        << " (target <= 1.20) " << (controllerRatio <= 1.2 ? "PASS" : "FAIL") << "\n";
+    out << "ratio window Run action / bare commands = " << QString::number(windowRatio, 'f', 2) << " (target <= 1.15) "
+        << (windowRatio <= 1.15 ? "PASS" : "FAIL") << "\n";
+    return controllerRatio <= 1.2 && windowRatio <= 1.15 ? 0 : 2;
 }

@@ -130,6 +130,8 @@ private slots:
     void secondRunInsideFirstLimit();
     void stopWithoutRun();
     void missingRunner();
+    void launchLinesInOrder_data();
+    void launchLinesInOrder();
     void runnerCannotStart();
     void unreadableProgram();
     void outputLimit();
@@ -450,6 +452,54 @@ void TestExecutionController::missingRunner()
     QVERIFY(f.state().registers.isEmpty());
     f.execution->stopExecution();
     QCOMPARE(f.done->count(), 1);
+}
+
+// The lines of a launch are written once the runner has started, yet the
+// console reads as the launch went, also when it stops half-way.
+void TestExecutionController::launchLinesInOrder_data()
+{
+    QTest::addColumn<QString>("runner"); // "missing", "no exec" or a script body
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QStringList>("lines");
+    const QString analysed = "[INF] Analyse du binaire : demo";
+    const QString watchdog = "[INF] Watchdog enabled: 4500ms limit.";
+    const QString arguments = "[INF] [Runner] Arguments : main";
+    QTest::newRow("runs, automatic entry")
+        << "exit 0\n"
+        << true
+        << QStringList{analysed, "[INF] Mode Auto : symbole 'main' détecté (Score max).", watchdog, arguments,
+                       "[INF] Exécution terminée avec succès."};
+    QTest::newRow("runner missing") << "missing" << false
+                                    << QStringList{analysed, watchdog, "[ERR] ERREUR : Runner introuvable ! "};
+    QTest::newRow("runner cannot start") << "no exec" << false
+                                         << QStringList{analysed, watchdog, arguments,
+                                                        "[ERR] Impossible de lancer le runner : "};
+}
+
+void TestExecutionController::launchLinesInOrder()
+{
+    QFETCH(QString, runner);
+    QFETCH(bool, automatic);
+    QFETCH(QStringList, lines);
+    RunFixture f;
+    QString path = f.dir.path() + "/no-such-runner";
+    if (runner == "no exec") {
+        path = f.runner("exit 0\n", "noexec.sh");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else if (runner != "missing") {
+        path = f.runner(runner.toUtf8());
+    }
+    f.useRunner(path);
+    QVERIFY(f.execution->execute(f.main, automatic, automatic ? QString() : "main"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.appLogged(lines.last().section("] ", 1)), 20000);
+    const QStringList shown = f.appLines();
+    qsizetype at = 0;
+    for (const QString &want : lines) {
+        while (at < shown.size() && !shown.at(at).startsWith(want))
+            ++at;
+        QVERIFY2(at < shown.size(), qPrintable("missing in order: " + want + "\n" + shown.join('\n')));
+    }
+    f.execution->stopExecution();
 }
 
 void TestExecutionController::runnerCannotStart()
