@@ -55,7 +55,15 @@ zuhost::zuhost(QObject *parent) : QObject(parent)
     bridge = new zubridgeimpl(this, this);
 }
 
-zuhost::~zuhost() = default;
+zuhost::~zuhost()
+{
+    // A job of a plug-in loaded here may still run on the thread pool and call
+    // into the bus, which goes with the host: stop and join it first. A window
+    // that closed normally has already put every plug-in to sleep.
+    for (zumodule *module : std::as_const(modules))
+        if (loadedHere.contains(module))
+            module->sleep();
+}
 
 QString zuhost::privateCopy(const QString &fileName, const QByteArray &bytes)
 {
@@ -399,6 +407,7 @@ zumodule *zuhost::loadNativeBytes(const QString &id, const QByteArray &bytes, QW
     zumodule *module = instance ? qobject_cast<zumodule *>(instance) : nullptr;
     if (module && module->wakeup(bridge)) {
         modules.insert(id, module);
+        loadedHere.insert(module);
         found->isActive = true;
         if (container) {
             if (QWidget *view = module->widget()) {
@@ -475,6 +484,7 @@ void zuhost::sleepAll()
     }
     const QList<zumodule *> loaded = modules.values();
     modules.clear();
+    loadedHere.clear();
     qDeleteAll(loaded);
     qDebug() << "[HOST] Tous les plugins actifs ont été mis en sommeil et libérés.";
 }

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -112,6 +113,8 @@ private:
     // Registry file each family was read from, so that it is written back there.
     QMap<QString, QString> familyFiles;
     std::unique_ptr<QTemporaryDir> loadCopies;
+    // Modules this host loaded from plug-in files (tests may register their own).
+    QSet<zumodule *> loadedHere;
 };
 
 // Settings store and key holding the public key plug-in signatures are checked against.
