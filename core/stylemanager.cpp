@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,12 +84,19 @@ void StyleManager::applyFontRecursive(QWidget *root, int family, int pixelSize)
 
 void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
 {
-    QFile file(QStringLiteral(":/styles/") + name);
-    if (!widget || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!widget)
         return;
-    const QString sheet = QString::fromUtf8(file.readAll());
-    file.close();
-    widget->setStyleSheet(sheet);
+    // The sheets are resources and never change while the program runs:
+    // each is read and decoded once.
+    static QHash<QString, QString> loaded;
+    auto found = loaded.constFind(name);
+    if (found == loaded.constEnd()) {
+        QFile file(QStringLiteral(":/styles/") + name);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        found = loaded.insert(name, QString::fromUtf8(file.readAll()));
+    }
+    widget->setStyleSheet(*found);
     // Qt has just repolished a polished widget and its children; a second
     // pass over a large form would cost as much again.
     if (widget->testAttribute(Qt::WA_WState_Polished))

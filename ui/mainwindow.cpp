@@ -174,6 +174,7 @@ void MainWindow::assembleHiddenParts()
     for (QWidget *widget : {static_cast<QWidget *>(ui->consoleTab), static_cast<QWidget *>(ui->editorTabs),
                             static_cast<QWidget *>(ui->mainHelp)})
         StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
+    ui->mainHelp->loadDocumentation();
     for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
         auto *view = new QListView;
         view->setFrameStyle(0);

@@ -2,9 +2,9 @@
 // each, in turn and the same way, and prints the median time from process
 // start to the first paint of each and the medians of the paired ratios to
 // the bare window (target for QUORLIX: 3.0 or less), the limit window's
-// beside it. Then the same on a fresh home each time: QUORLIX deploys its
-// plug-ins and stops at the first paint of the agreement dialog (target: 3.0
-// or less).
+// beside it, and QUORLIX's to the limit window. Then the same on a fresh
+// home each time: QUORLIX deploys its plug-ins and stops at the first paint
+// of the agreement dialog (target: 3.0 or less).
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -86,15 +86,17 @@ double startOnFreshHome(const QString &program)
 void report(const char *what, const QList<double> &quorlix, const QList<double> &bare, const QList<double> &limit,
             double target)
 {
-    QList<double> quorlixRatios, limitRatios;
+    QList<double> quorlixRatios, limitRatios, toLimitRatios;
     for (qsizetype i = 0; i < bare.size(); ++i) {
         quorlixRatios << quorlix[i] / bare[i];
         limitRatios << limit[i] / bare[i];
+        toLimitRatios << quorlix[i] / limit[i];
     }
     std::printf("%s: first paint medians: QUORLIX %.1f ms, barewindow %.1f ms, limitwindow %.1f ms\n", what,
                 median(quorlix), median(bare), median(limit));
     std::printf("%s: paired ratio QUORLIX / barewindow: %.2f (target <= %.1f); limitwindow / barewindow: %.2f\n", what,
                 median(quorlixRatios), target, median(limitRatios));
+    std::printf("%s: paired ratio QUORLIX / limitwindow: %.2f\n", what, median(toLimitRatios));
 }
 
 } // namespace

@@ -179,6 +179,11 @@ private slots:
             appStore().setValue("preferredLanguage", setting);
         DocumentationWidget page;
         auto *combo = page.findChild<QComboBox *>("comboSections");
+        // Nothing is read before the page is first shown.
+        QCOMPARE(combo->count(), 0);
+        QVERIFY(tocEntries(page).isEmpty());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         const QStringList names{"user_guide.md", "core_innovations.md", "arm_reference.md"};
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentIndex(), 0);

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -170,6 +171,11 @@ private slots:
         deployBundlePlugins(host);
         MainWindow window(nullptr, &host);
         QVERIFY(!window.isAssembled());
+        // The hidden help page has read nothing yet.
+        auto *documents = window.findChild<QComboBox *>("comboSections");
+        auto *contents = window.findChild<QTreeWidget *>("helpTocView");
+        QVERIFY(documents && contents);
+        QCOMPARE(documents->count(), 0);
         bool paintedIncomplete = false;
         bool painted = false;
         struct PaintWatch : QObject
@@ -195,6 +201,8 @@ private slots:
         QVERIFY(paintedIncomplete);
         QVERIFY(window.findChild<ProjectController *>());
         QVERIFY(window.findChild<QLineEdit *>("filterEdit"));
+        QCOMPARE(documents->count(), 3);
+        QVERIFY(contents->topLevelItemCount() > 0);
         window.removeEventFilter(&paintWatch);
     }
 

@@ -65,13 +65,21 @@ DocumentationWidget::DocumentationWidget(QWidget *parent) : QWidget(parent), ui(
     applyStyle(ui->lblTitle, QStringLiteral("transparent"), QStringLiteral("blanc"), 38);
     applyStyle(ui->lblSubtitle, QStringLiteral("transparent"), QStringLiteral("vert"), 11);
 
-    loadDocumentation();
+    // Reading and converting the documents waits until someone needs them:
+    // a window builds this page long before anyone opens it.
     connect(ui->helpTocView, &QTreeWidget::itemClicked, this, &DocumentationWidget::onSectionClicked);
 }
 
 DocumentationWidget::~DocumentationWidget()
 {
     delete ui;
+}
+
+void DocumentationWidget::showEvent(QShowEvent *event)
+{
+    if (!documentationLoaded)
+        loadDocumentation();
+    QWidget::showEvent(event);
 }
 
 void DocumentationWidget::applyStyle(QWidget *widget, const QString &theme, const QString &color, int fontSize)
@@ -96,6 +104,7 @@ void DocumentationWidget::loadDocumentation()
 {
     const QSettings store(SettingsStores::appOrganisation, SettingsStores::appName);
     const QString language = store.value(SettingsStores::languageKey, QStringLiteral("fr")).toString().left(2);
+    documentationLoaded = true;
 
     // A second call must neither load while refilling nor stack a second connection.
     disconnect(ui->comboSections, &QComboBox::currentIndexChanged, this, nullptr);
