@@ -2,6 +2,7 @@
 // plug-in update or a change of language, and the language choice.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "windowdecisions.h"
 
 #include "editorcontroller.h"
 #include "executioncontroller.h"
@@ -102,10 +103,10 @@ QString MainWindow::currentLanguage()
 
 void MainWindow::checkLanguageAction(const QString &code)
 {
-    ui->actionFrancais->setChecked(code == QLatin1String("fr"));
-    ui->actionAnglais->setChecked(code == QLatin1String("en"));
-    ui->actionEspagnol->setChecked(code == QLatin1String("es"));
-    ui->actionAllemand->setChecked(code == QLatin1String("de"));
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
+    const int index = WindowDecisions::languageIndex(code);
+    for (int i = 0; i < languages.size(); ++i)
+        languages.at(i)->setChecked(i == index);
 }
 
 void MainWindow::applyLanguageChange(const QString &langCode)

@@ -2,6 +2,7 @@
 // the console and view members they use.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "windowdecisions.h"
 
 #include "buildcontroller.h"
 #include "consolebadge.h"
@@ -46,11 +47,9 @@ void MainWindow::onLanguageChosen(QAction *chosen)
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
-    static const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
-                                      QStringLiteral("de")};
-    const int index = int(languages.indexOf(chosen));
-    if (index >= 0)
-        applyLanguageChange(codes[index]);
+    const QString code = WindowDecisions::languageCode(int(languages.indexOf(chosen)));
+    if (!code.isEmpty())
+        applyLanguageChange(code);
 }
 
 void MainWindow::onLayoutReset()
@@ -171,9 +170,8 @@ void MainWindow::fitTreeColumn()
 
 void MainWindow::onAbiStatusChanged(int status)
 {
-    const ProjectConfig cfg = projectController->getConfig();
-    const bool neutral = !cfg.strictABI || !cfg.trampoline || status == 2;
-    setDockAbiStatus(ui->dockRegs, status == 0, neutral);
+    const WindowDecisions::Light light = WindowDecisions::abiLight(projectController->getConfig(), status);
+    setDockAbiStatus(ui->dockRegs, light.ok, light.neutral);
 }
 
 void MainWindow::onStackStatusChanged(bool ok)
@@ -295,14 +293,12 @@ void MainWindow::repolishStatusBar()
 
 void MainWindow::onHighlightLine(quint64 index)
 {
-    const QString wanted = QStringLiteral("0x%1").arg(index, 16, 16, QLatin1Char('0'));
     QTableWidget *table = ui->tabAsm;
     for (int row = 0; row < table->rowCount(); ++row) {
         QTableWidgetItem *item = table->item(row, 0);
         if (!item)
             continue;
-        const QString text = item->text();
-        if (text == wanted || (text.startsWith(wanted + QLatin1String(" [")) && text.endsWith(QLatin1Char(']')))) {
+        if (WindowDecisions::isAddressCell(item->text(), index)) {
             table->scrollToItem(item, QAbstractItemView::PositionAtCenter);
             table->setCurrentItem(item);
             return;
