@@ -146,6 +146,9 @@ private:
     static QString currentLanguage();
     void checkLanguageAction(const QString &code);
     void relaunch();
+    // Stops the running program, then asks to save the changed files when
+    // `askToSave`: false when the user chose to stay.
+    bool leaveCurrentWork(bool askToSave = true);
     // No saved geometry: a share of the screen, centred, the docks fitted to it.
     void placeAtFirstStart();
     void applyCustomModeMarking(const ProjectConfig &cfg);

@@ -38,12 +38,17 @@ void MainWindow::setLauncher(const Launcher &launcher)
     this->launcher = launcher;
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+bool MainWindow::leaveCurrentWork(bool askToSave)
 {
     if (executionController)
         executionController->stopExecution();
+    return !askToSave || !editorController || editorController->demanderSauvegardeTout();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
     // A relaunch has asked already.
-    if (!restarting && editorController && !editorController->demanderSauvegardeTout()) {
+    if (!leaveCurrentWork(!restarting)) {
         event->ignore();
         return;
     }
@@ -111,15 +116,13 @@ void MainWindow::checkLanguageAction(const QString &code)
 
 void MainWindow::applyLanguageChange(const QString &langCode)
 {
-    if (executionController)
-        executionController->stopExecution();
     const QString current = currentLanguage();
-    if (langCode == current)
-        return;
-    if (editorController && !editorController->demanderSauvegardeTout()) {
+    if (!leaveCurrentWork(langCode != current)) {
         checkLanguageAction(current);
         return;
     }
+    if (langCode == current)
+        return;
     if (!showStyledQuestion(this, tr("Changement de langue"),
                             tr("L'application doit redémarrer pour appliquer les changements."),
                             QIcon(QStringLiteral(":/icons/ic_dialog_question.svg")))) {
