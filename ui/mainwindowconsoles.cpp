@@ -1,9 +1,10 @@
 // The search results of the symbol dock, the memo menu of an editor tab and
-// the placeholder tab shown while no file is open.
+// the moments the placeholder tab is looked at.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "editorcontroller.h"
+#include "editorplaceholder.h"
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "stylemanager.h"
@@ -86,62 +87,13 @@ void MainWindow::onTabContextMenu(const QPoint &pos)
         editorController->supprimerMemo();
 }
 
-namespace {
-
-QWidget *buildPlaceholderPage()
-{
-    auto *page = new QWidget;
-    page->setProperty(UiConstants::placeholderProperty, true);
-    page->setStyleSheet(QStringLiteral("background-color: #121212;"));
-    auto *layout = new QVBoxLayout(page);
-
-    auto *title = new QLabel(QStringLiteral("QUORLIX"), page);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #CFCFCF;"));
-    StyleManager::applyFont(title, StyleManager::UiFamily, 48, StyleManager::Bold);
-
-    auto *shortcuts = new QLabel(QCoreApplication::translate("MainWindow", "   Nouveau projet  Ctrl + N\n"
-                                                                           " Ouvrir un projet  Ctrl + O\n"
-                                                                           "      Enregistrer  Ctrl + S\n"
-                                                                           " Tout enregistrer  Ctrl + Shift + S\n"
-                                                                           "          Quitter  Ctrl + Q"),
-                                 page);
-    shortcuts->setAlignment(Qt::AlignLeft);
-    shortcuts->setStyleSheet(QStringLiteral("color: #CCCCCC;"));
-    StyleManager::applyFont(shortcuts, StyleManager::MonoFamily, 12, StyleManager::Bold);
-
-    layout->addStretch();
-    layout->addWidget(title);
-    layout->addSpacing(15);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(shortcuts);
-    row->addStretch();
-    layout->addLayout(row);
-    layout->addStretch();
-    return page;
-}
-
-int placeholderIndex(const QTabWidget *tabs)
-{
-    for (int i = 0; i < tabs->count(); ++i)
-        if (const QWidget *page = tabs->widget(i); page && page->property(UiConstants::placeholderProperty).toBool())
-            return i;
-    return -1;
-}
-
-} // namespace
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Tabs change outside the paint: a paint only notices that one is due.
-    if (event->type() == QEvent::Paint && watched == ui->editorTabs && !placeholderUpdateQueued) {
-        const QTabWidget *tabs = ui->editorTabs;
-        const bool due = tabs->count() == 0 || (tabs->count() >= 2 && placeholderIndex(tabs) >= 0);
-        if (due) {
-            placeholderUpdateQueued = true;
-            QMetaObject::invokeMethod(this, &MainWindow::updatePlaceholderTab, Qt::QueuedConnection);
-        }
+    if (event->type() == QEvent::Paint && watched == ui->editorTabs && !placeholderUpdateQueued &&
+        EditorPlaceholder::isDue(ui->editorTabs)) {
+        placeholderUpdateQueued = true;
+        QMetaObject::invokeMethod(this, &MainWindow::updatePlaceholderTab, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -149,15 +101,5 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::updatePlaceholderTab()
 {
     placeholderUpdateQueued = false;
-    QTabWidget *tabs = ui->editorTabs;
-    if (tabs->count() == 0) {
-        tabs->addTab(buildPlaceholderPage(), QStringLiteral("Bienvenue"));
-        tabs->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
-    }
-    // Only the page marked as the placeholder goes; a file tab keeps its place whatever its name.
-    for (int i = placeholderIndex(tabs); tabs->count() >= 2 && i >= 0; i = placeholderIndex(tabs)) {
-        QWidget *page = tabs->widget(i);
-        tabs->removeTab(i);
-        delete page;
-    }
+    EditorPlaceholder::update(ui->editorTabs);
 }
