@@ -16,6 +16,7 @@
 #include <functional>
 
 class BuildController;
+class ConsoleArea;
 class EditorController;
 class FirstPaintGate;
 class ExecutionController;
@@ -157,6 +158,8 @@ private:
     void showRunEnding();
     void setLightsUndetermined();
     void fitTreeColumn();
+    // The console tabs and search results of the form.
+    ConsoleArea consoleArea() const;
     void removeEditorTabs();
     static FileDialogs defaultFileDialogs();
     // Builders of what the form does not hold.

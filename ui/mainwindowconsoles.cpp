@@ -1,8 +1,9 @@
-// The search results of the symbol dock, the memo menu of an editor tab and
+// The console area the window hands its form to, the memo menu of an editor tab and
 // the moments the placeholder tab is looked at.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "consolearea.h"
 #include "editorcontroller.h"
 #include "editorplaceholder.h"
 #include "projectmodel.h"
@@ -23,48 +24,7 @@
 
 void MainWindow::displaySearchResults(const QString &symbolName, const QMap<QString, QList<int>> &results)
 {
-    QTreeWidget *tree = ui->analysTabSearch;
-    tree->clear();
-    StyleManager::applyFont(ui->lblSymbolsSearch, StyleManager::UiFamily, 12, StyleManager::Bold);
-    StyleManager::applyFont(tree, StyleManager::UiFamily, 12, StyleManager::Regular);
-    if (QHeaderView *header = tree->header())
-        StyleManager::applyFont(header, StyleManager::UiFamily, 12, StyleManager::Bold);
-    ui->lblSymbolsSearch->setText(QString());
-    if (symbolName.isEmpty())
-        return;
-    if (results.isEmpty()) {
-        ui->lblSymbolsSearch->setText(tr("%1 : Aucun résultat trouvé").arg(symbolName));
-        return;
-    }
-
-    int total = 0;
-    for (const QList<int> &lines : results)
-        total += lines.size();
-    ui->lblSymbolsSearch->setText(
-        tr("%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)").arg(symbolName).arg(total).arg(results.size()));
-
-    ProjectModel *model = projectController ? projectController->getModel() : nullptr;
-    const QIcon fileIcon(QStringLiteral(":/icons/ic_file_code.svg"));
-    const QIcon lineIcon(QStringLiteral(":/icons/ic_start.svg"));
-    for (auto it = results.cbegin(); it != results.cend(); ++it) {
-        const ProjectNode *node = model ? model->findNodeById(it.key()) : nullptr;
-        auto *file = new QTreeWidgetItem(tree);
-        file->setText(0, node ? node->name : it.key());
-        file->setIcon(0, fileIcon);
-        file->setData(0, Qt::UserRole, QStringLiteral("FILE"));
-        for (int line : it.value()) {
-            auto *item = new QTreeWidgetItem(file);
-            item->setText(0, QStringLiteral("  Ligne %1").arg(line + 1));
-            item->setIcon(0, lineIcon);
-            item->setData(0, Qt::UserRole, QStringLiteral("LINE"));
-            item->setData(0, Qt::UserRole + 1, it.key());
-            item->setData(0, Qt::UserRole + 2, line);
-        }
-        file->setExpanded(false);
-    }
-    const int index = ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols);
-    ui->consoleAnalysSymbols->setTabVisible(index, true);
-    ui->consoleAnalysSymbols->setCurrentIndex(index);
+    consoleArea().showSearchResults(symbolName, results, projectController ? projectController->getModel() : nullptr);
 }
 
 void MainWindow::onTabContextMenu(const QPoint &pos)
@@ -85,6 +45,20 @@ void MainWindow::onTabContextMenu(const QPoint &pos)
         editorController->setMemoVisible(!visible);
     else if (chosen == erase)
         editorController->supprimerMemo();
+}
+
+ConsoleArea MainWindow::consoleArea() const
+{
+    ConsoleArea::Widgets widgets;
+    widgets.consoleTabs = ui->consoleTab;
+    widgets.clearedPanes = {ui->compileOutput, ui->appOutput, ui->terminalOutput, ui->generalOutput};
+    widgets.terminal = ui->terminalOutput;
+    widgets.analysisTabs = ui->consoleAnalysSymbols;
+    widgets.searchPage = ui->tabSearchSymbols;
+    widgets.searchTree = ui->analysTabSearch;
+    widgets.searchLabel = ui->lblSymbolsSearch;
+    widgets.tables = {ui->tabAsm, ui->tableMemory, ui->analysTabSymbols};
+    return ConsoleArea(widgets);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include "windowdecisions.h"
 
 #include "buildcontroller.h"
+#include "consolearea.h"
 #include "consolebadge.h"
 #include "consolefilter.h"
 #include "debugcontroller.h"
@@ -189,11 +190,7 @@ void MainWindow::setLightsUndetermined()
 
 void MainWindow::onTerminalOutput(const QString &text)
 {
-    QTextCursor cursor = ui->terminalOutput->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    ui->terminalOutput->setTextCursor(cursor);
-    ui->terminalOutput->insertPlainText(text + QLatin1Char('\n'));
-    ui->terminalOutput->ensureCursorVisible();
+    consoleArea().appendTerminal(text);
 }
 
 void MainWindow::onRunStarted()
@@ -328,9 +325,8 @@ void MainWindow::onAnalysisFinished(const BinaryFileDetails &details)
 
 void MainWindow::onConsoleFilter()
 {
-    auto *filter = findChild<QLineEdit *>(UiConstants::filterEditName);
-    if (filter)
-        ConsoleFilter::apply(ui->consoleTab->currentWidget(), filter->text());
+    if (auto *filter = findChild<QLineEdit *>(UiConstants::filterEditName))
+        consoleArea().applyFilter(filter->text());
 }
 
 void MainWindow::onSymbolDoubleClicked(int row)
@@ -361,30 +357,17 @@ void MainWindow::onSearchResultOpened(const QVariant &kind, const QString &store
 
 void MainWindow::switchToConsoleTab(ProjectController::ConsoleTab tab)
 {
-    const int index = int(tab);
-    if (index >= 0 && index <= int(ProjectController::ConsoleTab::General))
-        ui->consoleTab->setCurrentIndex(index);
+    consoleArea().switchTo(int(tab), int(ProjectController::ConsoleTab::General));
 }
 
 void MainWindow::updateTabBadge(ProjectController::ConsoleTab tab, int count)
 {
-    ConsoleBadge::set(ui->consoleTab, int(tab), count);
+    consoleArea().setBadge(int(tab), count);
 }
 
 void MainWindow::clearConsoles()
 {
-    for (QPlainTextEdit *pane : {ui->compileOutput, ui->appOutput, ui->terminalOutput, ui->generalOutput})
-        pane->clear();
-    ui->analysTabSearch->clear();
-    ui->lblSymbolsSearch->clear();
-    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
-    if (telemetry)
-        telemetry->hide();
-    for (int i = 0; i < ui->consoleTab->count(); ++i)
-        ConsoleBadge::set(ui->consoleTab, i, 0);
-    ui->tabAsm->scrollToTop();
-    ui->tableMemory->scrollToTop();
-    ui->analysTabSymbols->scrollToTop();
+    consoleArea().clear(telemetry);
 }
 
 void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)
