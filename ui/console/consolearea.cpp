@@ -5,26 +5,73 @@
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "stylemanager.h"
+#include "uiconstants.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QToolBar>
 #include <QTreeWidget>
 
-namespace {
+ConsoleArea::ConsoleArea(const Widgets &widgets) : w(widgets) {}
 
-QString tr(const char *text)
+QToolBar *ConsoleArea::buildLogToolBar(QWidget *parent, const QList<QAction *> &runActions, QAction *projectSettings,
+                                       QSplitter *splitter, QWidget *editorTabs)
 {
-    return QCoreApplication::translate("MainWindow", text);
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(UiConstants::logToolBarName);
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(18, 18));
+    bar->setFixedHeight(50);
+    for (QAction *action : runActions)
+        bar->addAction(action);
+    bar->addSeparator();
+    bar->addAction(projectSettings);
+    StyleManager::applyStyleSheet(bar, QStringLiteral("dark_memory.qss"));
+
+    const int i = splitter->indexOf(editorTabs);
+    splitter->insertWidget(i + 1, bar);
+    splitter->setStretchFactor(i, 1);
+    splitter->setStretchFactor(i + 1, 0);
+    splitter->setStretchFactor(i + 2, 1);
+    splitter->setCollapsible(i + 1, false);
+    splitter->setSizes({800, 32, 200});
+    splitter->setOrientation(Qt::Vertical);
+    return bar;
 }
 
-} // namespace
+ConsoleArea::Filter ConsoleArea::buildFilter(QWidget *parent, QTabWidget *consoleTabs, QTreeWidget *searchTree)
+{
+    auto *container = new QWidget(parent);
+    auto *row = new QHBoxLayout(container);
+    container->setFixedHeight(35);
+    row->setSpacing(6);
+    auto *filter = new QLineEdit(parent);
+    filter->setObjectName(UiConstants::filterEditName);
+    filter->addAction(QIcon(QStringLiteral(":/icons/ic_search.svg")), QLineEdit::LeadingPosition);
+    filter->setClearButtonEnabled(false);
+    filter->setPlaceholderText(QCoreApplication::translate("MainWindow", "Filtrer les résultats..."));
+    filter->setFixedWidth(200);
+    StyleManager::applyFont(filter, StyleManager::UiFamily, 12, StyleManager::Light);
+    StyleManager::applyStyleSheet(filter, QStringLiteral("dark_memory.qss"));
+    row->addWidget(filter);
+    QAction *close = filter->addAction(QIcon(QStringLiteral(":/icons/ic_close.svg")), QLineEdit::TrailingPosition);
+    close->setVisible(false);
 
-ConsoleArea::ConsoleArea(const Widgets &widgets) : w(widgets) {}
+    searchTree->setIconSize(QSize(18, 18));
+    searchTree->setIndentation(10);
+    consoleTabs->setCornerWidget(container, Qt::BottomLeftCorner);
+    consoleTabs->setTabPosition(QTabWidget::North);
+    return {filter, close};
+}
 
 void ConsoleArea::clear(QWidget *telemetry) const
 {
@@ -79,7 +126,7 @@ void ConsoleArea::showSearchResults(const QString &symbolName, const QMap<QStrin
     if (symbolName.isEmpty())
         return;
     if (results.isEmpty()) {
-        w.searchLabel->setText(tr("%1 : Aucun résultat trouvé").arg(symbolName));
+        w.searchLabel->setText(QCoreApplication::translate("MainWindow", "%1 : Aucun résultat trouvé").arg(symbolName));
         return;
     }
 
@@ -87,7 +134,10 @@ void ConsoleArea::showSearchResults(const QString &symbolName, const QMap<QStrin
     for (const QList<int> &lines : results)
         total += lines.size();
     w.searchLabel->setText(
-        tr("%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)").arg(symbolName).arg(total).arg(results.size()));
+        QCoreApplication::translate("MainWindow", "%1 : %2 occurrence(s) trouvée(s) dans %3 fichier(s)")
+            .arg(symbolName)
+            .arg(total)
+            .arg(results.size()));
 
     const QIcon fileIcon(QStringLiteral(":/icons/ic_file_code.svg"));
     const QIcon lineIcon(QStringLiteral(":/icons/ic_start.svg"));

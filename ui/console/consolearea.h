@@ -5,6 +5,10 @@
 #include <QString>
 
 class ProjectModel;
+class QAction;
+class QLineEdit;
+class QSplitter;
+class QToolBar;
 class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
@@ -33,6 +37,20 @@ public:
     };
 
     explicit ConsoleArea(const Widgets &widgets);
+
+    // The log tool bar with the run actions, a separator and the project
+    // settings, put between the editor tabs and the consoles of `splitter`.
+    static QToolBar *buildLogToolBar(QWidget *parent, const QList<QAction *> &runActions, QAction *projectSettings,
+                                     QSplitter *splitter, QWidget *editorTabs);
+
+    struct Filter
+    {
+        QLineEdit *edit = nullptr;
+        // Hidden until there is text to clear; the caller connects it.
+        QAction *clear = nullptr;
+    };
+    // The filter field in the consoles' corner; the caller makes the connections.
+    static Filter buildFilter(QWidget *parent, QTabWidget *consoleTabs, QTreeWidget *searchTree);
 
     // Empties the consoles and the search results, removes the badges.
     // `telemetry`, when given, is hidden.
