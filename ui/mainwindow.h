@@ -7,6 +7,7 @@
 #include "projectcontroller.h"
 #include "projectnode.h"
 #include "runending.h"
+#include "sessioncontroller.h"
 
 #include <QColor>
 #include <QList>
@@ -30,7 +31,6 @@ class QSharedMemory;
 class QSplitter;
 class QToolBar;
 class RegisterController;
-class SessionController;
 class SettingsController;
 class SymbolController;
 class TreeController;
@@ -160,6 +160,8 @@ private:
     void fitTreeColumn();
     // The console tabs and search results of the form.
     ConsoleArea consoleArea() const;
+    // What the session controller saves and restores.
+    SessionController::Widgets sessionWidgets();
     void removeEditorTabs();
     static FileDialogs defaultFileDialogs();
     // Builders of what the form does not hold.

@@ -8,6 +8,7 @@
 #include "editorplaceholder.h"
 #include "projectmodel.h"
 #include "projectnode.h"
+#include "sessioncontroller.h"
 #include "stylemanager.h"
 #include "uiconstants.h"
 
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
@@ -59,6 +61,19 @@ ConsoleArea MainWindow::consoleArea() const
     widgets.searchLabel = ui->lblSymbolsSearch;
     widgets.tables = {ui->tabAsm, ui->tableMemory, ui->analysTabSymbols};
     return ConsoleArea(widgets);
+}
+
+SessionController::Widgets MainWindow::sessionWidgets()
+{
+    SessionController::Widgets widgets;
+    widgets.window = this;
+    widgets.titleLabel = findChild<QLabel *>(UiConstants::windowTitleLabelName);
+    widgets.splitter = ui->workspaceSplitter;
+    widgets.editorTabs = ui->editorTabs;
+    widgets.projectTree = ui->projectTreeView;
+    widgets.consoles = ui->consoleTab;
+    widgets.consoleFilter = findChild<QLineEdit *>(UiConstants::filterEditName);
+    return widgets;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

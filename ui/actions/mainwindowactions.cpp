@@ -7,6 +7,7 @@
 #include "debugcontroller.h"
 #include "editorcontroller.h"
 #include "resizeabledockwidget.h"
+#include "sessioncontroller.h"
 #include "stylemanager.h"
 #include "tintedsvgicon.h"
 #include "treecontroller.h"
@@ -111,6 +112,8 @@ void MainWindow::buildConsoleFilter()
     QLineEdit *filter = built.edit;
     QAction *close = built.clear;
     connect(close, &QAction::triggered, filter, &QLineEdit::clear);
+    if (sessionController)
+        sessionController->setConsoleFilter(filter);
 
     connect(ui->analysTabSymbols, &QTableWidget::itemDoubleClicked, this,
             [this](QTableWidgetItem *item) { onSymbolDoubleClicked(item && item->tableWidget() ? item->row() : -1); });
