@@ -215,7 +215,7 @@ void MainWindow::assembleHiddenParts()
         new TreeController(ui->projectTreeView, projectController, editorController, executionController, this);
     registerController = new RegisterController(ui->treeWidget, this);
     sessionController =
-        new SessionController(projectController, editorController, treeController, this, layoutController);
+        new SessionController(projectController, editorController, treeController, sessionWidgets(), layoutController);
     debugController = new debugcontroller(this, host);
     symbolController = new SymbolController(this);
     telemetry = new frameTelemetry(this, host);

@@ -7,6 +7,7 @@
 #include "projectcontroller.h"
 #include "projectnode.h"
 #include "runending.h"
+#include "sessioncontroller.h"
 
 #include <QColor>
 #include <QList>
@@ -17,6 +18,7 @@
 #include <optional>
 
 class BuildController;
+class ConsoleArea;
 class EditorController;
 class FirstPaintGate;
 class ExecutionController;
@@ -30,7 +32,6 @@ class QSharedMemory;
 class QSplitter;
 class QToolBar;
 class RegisterController;
-class SessionController;
 class SettingsController;
 class SymbolController;
 class TreeController;
@@ -147,6 +148,9 @@ private:
     static QString currentLanguage();
     void checkLanguageAction(const QString &code);
     void relaunch();
+    // Stops the running program, then asks to save the changed files when
+    // `askToSave`: false when the user chose to stay.
+    bool leaveCurrentWork(bool askToSave = true);
     // No saved geometry: a share of the screen, centred, the docks fitted to it.
     void placeAtFirstStart();
     void applyCustomModeMarking(const ProjectConfig &cfg);
@@ -157,6 +161,10 @@ private:
     void showRunEnding();
     void setLightsUndetermined();
     void fitTreeColumn();
+    // The console tabs and search results of the form.
+    ConsoleArea consoleArea() const;
+    // What the session controller saves and restores.
+    SessionController::Widgets sessionWidgets();
     void removeEditorTabs();
     static FileDialogs defaultFileDialogs();
     // Builders of what the form does not hold.

@@ -1,6 +1,7 @@
 // The symbol table export through the "export.symbols" plug-in and the About box.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "windowdecisions.h"
 
 #include "aboutdialog.h"
 #include "buschannels.h"
@@ -19,9 +20,7 @@ void MainWindow::onExportSymbolsClicked()
         LogManager::instance()->log(LogChannel::General, LogLevel::WRN, tr("Aucun symbole disponible."));
         return;
     }
-    const QString title = windowTitle();
-    const QString baseName =
-        title.contains(QLatin1Char('-')) ? title.split(QLatin1Char('-')).first().trimmed() : QStringLiteral("QUORLIX");
+    const QString baseName = WindowDecisions::exportBaseName(windowTitle());
     const QString path = fileDialogs.saveFileName(this, tr("Exporter la table des symboles (Listing complet)"),
                                                   baseName + QStringLiteral(".txt"), tr("Fichier Texte (*.txt)"));
     if (path.isEmpty() || !host || !host->bridge)

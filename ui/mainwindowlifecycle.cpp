@@ -2,6 +2,7 @@
 // plug-in update or a change of language, and the language choice.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "windowdecisions.h"
 
 #include "editorcontroller.h"
 #include "executioncontroller.h"
@@ -37,12 +38,17 @@ void MainWindow::setLauncher(const Launcher &launcher)
     this->launcher = launcher;
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+bool MainWindow::leaveCurrentWork(bool askToSave)
 {
     if (executionController)
         executionController->stopExecution();
+    return !askToSave || !editorController || editorController->demanderSauvegardeTout();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
     // A relaunch has asked already.
-    if (!restarting && editorController && !editorController->demanderSauvegardeTout()) {
+    if (!leaveCurrentWork(!restarting)) {
         event->ignore();
         return;
     }
@@ -102,23 +108,21 @@ QString MainWindow::currentLanguage()
 
 void MainWindow::checkLanguageAction(const QString &code)
 {
-    ui->actionFrancais->setChecked(code == QLatin1String("fr"));
-    ui->actionAnglais->setChecked(code == QLatin1String("en"));
-    ui->actionEspagnol->setChecked(code == QLatin1String("es"));
-    ui->actionAllemand->setChecked(code == QLatin1String("de"));
+    const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
+    const int index = WindowDecisions::languageIndex(code);
+    for (int i = 0; i < languages.size(); ++i)
+        languages.at(i)->setChecked(i == index);
 }
 
 void MainWindow::applyLanguageChange(const QString &langCode)
 {
-    if (executionController)
-        executionController->stopExecution();
     const QString current = currentLanguage();
-    if (langCode == current)
-        return;
-    if (editorController && !editorController->demanderSauvegardeTout()) {
+    if (!leaveCurrentWork(langCode != current)) {
         checkLanguageAction(current);
         return;
     }
+    if (langCode == current)
+        return;
     if (!showStyledQuestion(this, tr("Changement de langue"),
                             tr("L'application doit redémarrer pour appliquer les changements."),
                             QIcon(QStringLiteral(":/icons/ic_dialog_question.svg")))) {

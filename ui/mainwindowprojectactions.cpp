@@ -50,10 +50,8 @@ void MainWindow::setFileDialogs(const FileDialogs &dialogs)
 
 void MainWindow::nouveauProjet()
 {
-    if (executionController)
-        executionController->stopExecution();
     layoutController->clearLayout();
-    if (!editorController->demanderSauvegardeTout())
+    if (!leaveCurrentWork())
         return;
 
     ProjectConfigDialog dialog(this);
@@ -73,9 +71,7 @@ void MainWindow::nouveauProjet()
 
 void MainWindow::ouvrirProjet()
 {
-    if (executionController)
-        executionController->stopExecution();
-    if (!editorController->demanderSauvegardeTout())
+    if (!leaveCurrentWork())
         return;
     const QString folder = fileDialogs.existingDirectory(this, tr("Ouvrir un projet"), QString());
     if (folder.isEmpty())
@@ -104,14 +100,13 @@ bool MainWindow::openRecentProject(const QString &path)
 
 void MainWindow::fermerProjet()
 {
-    if (executionController)
-        executionController->stopExecution();
-    if (!projectController->isProjectOpen()) {
+    const bool open = projectController->isProjectOpen();
+    if (!leaveCurrentWork(open))
+        return;
+    if (!open) {
         warn(this, tr("Fermer le projet"), tr("Aucun projet ouvert."));
         return;
     }
-    if (!editorController->demanderSauvegardeTout())
-        return;
     layoutController->clearLayout();
     layoutController->switchToPage(UiConstants::WelcomePage);
     projectController->closeProject();

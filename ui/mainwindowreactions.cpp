@@ -2,8 +2,10 @@
 // the console and view members they use.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "windowdecisions.h"
 
 #include "buildcontroller.h"
+#include "consolearea.h"
 #include "consolebadge.h"
 #include "consolefilter.h"
 #include "debugcontroller.h"
@@ -46,11 +48,9 @@ void MainWindow::onLanguageChosen(QAction *chosen)
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages)
         language->setChecked(language == chosen);
-    static const QStringList codes = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("es"),
-                                      QStringLiteral("de")};
-    const int index = int(languages.indexOf(chosen));
-    if (index >= 0)
-        applyLanguageChange(codes[index]);
+    const QString code = WindowDecisions::languageCode(int(languages.indexOf(chosen)));
+    if (!code.isEmpty())
+        applyLanguageChange(code);
 }
 
 void MainWindow::onLayoutReset()
@@ -171,9 +171,8 @@ void MainWindow::fitTreeColumn()
 
 void MainWindow::onAbiStatusChanged(int status)
 {
-    const ProjectConfig cfg = projectController->getConfig();
-    const bool neutral = !cfg.strictABI || !cfg.trampoline || status == 2;
-    setDockAbiStatus(ui->dockRegs, status == 0, neutral);
+    const WindowDecisions::Light light = WindowDecisions::abiLight(projectController->getConfig(), status);
+    setDockAbiStatus(ui->dockRegs, light.ok, light.neutral);
 }
 
 void MainWindow::onStackStatusChanged(bool ok)
@@ -191,11 +190,7 @@ void MainWindow::setLightsUndetermined()
 
 void MainWindow::onTerminalOutput(const QString &text)
 {
-    QTextCursor cursor = ui->terminalOutput->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    ui->terminalOutput->setTextCursor(cursor);
-    ui->terminalOutput->insertPlainText(text + QLatin1Char('\n'));
-    ui->terminalOutput->ensureCursorVisible();
+    consoleArea().appendTerminal(text);
 }
 
 void MainWindow::onRunStarted()
@@ -300,14 +295,12 @@ void MainWindow::repolishStatusBar()
 void MainWindow::onHighlightLine(quint64 index)
 {
     showPendingAnalysis();
-    const QString wanted = QStringLiteral("0x%1").arg(index, 16, 16, QLatin1Char('0'));
     QTableWidget *table = ui->tabAsm;
     for (int row = 0; row < table->rowCount(); ++row) {
         QTableWidgetItem *item = table->item(row, 0);
         if (!item)
             continue;
-        const QString text = item->text();
-        if (text == wanted || (text.startsWith(wanted + QLatin1String(" [")) && text.endsWith(QLatin1Char(']')))) {
+        if (WindowDecisions::isAddressCell(item->text(), index)) {
             table->scrollToItem(item, QAbstractItemView::PositionAtCenter);
             table->setCurrentItem(item);
             return;
@@ -354,9 +347,8 @@ void MainWindow::showPendingAnalysis()
 
 void MainWindow::onConsoleFilter()
 {
-    auto *filter = findChild<QLineEdit *>(UiConstants::filterEditName);
-    if (filter)
-        ConsoleFilter::apply(ui->consoleTab->currentWidget(), filter->text());
+    if (auto *filter = findChild<QLineEdit *>(UiConstants::filterEditName))
+        consoleArea().applyFilter(filter->text());
 }
 
 void MainWindow::onSymbolDoubleClicked(int row)
@@ -387,30 +379,17 @@ void MainWindow::onSearchResultOpened(const QVariant &kind, const QString &store
 
 void MainWindow::switchToConsoleTab(ProjectController::ConsoleTab tab)
 {
-    const int index = int(tab);
-    if (index >= 0 && index <= int(ProjectController::ConsoleTab::General))
-        ui->consoleTab->setCurrentIndex(index);
+    consoleArea().switchTo(int(tab), int(ProjectController::ConsoleTab::General));
 }
 
 void MainWindow::updateTabBadge(ProjectController::ConsoleTab tab, int count)
 {
-    ConsoleBadge::set(ui->consoleTab, int(tab), count);
+    consoleArea().setBadge(int(tab), count);
 }
 
 void MainWindow::clearConsoles()
 {
-    for (QPlainTextEdit *pane : {ui->compileOutput, ui->appOutput, ui->terminalOutput, ui->generalOutput})
-        pane->clear();
-    ui->analysTabSearch->clear();
-    ui->lblSymbolsSearch->clear();
-    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
-    if (telemetry)
-        telemetry->hide();
-    for (int i = 0; i < ui->consoleTab->count(); ++i)
-        ConsoleBadge::set(ui->consoleTab, i, 0);
-    ui->tabAsm->scrollToTop();
-    ui->tableMemory->scrollToTop();
-    ui->analysTabSymbols->scrollToTop();
+    consoleArea().clear(telemetry);
 }
 
 void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)

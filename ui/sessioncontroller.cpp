@@ -53,10 +53,42 @@ void emptyPage(QWidget *page)
 } // namespace
 
 SessionController::SessionController(ProjectController *project, EditorController *editor, TreeController *tree,
-                                     MainWindow *window, UILayoutController *layout, QObject *parent)
-    : QObject(parent), projectController(project), editorController(editor), treeController(tree), mainWindow(window),
+                                     const Widgets &widgets, UILayoutController *layout, QObject *parent)
+    : QObject(parent), projectController(project), editorController(editor), treeController(tree), given(widgets),
       layoutController(layout)
 {
+}
+
+SessionController::SessionController(ProjectController *project, EditorController *editor, TreeController *tree,
+                                     MainWindow *window, UILayoutController *layout, QObject *parent)
+    : SessionController(project, editor, tree, Widgets(), layout, parent)
+{
+    lookedUpIn = window;
+}
+
+SessionController::Widgets SessionController::widgetsOf(MainWindow *window)
+{
+    Widgets widgets;
+    if (!window)
+        return widgets;
+    widgets.window = window;
+    widgets.titleLabel = window->findChild<QLabel *>(UiConstants::windowTitleLabelName);
+    widgets.splitter = window->workspaceSplitter();
+    widgets.editorTabs = window->findChild<QTabWidget *>(UiConstants::editorTabsName);
+    widgets.projectTree = window->findChild<QTreeView *>(UiConstants::projectTreeViewName);
+    widgets.consoles = window->findChild<QTabWidget *>(UiConstants::consoleTabName);
+    widgets.consoleFilter = window->findChild<QLineEdit *>(UiConstants::filterEditName);
+    return widgets;
+}
+
+SessionController::Widgets SessionController::widgets() const
+{
+    return lookedUpIn ? widgetsOf(lookedUpIn) : given;
+}
+
+void SessionController::setConsoleFilter(QLineEdit *filter)
+{
+    given.consoleFilter = filter;
 }
 
 void SessionController::saveSession()
@@ -74,8 +106,8 @@ void SessionController::saveSession()
                 folders.append(id);
         session.insert(expandedFoldersKey, folders);
     }
-    if (mainWindow && mainWindow->workspaceSplitter()) {
-        const QList<int> sizes = mainWindow->workspaceSplitter()->sizes();
+    if (const Widgets w = widgets(); w.splitter) {
+        const QList<int> sizes = w.splitter->sizes();
         if (sizes.size() > 2)
             session.insert(consoleHeightKey, sizes.last());
     }
@@ -93,11 +125,12 @@ void SessionController::restoreSession()
     const QString projectPath = projectController->getProjectPath();
     const QJsonObject session = projectController->loadSession();
 
-    QSplitter *splitter = mainWindow ? mainWindow->workspaceSplitter() : nullptr;
+    const Widgets w = widgets();
+    QSplitter *splitter = w.splitter;
     if (!splitter || splitter->count() < 3)
         return;
-    auto *tabs = mainWindow->findChild<QTabWidget *>(UiConstants::editorTabsName);
-    auto *tree = mainWindow->findChild<QTreeView *>(UiConstants::projectTreeViewName);
+    QTabWidget *tabs = w.editorTabs;
+    QTreeView *tree = w.projectTree;
     if (tabs)
         tabs->setUpdatesEnabled(false);
     if (tree)
@@ -128,9 +161,10 @@ void SessionController::restoreSession()
     }
 
     const QString title = QStringLiteral("QUORLIX - ") + QFileInfo(QDir::cleanPath(projectPath)).fileName();
-    if (auto *label = mainWindow->findChild<QLabel *>(UiConstants::windowTitleLabelName))
-        label->setText(title);
-    mainWindow->setWindowTitle(title);
+    if (w.titleLabel)
+        w.titleLabel->setText(title);
+    if (w.window)
+        w.window->setWindowTitle(title);
 
     LogManager::instance()->log(LogChannel::Issues, LogLevel::OK, tr("QUORLIX : Prêt."));
     LogManager::instance()->log(LogChannel::Issues, LogLevel::INF, tr("Projet ouvert : %1").arg(projectPath));
@@ -156,7 +190,8 @@ void SessionController::restoreSession()
 
 void SessionController::resetConsoles()
 {
-    auto *consoles = mainWindow ? mainWindow->findChild<QTabWidget *>(UiConstants::consoleTabName) : nullptr;
+    const Widgets w = widgets();
+    QTabWidget *consoles = w.consoles;
     if (!consoles)
         return;
     for (int i = 0; i < consoles->count(); ++i) {
@@ -166,7 +201,7 @@ void SessionController::resetConsoles()
         consoles->setTabText(i, consoles->tabText(i).section(QLatin1Char('['), 0, 0).trimmed());
         emptyPage(page);
     }
-    if (auto *filter = mainWindow->findChild<QLineEdit *>(UiConstants::filterEditName))
-        filter->clear();
+    if (w.consoleFilter)
+        w.consoleFilter->clear();
     consoles->setCurrentIndex(0);
 }

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class EditorController;
 class MainWindow;
 class ProjectController;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTabWidget;
+class QTreeView;
+class QWidget;
 class TreeController;
 class UILayoutController;
 
@@ -15,8 +22,28 @@ class SessionController : public QObject
     Q_OBJECT
 
 public:
+    // What a session saves and restores on screen; an unset member is left alone.
+    struct Widgets
+    {
+        // Takes the project's name as its title.
+        QWidget *window = nullptr;
+        QLabel *titleLabel = nullptr;
+        // The editor tabs, the log tool bar and the consoles, in this order.
+        QSplitter *splitter = nullptr;
+        QTabWidget *editorTabs = nullptr;
+        QTreeView *projectTree = nullptr;
+        QTabWidget *consoles = nullptr;
+        QLineEdit *consoleFilter = nullptr;
+    };
+
+    SessionController(ProjectController *project, EditorController *editor, TreeController *tree,
+                      const Widgets &widgets, UILayoutController *layout, QObject *parent = nullptr);
+    // Looks the widgets up in `window` at each use, as it holds them then.
     SessionController(ProjectController *project, EditorController *editor, TreeController *tree, MainWindow *window,
                       UILayoutController *layout, QObject *parent = nullptr);
+
+    // The window builds its filter after this controller.
+    void setConsoleFilter(QLineEdit *filter);
 
     void saveSession();
     void restoreSession();
@@ -30,9 +57,13 @@ public:
     static constexpr char screenKey[] = "screen";
 
 private:
+    static Widgets widgetsOf(MainWindow *window);
+    Widgets widgets() const;
+
     ProjectController *projectController;
     EditorController *editorController;
     TreeController *treeController;
-    MainWindow *mainWindow;
+    Widgets given;
+    QPointer<MainWindow> lookedUpIn;
     UILayoutController *layoutController;
 };

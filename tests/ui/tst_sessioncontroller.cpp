@@ -16,6 +16,7 @@
 #include "zuhost.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -306,6 +307,34 @@ private slots:
         QCOMPARE(issues.size(), 2);
         QVERIFY(issues[0].contains("[OK] QUORLIX : Prêt."));
         QVERIFY(issues[1].contains("[INF] Projet ouvert : " + f.project->getProjectPath()));
+    }
+
+    // Handed its widgets, the controller restores into them and nowhere else.
+    void restoresIntoTheWidgetsItIsGiven()
+    {
+        Fixture f;
+        QWidget other;
+        auto *otherTabs = new QTabWidget(&other);
+        otherTabs->addTab(new QPlainTextEdit, "Système [2]");
+        auto *otherFilter = new QLineEdit(&other);
+        otherFilter->setText("err");
+        auto *windowFilter = new QLineEdit(f.window.get());
+        windowFilter->setObjectName("filterEdit");
+        windowFilter->setText("kept");
+        SessionController::Widgets widgets;
+        widgets.window = &other;
+        widgets.splitter = f.window->workspaceSplitter();
+        widgets.editorTabs = f.tabs;
+        widgets.projectTree = f.view;
+        widgets.consoles = otherTabs;
+        SessionController session(f.project.get(), f.editor.get(), f.tree.get(), widgets, f.layout.get());
+        // The filter comes after the controller.
+        session.setConsoleFilter(otherFilter);
+        session.restoreSession();
+        QCOMPARE(other.windowTitle(), "QUORLIX - " + QFileInfo(f.project->getProjectPath()).fileName());
+        QCOMPARE(otherTabs->tabText(0), QString("Système"));
+        QVERIFY(otherFilter->text().isEmpty());
+        QCOMPARE(windowFilter->text(), QString("kept"));
     }
 
     void badSessionFiles_data()

@@ -3,9 +3,11 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "consolearea.h"
 #include "debugcontroller.h"
 #include "editorcontroller.h"
 #include "resizeabledockwidget.h"
+#include "sessioncontroller.h"
 #include "stylemanager.h"
 #include "tintedsvgicon.h"
 #include "treecontroller.h"
@@ -91,29 +93,8 @@ void MainWindow::buildLogToolBar()
     ui->actionStop->setEnabled(false);
     auto *projectSettings = new QAction(icon(":/icons/ic_settings.svg"), tr("Settings"), this);
 
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(UiConstants::logToolBarName);
-    bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(iconSize);
-    bar->setFixedHeight(50);
-    bar->addAction(ui->actionClean);
-    bar->addAction(ui->actionBuild);
-    bar->addAction(ui->actionRun);
-    bar->addAction(ui->actionStop);
-    bar->addSeparator();
-    bar->addAction(projectSettings);
-    StyleManager::applyStyleSheet(bar, QStringLiteral("dark_memory.qss"));
-
-    QSplitter *splitter = ui->workspaceSplitter;
-    const int i = splitter->indexOf(ui->editorTabs);
-    splitter->insertWidget(i + 1, bar);
-    splitter->setStretchFactor(i, 1);
-    splitter->setStretchFactor(i + 1, 0);
-    splitter->setStretchFactor(i + 2, 1);
-    splitter->setCollapsible(i + 1, false);
-    splitter->setSizes({800, 32, 200});
-    splitter->setOrientation(Qt::Vertical);
+    ConsoleArea::buildLogToolBar(this, {ui->actionClean, ui->actionBuild, ui->actionRun, ui->actionStop},
+                                 projectSettings, ui->workspaceSplitter, ui->editorTabs);
 
     // Each of the four ends with exactly one reaction.
     for (QAction *action : {ui->actionClean, ui->actionBuild, ui->actionRun, ui->actionStop})
@@ -127,27 +108,12 @@ void MainWindow::buildLogToolBar()
 
 void MainWindow::buildConsoleFilter()
 {
-    auto *container = new QWidget(this);
-    auto *row = new QHBoxLayout(container);
-    container->setFixedHeight(35);
-    row->setSpacing(6);
-    auto *filter = new QLineEdit(this);
-    filter->setObjectName(UiConstants::filterEditName);
-    filter->addAction(QIcon(QStringLiteral(":/icons/ic_search.svg")), QLineEdit::LeadingPosition);
-    filter->setClearButtonEnabled(false);
-    filter->setPlaceholderText(tr("Filtrer les résultats..."));
-    filter->setFixedWidth(200);
-    StyleManager::applyFont(filter, StyleManager::UiFamily, 12, StyleManager::Light);
-    StyleManager::applyStyleSheet(filter, QStringLiteral("dark_memory.qss"));
-    row->addWidget(filter);
-    QAction *close = filter->addAction(QIcon(QStringLiteral(":/icons/ic_close.svg")), QLineEdit::TrailingPosition);
-    close->setVisible(false);
+    const ConsoleArea::Filter built = ConsoleArea::buildFilter(this, ui->consoleTab, ui->analysTabSearch);
+    QLineEdit *filter = built.edit;
+    QAction *close = built.clear;
     connect(close, &QAction::triggered, filter, &QLineEdit::clear);
-
-    ui->analysTabSearch->setIconSize(QSize(18, 18));
-    ui->analysTabSearch->setIndentation(10);
-    ui->consoleTab->setCornerWidget(container, Qt::BottomLeftCorner);
-    ui->consoleTab->setTabPosition(QTabWidget::North);
+    if (sessionController)
+        sessionController->setConsoleFilter(filter);
 
     connect(ui->analysTabSymbols, &QTableWidget::itemDoubleClicked, this,
             [this](QTableWidgetItem *item) { onSymbolDoubleClicked(item && item->tableWidget() ? item->row() : -1); });

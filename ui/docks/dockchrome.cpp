@@ -1,6 +1,4 @@
-// The dock chrome members of the main window: header, status strip and the
-// ABI and STACK lights. They use nothing of the window's state.
-#include "mainwindow.h"
+#include "dockchrome.h"
 
 #include "dockheaderwidget.h"
 #include "stylemanager.h"
@@ -14,7 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void MainWindow::setupDockHeader(QDockWidget *dock, const QColor &tint, const QList<DockHeaderAction> &actions)
+namespace DockChrome {
+
+void setupDockHeader(QDockWidget *dock, const QColor &tint, const QList<DockHeaderAction> &actions)
 {
     if (!dock)
         return;
@@ -34,7 +34,7 @@ void MainWindow::setupDockHeader(QDockWidget *dock, const QColor &tint, const QL
     redock->setAutoRaise(true);
     redock->setCursor(Qt::PointingHandCursor);
     redock->hide();
-    connect(redock, &QToolButton::clicked, dock, [dock] { dock->setFloating(false); });
+    QObject::connect(redock, &QToolButton::clicked, dock, [dock] { dock->setFloating(false); });
     layout->addWidget(redock);
 
     auto *title = new QLabel(header);
@@ -68,7 +68,7 @@ void MainWindow::setupDockHeader(QDockWidget *dock, const QColor &tint, const QL
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(action.toolTip);
         const auto callback = action.callback;
-        connect(
+        QObject::connect(
             button, &QToolButton::clicked, button,
             [callback] {
                 if (callback)
@@ -85,7 +85,7 @@ void MainWindow::setupDockHeader(QDockWidget *dock, const QColor &tint, const QL
     dock->setTitleBarWidget(header);
 }
 
-QWidget *MainWindow::createAbiStatusWidget(QWidget *parent)
+QWidget *createAbiStatusWidget(QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(UiConstants::dockAbiStatusName);
@@ -138,17 +138,17 @@ void setLight(QWidget *widget, const char *circleName, bool ok, bool neutral)
 
 } // namespace
 
-void MainWindow::setDockAbiStatus(QWidget *widget, bool ok, bool neutral)
+void setDockAbiStatus(QWidget *widget, bool ok, bool neutral)
 {
     setLight(widget, UiConstants::dockAbiCircleName, ok, neutral);
 }
 
-void MainWindow::setDockStackStatus(QWidget *widget, bool ok, bool neutral)
+void setDockStackStatus(QWidget *widget, bool ok, bool neutral)
 {
     setLight(widget, UiConstants::dockStackCircleName, ok, neutral);
 }
 
-void MainWindow::setupDockStatusBar(QDockWidget *dock, bool visible, QWidget *leadingWidget)
+void setupDockStatusBar(QDockWidget *dock, bool visible, QWidget *leadingWidget)
 {
     if (!dock || !dock->widget())
         return;
@@ -180,3 +180,5 @@ void MainWindow::setupDockStatusBar(QDockWidget *dock, bool visible, QWidget *le
     column->addWidget(strip);
     dock->setWidget(container);
 }
+
+} // namespace DockChrome
