@@ -206,6 +206,11 @@ int main(int argc, char **argv)
         out << "bench_buildandrun: the window does not show\n";
         return 1;
     }
+    // The controllers are built after the first paint.
+    if (!waitFor([&] { return window.isAssembled(); }, 10000)) {
+        out << "bench_buildandrun: the window never completed after its first paint\n";
+        return 1;
+    }
     auto *windowProject = window.findChild<ProjectController *>();
     // The tool list comes from the toolchain plug-in, over the bus.
     if (!waitFor([&] { return windowProject->getToolInfo("LLVM LLD").available; }, 15000)) {
