@@ -119,6 +119,8 @@ ProjectConfigDialog::ProjectConfigDialog(QWidget *parent) : QDialog(parent), ui(
     StyleManager::applyFont(ui->label, StyleManager::UiFamily, 12, StyleManager::Regular, QFont::StyleNormal, false);
 
     fileDialogs = FileChoosers::native();
+    // A new project starts with its name: the cursor waits there.
+    ui->editProjectName->setFocus();
 }
 
 ProjectConfigDialog::~ProjectConfigDialog()

@@ -437,6 +437,31 @@ private slots:
         }
     }
 
+    void nameFieldHasTheFocus_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new project") << false;
+        QTest::newRow("properties of a project") << true;
+    }
+
+    void nameFieldHasTheFocus()
+    {
+        QFETCH(bool, existing);
+        ProjectConfigDialog dialog;
+        if (existing) {
+            ProjectConfig config;
+            config.name = "demo";
+            config.path = QDir::tempPath();
+            dialog.setConfig(config);
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget *name = child<QLineEdit>(dialog, "editProjectName");
+        // The properties of a project keep their name: the focus goes elsewhere.
+        QCOMPARE(dialog.focusWidget() == name, !existing);
+        QVERIFY(dialog.focusWidget());
+    }
+
     void cpuRule_data()
     {
         QTest::addColumn<QString>("architecture");
