@@ -32,6 +32,7 @@ class QSharedMemory;
 class QSplitter;
 class QToolBar;
 class RegisterController;
+class RunActions;
 class SettingsController;
 class SymbolController;
 class TreeController;
@@ -161,6 +162,8 @@ private:
     void showRunEnding();
     void setLightsUndetermined();
     void fitTreeColumn();
+    // The build and run commands over the form's widgets and the controllers.
+    RunActions runActions();
     // The console tabs and search results of the form.
     ConsoleArea consoleArea() const;
     // What the session controller saves and restores.
