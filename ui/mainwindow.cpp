@@ -40,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSplitter>
@@ -229,19 +228,6 @@ void MainWindow::assembleHiddenParts()
     buildDockHeaders();
     buildDockChrome();
 
-    connect(projectController, &ProjectController::vfsStatsChanged, this, &MainWindow::onVfsStatsChanged);
-    connect(treeController, &TreeController::requestAssembly, buildController,
-            [this](QList<ProjectNode *> nodes, NodeType) { onSelectionBuild(nodes); });
-    connect(registerController, &RegisterController::abiStatusChanged, this, &MainWindow::onAbiStatusChanged);
-    connect(registerController, &RegisterController::stackStatusChanged, this, &MainWindow::onStackStatusChanged);
-    connect(ui->tabAsm->verticalScrollBar(), &QScrollBar::valueChanged, ui->tableMemory->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(ui->tableMemory->verticalScrollBar(), &QScrollBar::valueChanged, ui->tabAsm->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(executionController, &ExecutionController::terminalOutputReady, this, &MainWindow::onTerminalOutput);
-    connect(executionController, &ExecutionController::executionStarted, this, &MainWindow::onRunStarted);
-    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::onRunFinished);
-
     buildLogToolBar();
     buildConsoleFilter();
 
@@ -250,7 +236,6 @@ void MainWindow::assembleHiddenParts()
     ui->editorTabs->setTabsClosable(true);
     ui->editorTabs->setTabPosition(QTabWidget::North);
     ui->editorTabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->editorTabs, &QWidget::customContextMenuRequested, this, &MainWindow::onTabContextMenu);
 
     QTreeView *tree = ui->projectTreeView;
     tree->setExpandsOnDoubleClick(false);
@@ -264,53 +249,11 @@ void MainWindow::assembleHiddenParts()
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setIconSize(QSize(20, 20));
 
-    connect(ui->mainWelcome, &WelcomeWidget::requestNewProject, this, &MainWindow::nouveauProjet);
-    connect(ui->mainWelcome, &WelcomeWidget::requestOpenProject, this, &MainWindow::ouvrirProjet);
-    connect(ui->mainWelcome, &WelcomeWidget::requestOpenRecent, this,
-            [this](const QString &path) { openRecentProject(path); });
-    connect(ui->mainWelcome, &WelcomeWidget::requestHistoryDeletion, settingsController,
-            &SettingsController::clearRecentProjects);
-    connect(projectController, &ProjectController::projectOpened, this, &MainWindow::onProjectOpened);
-    connect(editorController, &EditorController::demandeSauvegardeSession, sessionController,
-            &SessionController::saveSession);
-    connect(projectController, &ProjectController::projectClosed, this, &MainWindow::onProjectClosed);
-    connect(tree, &QTreeView::doubleClicked, treeController, &TreeController::onItemActivated);
-    connect(tree, &QWidget::customContextMenuRequested, treeController, &TreeController::onContextMenu);
-    connect(editorController, &EditorController::requestToggleFolder, this, &MainWindow::onFolderToggle);
-    // Queued: expandAll() and expandRecursively() emit expanded() in the middle of their layout, and sizing the
-    // column there leaves those folders drawn (and clicked) as closed.
-    connect(
-        tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::QueuedConnection);
-    connect(
-        tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
-    connect(ui->actionFileQuit, &QAction::triggered, this, &QWidget::close);
-    connect(ui->actionFileNewProject, &QAction::triggered, this, &MainWindow::nouveauProjet);
-    connect(ui->actionFileOpenProject, &QAction::triggered, this, &MainWindow::ouvrirProjet);
-    connect(ui->actionFileCloseProject, &QAction::triggered, this, &MainWindow::fermerProjet);
-    connect(ui->actionFileSave, &QAction::triggered, editorController, &EditorController::sauvegarderFichierCourant);
-    connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
-    connect(ui->actionBuildClean, &QAction::triggered, buildController, &BuildController::cleanBuildDirectory);
-    connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
-    connect(ui->actionHelpAbout, &QAction::triggered, this, &MainWindow::showAboutDialog);
-    connect(ui->actionHelp, &QAction::triggered, this,
-            [this] { layoutController->switchToPage(UiConstants::HelpPage); });
-    connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
-    connect(ui->editorTabs, &QTabWidget::tabCloseRequested, editorController, &EditorController::fermerOnglet);
-    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::populateDebugTree);
-    connect(executionController, &ExecutionController::symbolAnalysisFinished, this, &MainWindow::onAnalysisFinished);
-    connect(projectController, &ProjectController::requestSwitchConsoleTab, this, &MainWindow::switchToConsoleTab);
-    connect(ui->analysTabSearch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
-        if (item)
-            onSearchResultOpened(item->data(0, Qt::UserRole), item->data(0, Qt::UserRole + 1).toString(),
-                                 item->data(0, Qt::UserRole + 2).toInt());
-    });
-    connect(buildController, &BuildController::buildFinished, this, &MainWindow::onBuildFinished);
-    // A Run pressed now would be refused by the busy build driver.
-    connect(buildController, &BuildController::buildStarted, this, [this] { ui->actionRun->setEnabled(false); });
-    // The index is a 32-bit address: widened without its sign, so 0x80001234 stays itself.
-    connect(executionController, &ExecutionController::requestHighlightLine, this,
-            [this](int index) { onHighlightLine(quint64(quint32(index))); });
-    connect(projectController, &ProjectController::configChanged, this, &MainWindow::onConfigChanged);
+    wireProject();
+    wireBuild();
+    wireExecution();
+    wireEditor();
+    wireFormActions();
 
     for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
         ui->workspaceSplitter->setCollapsible(i, false);

@@ -179,6 +179,12 @@ private:
     void buildDockHeaders();
     void buildDockChrome();
     void assembleHiddenParts();
+    // The connections, by source.
+    void wireProject();
+    void wireBuild();
+    void wireExecution();
+    void wireEditor();
+    void wireFormActions();
 
     QMenu *viewMenu = nullptr;
     QList<QAction *> navActions;
