@@ -59,13 +59,80 @@ constexpr int firstDockWidths[] = {280, 680};
 
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
 {
-    singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
-    if (!singleInstance->create(1, QSharedMemory::ReadWrite) && singleInstance->error() == QSharedMemory::AlreadyExists)
-        singleInstance->attach(QSharedMemory::ReadWrite);
+    claimSingleInstance();
 
     if (!host)
         qFatal("CRITICAL: zuhost pointer is null at MainWindow startup!");
 
+    buildForm();
+    buildLanguageActions();
+    buildLayoutController();
+    styleVisibleParts();
+    buildStatusDock();
+    placeDocks();
+    buildViewMenu();
+
+    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
+
+    settingsController = new SettingsController(this);
+
+    buildSideToolBar();
+
+    ui->lblStatusText->setText(tr("Prêt"));
+    ui->lblStatusArch->setText(QString());
+
+    arrangeHiddenDocks();
+    showFirstPage();
+    styleSideToolBar();
+
+    assembly = new FirstPaintGate(this, [this] { assembleHiddenParts(); });
+}
+
+bool MainWindow::isAssembled() const
+{
+    return assembly && assembly->isOpen();
+}
+
+// What the first paint does not show: the project and help pages, the side
+// docks, their controllers and the start-up checks, in the order they depend
+// on each other.
+void MainWindow::assembleHiddenParts()
+{
+    prepareHiddenPages();
+    registerConsoles();
+    applyConsoleFonts();
+    createControllers();
+    attachControllerViews();
+
+    StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
+    buildDockHeaders();
+    buildDockChrome();
+    buildLogToolBar();
+    buildConsoleFilter();
+    setupEditorTabs();
+    setupProjectTree();
+    wireProject();
+    wireBuild();
+    wireExecution();
+    wireEditor();
+    wireFormActions();
+
+    for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
+        ui->workspaceSplitter->setCollapsible(i, false);
+    styleLogToolBar();
+    buildSnapshotField();
+}
+
+void MainWindow::claimSingleInstance()
+{
+    singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
+    if (!singleInstance->create(1, QSharedMemory::ReadWrite) && singleInstance->error() == QSharedMemory::AlreadyExists)
+        singleInstance->attach(QSharedMemory::ReadWrite);
+}
+
+void MainWindow::buildForm()
+{
     ui->setupUi(this);
 #ifndef Q_OS_MACOS
     // Meta is the Super key outside macOS, and desktops keep Super+W.
@@ -75,33 +142,48 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     setContextMenuPolicy(Qt::NoContextMenu);
     ui->editorTabs->installEventFilter(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
+}
 
+void MainWindow::buildLanguageActions()
+{
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages) {
         language->setCheckable(true);
         connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
     }
     checkLanguageAction(currentLanguage());
+}
 
+void MainWindow::buildLayoutController()
+{
     layoutController = new UILayoutController(this, ui->stackedWidget);
     const QList<QDockWidget *> firstDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockMemory,
                                              ui->dockInspection};
     for (QDockWidget *dock : firstDocks)
         if (dock)
             layoutController->registerDock(dock);
+}
 
+void MainWindow::styleVisibleParts()
+{
     StyleManager::shareStyleSheetWithApplication(this);
     // The pages and docks nobody sees yet get theirs in assembleHiddenParts.
     for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->mainWelcome)})
         StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
+}
 
+void MainWindow::buildStatusDock()
+{
     ui->dockStatusBar->setTitleBarWidget(new QWidget);
     ui->dockStatusBar->setFixedHeight(32);
     ui->dockStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, ui->dockStatusBar);
+}
 
+void MainWindow::placeDocks()
+{
     ui->dockRegs->setWindowTitle(tr("Registers"));
     ui->dockStore->setWindowTitle(tr("Explorer"));
     ui->dockSymbole->setWindowTitle(tr("Navigation"));
@@ -116,18 +198,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     addDockWidget(Qt::RightDockWidgetArea, ui->dockInspection);
     setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
+}
 
-    buildViewMenu();
-
-    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
-    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
-
-    settingsController = new SettingsController(this);
-
-    buildSideToolBar();
-
-    ui->lblStatusText->setText(tr("Prêt"));
-    ui->lblStatusArch->setText(QString());
+void MainWindow::arrangeHiddenDocks()
+{
     // Sized, tabified and hidden before the window shows; their contents come later.
     const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
                                               ui->dockMemory};
@@ -144,31 +218,27 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     resizeDocks({ui->dockStore, ui->dockInspection}, {firstDockWidths[0], firstDockWidths[1]}, Qt::Horizontal);
     for (QDockWidget *dock : secondDocks)
         dock->hide();
+}
 
+void MainWindow::showFirstPage()
+{
     if (!settingsController || !settingsController->restoreWindowGeometry(this))
         placeAtFirstStart();
     navActions.first()->setChecked(true);
     layoutController->switchToPage(UiConstants::WelcomePage);
     refreshRecentProjects();
+}
 
+void MainWindow::styleSideToolBar()
+{
     if (auto *bar = findChild<QToolBar *>(UiConstants::mainToolBarName)) {
         StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
         for (QToolButton *button : bar->findChildren<QToolButton *>())
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
     }
-
-    assembly = new FirstPaintGate(this, [this] { assembleHiddenParts(); });
 }
 
-bool MainWindow::isAssembled() const
-{
-    return assembly && assembly->isOpen();
-}
-
-// What the first paint does not show: the project and help pages, the side
-// docks, their controllers and the start-up checks, in the order they depend
-// on each other.
-void MainWindow::assembleHiddenParts()
+void MainWindow::prepareHiddenPages()
 {
     for (QWidget *widget : {static_cast<QWidget *>(ui->consoleTab), static_cast<QWidget *>(ui->editorTabs),
                             static_cast<QWidget *>(ui->mainHelp)})
@@ -180,7 +250,10 @@ void MainWindow::assembleHiddenParts()
         view->setWindowFlags(Qt::FramelessWindowHint);
         combo->setView(view);
     }
+}
 
+void MainWindow::registerConsoles()
+{
     LogManager *logs = LogManager::instance();
     logs->registerConsole(LogChannel::Compile, ui->compileOutput);
     logs->registerConsole(LogChannel::Application, ui->appOutput);
@@ -190,7 +263,10 @@ void MainWindow::assembleHiddenParts()
         if (channel == LogChannel::Application)
             runEnding.note(level, text);
     });
+}
 
+void MainWindow::applyConsoleFonts()
+{
     for (QPlainTextEdit *pane :
          {ui->compileOutput, ui->appOutput, ui->generalOutput, ui->issuesOutput, ui->terminalOutput})
         StyleManager::applyFont(pane, StyleManager::MonoFamily, 12, StyleManager::Regular);
@@ -199,7 +275,10 @@ void MainWindow::assembleHiddenParts()
     StyleManager::applyFont(ui->projectTreeView, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(ui->treeWidget, StyleManager::MonoFamily, 12, StyleManager::Light);
     ui->consoleAnalysSymbols->setIconSize(QSize(18, 18));
+}
 
+void MainWindow::createControllers()
+{
     // Controllers, in the order each needs the ones before it.
     dispatcher = new PluginDispatcher(host, this);
     host->dispatcher = dispatcher;
@@ -218,25 +297,27 @@ void MainWindow::assembleHiddenParts()
     debugController = new debugcontroller(this, host);
     symbolController = new SymbolController(this);
     telemetry = new frameTelemetry(this, host);
+}
 
+void MainWindow::attachControllerViews()
+{
     telemetry->attachTo(ui->tabApp);
     symbolController->attachPager(ui->analysTabSymbols, ui->dockWdtSymbole);
     debugController->setWidgets(ui->tabAsm, ui->tableMemory, ui->cmbSegments, ui->cmbSyntax);
     debugController->setupPager(ui->dockWdtInspection);
+}
 
-    StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
-    buildDockHeaders();
-    buildDockChrome();
-
-    buildLogToolBar();
-    buildConsoleFilter();
-
+void MainWindow::setupEditorTabs()
+{
     ui->editorTabs->setUsesScrollButtons(true);
     ui->editorTabs->setMovable(true);
     ui->editorTabs->setTabsClosable(true);
     ui->editorTabs->setTabPosition(QTabWidget::North);
     ui->editorTabs->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
+void MainWindow::setupProjectTree()
+{
     QTreeView *tree = ui->projectTreeView;
     tree->setExpandsOnDoubleClick(false);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -248,22 +329,15 @@ void MainWindow::assembleHiddenParts()
     tree->setDragDropMode(QAbstractItemView::InternalMove);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setIconSize(QSize(20, 20));
+}
 
-    wireProject();
-    wireBuild();
-    wireExecution();
-    wireEditor();
-    wireFormActions();
-
-    for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
-        ui->workspaceSplitter->setCollapsible(i, false);
-
+void MainWindow::styleLogToolBar()
+{
     if (auto *bar = findChild<QToolBar *>(UiConstants::logToolBarName)) {
         StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
         for (QToolButton *button : bar->findChildren<QToolButton *>())
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
     }
-    buildSnapshotField();
 }
 
 void MainWindow::placeAtFirstStart()

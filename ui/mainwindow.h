@@ -179,6 +179,26 @@ private:
     void buildDockHeaders();
     void buildDockChrome();
     void assembleHiddenParts();
+    // The constructor's steps.
+    void claimSingleInstance();
+    void buildForm();
+    void buildLanguageActions();
+    void buildLayoutController();
+    void styleVisibleParts();
+    void buildStatusDock();
+    void placeDocks();
+    void arrangeHiddenDocks();
+    void showFirstPage();
+    void styleSideToolBar();
+    // The steps of assembleHiddenParts().
+    void prepareHiddenPages();
+    void registerConsoles();
+    void applyConsoleFonts();
+    void createControllers();
+    void attachControllerViews();
+    void setupEditorTabs();
+    void setupProjectTree();
+    void styleLogToolBar();
     // The connections, by source.
     void wireProject();
     void wireBuild();
