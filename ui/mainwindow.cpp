@@ -40,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSplitter>
@@ -60,13 +59,80 @@ constexpr int firstDockWidths[] = {280, 680};
 
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
 {
-    singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
-    if (!singleInstance->create(1, QSharedMemory::ReadWrite) && singleInstance->error() == QSharedMemory::AlreadyExists)
-        singleInstance->attach(QSharedMemory::ReadWrite);
+    claimSingleInstance();
 
     if (!host)
         qFatal("CRITICAL: zuhost pointer is null at MainWindow startup!");
 
+    buildForm();
+    buildLanguageActions();
+    buildLayoutController();
+    styleVisibleParts();
+    buildStatusDock();
+    placeDocks();
+    buildViewMenu();
+
+    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
+    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
+
+    settingsController = new SettingsController(this);
+
+    buildSideToolBar();
+
+    ui->lblStatusText->setText(tr("Prêt"));
+    ui->lblStatusArch->setText(QString());
+
+    arrangeHiddenDocks();
+    showFirstPage();
+    styleSideToolBar();
+
+    assembly = new FirstPaintGate(this, [this] { assembleHiddenParts(); });
+}
+
+bool MainWindow::isAssembled() const
+{
+    return assembly && assembly->isOpen();
+}
+
+// What the first paint does not show: the project and help pages, the side
+// docks, their controllers and the start-up checks, in the order they depend
+// on each other.
+void MainWindow::assembleHiddenParts()
+{
+    prepareHiddenPages();
+    registerConsoles();
+    applyConsoleFonts();
+    createControllers();
+    attachControllerViews();
+
+    StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
+    buildDockHeaders();
+    buildDockChrome();
+    buildLogToolBar();
+    buildConsoleFilter();
+    setupEditorTabs();
+    setupProjectTree();
+    wireProject();
+    wireBuild();
+    wireExecution();
+    wireEditor();
+    wireFormActions();
+
+    for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
+        ui->workspaceSplitter->setCollapsible(i, false);
+    styleLogToolBar();
+    buildSnapshotField();
+}
+
+void MainWindow::claimSingleInstance()
+{
+    singleInstance = new QSharedMemory(ApplicationStartup::singleInstanceKey, this);
+    if (!singleInstance->create(1, QSharedMemory::ReadWrite) && singleInstance->error() == QSharedMemory::AlreadyExists)
+        singleInstance->attach(QSharedMemory::ReadWrite);
+}
+
+void MainWindow::buildForm()
+{
     ui->setupUi(this);
 #ifndef Q_OS_MACOS
     // Meta is the Super key outside macOS, and desktops keep Super+W.
@@ -76,33 +142,48 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     setContextMenuPolicy(Qt::NoContextMenu);
     ui->editorTabs->installEventFilter(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
+}
 
+void MainWindow::buildLanguageActions()
+{
     const QList<QAction *> languages = {ui->actionFrancais, ui->actionAnglais, ui->actionEspagnol, ui->actionAllemand};
     for (QAction *language : languages) {
         language->setCheckable(true);
         connect(language, &QAction::triggered, this, [this, language] { onLanguageChosen(language); });
     }
     checkLanguageAction(currentLanguage());
+}
 
+void MainWindow::buildLayoutController()
+{
     layoutController = new UILayoutController(this, ui->stackedWidget);
     const QList<QDockWidget *> firstDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockMemory,
                                              ui->dockInspection};
     for (QDockWidget *dock : firstDocks)
         if (dock)
             layoutController->registerDock(dock);
+}
 
+void MainWindow::styleVisibleParts()
+{
     StyleManager::shareStyleSheetWithApplication(this);
     // The pages and docks nobody sees yet get theirs in assembleHiddenParts.
     for (QWidget *widget : {static_cast<QWidget *>(ui->dockStatusBar), static_cast<QWidget *>(ui->mainWelcome)})
         StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
+}
 
+void MainWindow::buildStatusDock()
+{
     ui->dockStatusBar->setTitleBarWidget(new QWidget);
     ui->dockStatusBar->setFixedHeight(32);
     ui->dockStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, ui->dockStatusBar);
+}
 
+void MainWindow::placeDocks()
+{
     ui->dockRegs->setWindowTitle(tr("Registers"));
     ui->dockStore->setWindowTitle(tr("Explorer"));
     ui->dockSymbole->setWindowTitle(tr("Navigation"));
@@ -117,18 +198,10 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     addDockWidget(Qt::RightDockWidgetArea, ui->dockInspection);
     setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
+}
 
-    buildViewMenu();
-
-    StyleManager::applyFont(ui->lblStatusText, StyleManager::UiFamily, 10, StyleManager::Regular);
-    StyleManager::applyFont(ui->lblStatusArch, StyleManager::UiFamily, 10, StyleManager::Bold);
-
-    settingsController = new SettingsController(this);
-
-    buildSideToolBar();
-
-    ui->lblStatusText->setText(tr("Prêt"));
-    ui->lblStatusArch->setText(QString());
+void MainWindow::arrangeHiddenDocks()
+{
     // Sized, tabified and hidden before the window shows; their contents come later.
     const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
                                               ui->dockMemory};
@@ -145,31 +218,27 @@ MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(
     resizeDocks({ui->dockStore, ui->dockInspection}, {firstDockWidths[0], firstDockWidths[1]}, Qt::Horizontal);
     for (QDockWidget *dock : secondDocks)
         dock->hide();
+}
 
+void MainWindow::showFirstPage()
+{
     if (!settingsController || !settingsController->restoreWindowGeometry(this))
         placeAtFirstStart();
     navActions.first()->setChecked(true);
     layoutController->switchToPage(UiConstants::WelcomePage);
     refreshRecentProjects();
+}
 
+void MainWindow::styleSideToolBar()
+{
     if (auto *bar = findChild<QToolBar *>(UiConstants::mainToolBarName)) {
         StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
         for (QToolButton *button : bar->findChildren<QToolButton *>())
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
     }
-
-    assembly = new FirstPaintGate(this, [this] { assembleHiddenParts(); });
 }
 
-bool MainWindow::isAssembled() const
-{
-    return assembly && assembly->isOpen();
-}
-
-// What the first paint does not show: the project and help pages, the side
-// docks, their controllers and the start-up checks, in the order they depend
-// on each other.
-void MainWindow::assembleHiddenParts()
+void MainWindow::prepareHiddenPages()
 {
     for (QWidget *widget : {static_cast<QWidget *>(ui->consoleTab), static_cast<QWidget *>(ui->editorTabs),
                             static_cast<QWidget *>(ui->mainHelp)})
@@ -181,7 +250,10 @@ void MainWindow::assembleHiddenParts()
         view->setWindowFlags(Qt::FramelessWindowHint);
         combo->setView(view);
     }
+}
 
+void MainWindow::registerConsoles()
+{
     LogManager *logs = LogManager::instance();
     logs->registerConsole(LogChannel::Compile, ui->compileOutput);
     logs->registerConsole(LogChannel::Application, ui->appOutput);
@@ -191,7 +263,10 @@ void MainWindow::assembleHiddenParts()
         if (channel == LogChannel::Application)
             runEnding.note(level, text);
     });
+}
 
+void MainWindow::applyConsoleFonts()
+{
     for (QPlainTextEdit *pane :
          {ui->compileOutput, ui->appOutput, ui->generalOutput, ui->issuesOutput, ui->terminalOutput})
         StyleManager::applyFont(pane, StyleManager::MonoFamily, 12, StyleManager::Regular);
@@ -200,7 +275,10 @@ void MainWindow::assembleHiddenParts()
     StyleManager::applyFont(ui->projectTreeView, StyleManager::UiFamily, 12, StyleManager::Regular);
     StyleManager::applyFont(ui->treeWidget, StyleManager::MonoFamily, 12, StyleManager::Light);
     ui->consoleAnalysSymbols->setIconSize(QSize(18, 18));
+}
 
+void MainWindow::createControllers()
+{
     // Controllers, in the order each needs the ones before it.
     dispatcher = new PluginDispatcher(host, this);
     host->dispatcher = dispatcher;
@@ -219,39 +297,27 @@ void MainWindow::assembleHiddenParts()
     debugController = new debugcontroller(this, host);
     symbolController = new SymbolController(this);
     telemetry = new frameTelemetry(this, host);
+}
 
+void MainWindow::attachControllerViews()
+{
     telemetry->attachTo(ui->tabApp);
     symbolController->attachPager(ui->analysTabSymbols, ui->dockWdtSymbole);
     debugController->setWidgets(ui->tabAsm, ui->tableMemory, ui->cmbSegments, ui->cmbSyntax);
     debugController->setupPager(ui->dockWdtInspection);
+}
 
-    StyleManager::applyFontRecursive(ui->frameInspection, StyleManager::UiFamily, 12);
-    buildDockHeaders();
-    buildDockChrome();
-
-    connect(projectController, &ProjectController::vfsStatsChanged, this, &MainWindow::onVfsStatsChanged);
-    connect(treeController, &TreeController::requestAssembly, buildController,
-            [this](QList<ProjectNode *> nodes, NodeType) { onSelectionBuild(nodes); });
-    connect(registerController, &RegisterController::abiStatusChanged, this, &MainWindow::onAbiStatusChanged);
-    connect(registerController, &RegisterController::stackStatusChanged, this, &MainWindow::onStackStatusChanged);
-    connect(ui->tabAsm->verticalScrollBar(), &QScrollBar::valueChanged, ui->tableMemory->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(ui->tableMemory->verticalScrollBar(), &QScrollBar::valueChanged, ui->tabAsm->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(executionController, &ExecutionController::terminalOutputReady, this, &MainWindow::onTerminalOutput);
-    connect(executionController, &ExecutionController::executionStarted, this, &MainWindow::onRunStarted);
-    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::onRunFinished);
-
-    buildLogToolBar();
-    buildConsoleFilter();
-
+void MainWindow::setupEditorTabs()
+{
     ui->editorTabs->setUsesScrollButtons(true);
     ui->editorTabs->setMovable(true);
     ui->editorTabs->setTabsClosable(true);
     ui->editorTabs->setTabPosition(QTabWidget::North);
     ui->editorTabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->editorTabs, &QWidget::customContextMenuRequested, this, &MainWindow::onTabContextMenu);
+}
 
+void MainWindow::setupProjectTree()
+{
     QTreeView *tree = ui->projectTreeView;
     tree->setExpandsOnDoubleClick(false);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -263,64 +329,15 @@ void MainWindow::assembleHiddenParts()
     tree->setDragDropMode(QAbstractItemView::InternalMove);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setIconSize(QSize(20, 20));
+}
 
-    connect(ui->mainWelcome, &WelcomeWidget::requestNewProject, this, &MainWindow::nouveauProjet);
-    connect(ui->mainWelcome, &WelcomeWidget::requestOpenProject, this, &MainWindow::ouvrirProjet);
-    connect(ui->mainWelcome, &WelcomeWidget::requestOpenRecent, this,
-            [this](const QString &path) { openRecentProject(path); });
-    connect(ui->mainWelcome, &WelcomeWidget::requestHistoryDeletion, settingsController,
-            &SettingsController::clearRecentProjects);
-    connect(projectController, &ProjectController::projectOpened, this, &MainWindow::onProjectOpened);
-    connect(editorController, &EditorController::demandeSauvegardeSession, sessionController,
-            &SessionController::saveSession);
-    connect(projectController, &ProjectController::projectClosed, this, &MainWindow::onProjectClosed);
-    connect(tree, &QTreeView::doubleClicked, treeController, &TreeController::onItemActivated);
-    connect(tree, &QWidget::customContextMenuRequested, treeController, &TreeController::onContextMenu);
-    connect(editorController, &EditorController::requestToggleFolder, this, &MainWindow::onFolderToggle);
-    // Queued: expandAll() and expandRecursively() emit expanded() in the middle of their layout, and sizing the
-    // column there leaves those folders drawn (and clicked) as closed.
-    connect(
-        tree, &QTreeView::expanded, tree, [this] { fitTreeColumn(); }, Qt::QueuedConnection);
-    connect(
-        tree, &QTreeView::collapsed, tree, [this] { fitTreeColumn(); }, Qt::DirectConnection);
-    connect(ui->actionFileQuit, &QAction::triggered, this, &QWidget::close);
-    connect(ui->actionFileNewProject, &QAction::triggered, this, &MainWindow::nouveauProjet);
-    connect(ui->actionFileOpenProject, &QAction::triggered, this, &MainWindow::ouvrirProjet);
-    connect(ui->actionFileCloseProject, &QAction::triggered, this, &MainWindow::fermerProjet);
-    connect(ui->actionFileSave, &QAction::triggered, editorController, &EditorController::sauvegarderFichierCourant);
-    connect(ui->actionFileSaveAll, &QAction::triggered, editorController, &EditorController::sauvegarderTout);
-    connect(ui->actionBuildClean, &QAction::triggered, buildController, &BuildController::cleanBuildDirectory);
-    connect(ui->actionBuildAssembleProject, &QAction::triggered, this, &MainWindow::onFullBuild);
-    connect(ui->actionHelpAbout, &QAction::triggered, this, &MainWindow::showAboutDialog);
-    connect(ui->actionHelp, &QAction::triggered, this,
-            [this] { layoutController->switchToPage(UiConstants::HelpPage); });
-    connect(ui->editorTabs, &QTabWidget::currentChanged, editorController, &EditorController::cleanTabText);
-    connect(ui->editorTabs, &QTabWidget::tabCloseRequested, editorController, &EditorController::fermerOnglet);
-    connect(executionController, &ExecutionController::executionFinished, this, &MainWindow::populateDebugTree);
-    connect(executionController, &ExecutionController::symbolAnalysisFinished, this, &MainWindow::onAnalysisFinished);
-    connect(projectController, &ProjectController::requestSwitchConsoleTab, this, &MainWindow::switchToConsoleTab);
-    connect(ui->analysTabSearch, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
-        if (item)
-            onSearchResultOpened(item->data(0, Qt::UserRole), item->data(0, Qt::UserRole + 1).toString(),
-                                 item->data(0, Qt::UserRole + 2).toInt());
-    });
-    connect(buildController, &BuildController::buildFinished, this, &MainWindow::onBuildFinished);
-    // A Run pressed now would be refused by the busy build driver.
-    connect(buildController, &BuildController::buildStarted, this, [this] { ui->actionRun->setEnabled(false); });
-    // The index is a 32-bit address: widened without its sign, so 0x80001234 stays itself.
-    connect(executionController, &ExecutionController::requestHighlightLine, this,
-            [this](int index) { onHighlightLine(quint64(quint32(index))); });
-    connect(projectController, &ProjectController::configChanged, this, &MainWindow::onConfigChanged);
-
-    for (int i = 0; i < ui->workspaceSplitter->count(); ++i)
-        ui->workspaceSplitter->setCollapsible(i, false);
-
+void MainWindow::styleLogToolBar()
+{
     if (auto *bar = findChild<QToolBar *>(UiConstants::logToolBarName)) {
         StyleManager::applyFont(bar, StyleManager::UiFamily, 11, StyleManager::Bold);
         for (QToolButton *button : bar->findChildren<QToolButton *>())
             StyleManager::applyFont(button, StyleManager::UiFamily, 11, StyleManager::Bold);
     }
-    buildSnapshotField();
 }
 
 void MainWindow::placeAtFirstStart()

@@ -32,6 +32,7 @@ class QSharedMemory;
 class QSplitter;
 class QToolBar;
 class RegisterController;
+class RunActions;
 class SettingsController;
 class SymbolController;
 class TreeController;
@@ -161,6 +162,8 @@ private:
     void showRunEnding();
     void setLightsUndetermined();
     void fitTreeColumn();
+    // The build and run commands over the form's widgets and the controllers.
+    RunActions runActions();
     // The console tabs and search results of the form.
     ConsoleArea consoleArea() const;
     // What the session controller saves and restores.
@@ -176,6 +179,32 @@ private:
     void buildDockHeaders();
     void buildDockChrome();
     void assembleHiddenParts();
+    // The constructor's steps.
+    void claimSingleInstance();
+    void buildForm();
+    void buildLanguageActions();
+    void buildLayoutController();
+    void styleVisibleParts();
+    void buildStatusDock();
+    void placeDocks();
+    void arrangeHiddenDocks();
+    void showFirstPage();
+    void styleSideToolBar();
+    // The steps of assembleHiddenParts().
+    void prepareHiddenPages();
+    void registerConsoles();
+    void applyConsoleFonts();
+    void createControllers();
+    void attachControllerViews();
+    void setupEditorTabs();
+    void setupProjectTree();
+    void styleLogToolBar();
+    // The connections, by source.
+    void wireProject();
+    void wireBuild();
+    void wireExecution();
+    void wireEditor();
+    void wireFormActions();
 
     QMenu *viewMenu = nullptr;
     QList<QAction *> navActions;

@@ -4,9 +4,9 @@
 #include "ui_mainwindow.h"
 
 #include "editorcontroller.h"
-#include "executioncontroller.h"
 #include "logmanager.h"
 #include "projectconfigdialog.h"
+#include "runactions.h"
 #include "styleddialogs.h"
 #include "stylemanager.h"
 #include "uiconstants.h"
@@ -14,8 +14,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QStyle>
-#include <QTableWidget>
 
 namespace {
 
@@ -127,30 +125,5 @@ void MainWindow::showProjectProperties()
 
 void MainWindow::executerV1()
 {
-    ProjectNode *node = editorController->getCurrentRunNode();
-    if (!node) {
-        logIssue(tr("Exécuter : aucun fichier valide ouvert."));
-        return;
-    }
-    if (!projectController->isProjectOpen()) {
-        logIssue(tr("Aucun projet ouvert."));
-        return;
-    }
-    const ProjectConfig cfg = projectController->getConfig();
-    const bool automatic = cfg.autoDetect;
-    const QString symbol = automatic ? QString() : cfg.entryPoint;
-
-    // The assembler starts first; the table is restyled while it runs.
-    const bool started = executionController->execute(node, automatic, symbol);
-    QTableWidget *table = ui->tabAsm;
-    if (table->property(UiConstants::statusProperty).toString() != QLatin1String("normal")) {
-        table->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
-        table->style()->unpolish(table);
-        table->style()->polish(table);
-        table->viewport()->update();
-    }
-    // A refused run says why on the Application console: show that one, not
-    // the terminal of a program that will not start.
-    const auto tab = started ? ProjectController::ConsoleTab::Terminal : ProjectController::ConsoleTab::Application;
-    ui->consoleTab->setCurrentIndex(int(tab));
+    runActions().runCurrent();
 }

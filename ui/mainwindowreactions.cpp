@@ -6,7 +6,6 @@
 
 #include "buildcontroller.h"
 #include "consolearea.h"
-#include "consolebadge.h"
 #include "consolefilter.h"
 #include "debugcontroller.h"
 #include "editorcontroller.h"
@@ -19,6 +18,7 @@
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "registercontroller.h"
+#include "runactions.h"
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
 #include "symbolcontroller.h"
@@ -171,22 +171,47 @@ void MainWindow::fitTreeColumn()
 
 void MainWindow::onAbiStatusChanged(int status)
 {
-    const WindowDecisions::Light light = WindowDecisions::abiLight(projectController->getConfig(), status);
-    setDockAbiStatus(ui->dockRegs, light.ok, light.neutral);
+    runActions().abiStatusChanged(status);
 }
 
 void MainWindow::onStackStatusChanged(bool ok)
 {
-    setDockStackStatus(ui->dockRegs, ok, !projectController->getConfig().trampoline);
+    runActions().stackStatusChanged(ok);
 }
 
 void MainWindow::setLightsUndetermined()
 {
-    setDockAbiStatus(ui->dockRegs, false, true);
-    setDockStackStatus(ui->dockRegs, false, true);
+    runActions().setLightsUndetermined();
 }
 
 // ------------------------------------------------------------------- runs
+
+RunActions MainWindow::runActions()
+{
+    RunActions::Widgets widgets;
+    widgets.run = ui->actionRun;
+    widgets.build = ui->actionBuild;
+    widgets.clean = ui->actionClean;
+    widgets.stop = ui->actionStop;
+    widgets.consoleTabs = ui->consoleTab;
+    widgets.compileOutput = ui->compileOutput;
+    widgets.statusBar = ui->customStatusBar;
+    widgets.statusText = ui->lblStatusText;
+    widgets.disassembly = ui->tabAsm;
+    widgets.registerTree = ui->treeWidget;
+    widgets.registerDock = ui->dockRegs;
+    RunActions::Controllers controllers;
+    controllers.project = projectController;
+    controllers.build = buildController;
+    controllers.execution = executionController;
+    controllers.editor = editorController;
+    controllers.registers = registerController;
+    RunActions::Window window;
+    window.clearConsoles = [this] { clearConsoles(); };
+    window.setBadge = [this](int tab, int count) { consoleArea().setBadge(tab, count); };
+    window.showPendingAnalysis = [this] { showPendingAnalysis(); };
+    return RunActions(widgets, controllers, window, runEnding);
+}
 
 void MainWindow::onTerminalOutput(const QString &text)
 {
@@ -195,117 +220,52 @@ void MainWindow::onTerminalOutput(const QString &text)
 
 void MainWindow::onRunStarted()
 {
-    runEnding.start();
-    ui->actionRun->setEnabled(false);
-    ui->actionBuild->setEnabled(false);
-    ui->actionClean->setEnabled(false);
-    ui->actionStop->setEnabled(true);
+    runActions().runStarted();
 }
 
 void MainWindow::onRunFinished()
 {
-    ui->actionRun->setEnabled(true);
-    ui->actionBuild->setEnabled(true);
-    ui->actionClean->setEnabled(true);
-    ui->actionStop->setEnabled(false);
+    runActions().runFinished();
 }
 
 void MainWindow::onStop()
 {
-    executionController->stopExecution();
-    onRunFinished();
-    LogManager::instance()->log(LogChannel::Application, LogLevel::INF, QStringLiteral("Arrêt demandé."));
+    runActions().stop();
 }
 
 void MainWindow::onFullBuild()
 {
-    clearConsoles();
-    ui->consoleTab->setCurrentIndex(int(ProjectController::ConsoleTab::CompileLog));
-    buildController->buildAll();
+    runActions().fullBuild();
 }
 
 void MainWindow::populateDebugTree(const CpuState &state)
 {
-    showPendingAnalysis();
-    if (registerController)
-        registerController->updateRegisters(state);
-    // The register controller judges whatever it is given: a light without a verdict behind it goes neutral.
-    if (!state.stackReported)
-        setDockStackStatus(ui->dockRegs, false, true);
-    if (!RunEnding::hasVerdict(state))
-        setLightsUndetermined();
-    if (runEnding.endsInError(state))
-        showRunEnding();
-    ui->treeWidget->viewport()->update();
+    runActions().populateRegisterTree(state);
 }
 
 void MainWindow::showRunEnding()
 {
-    const QString ending = runEnding.text();
-    ui->lblStatusText->setText(ending.isEmpty() ? tr("Exécution interrompue : aucun verdict") : ending);
-    ui->customStatusBar->setProperty(UiConstants::statusProperty, QStringLiteral("error"));
-    repolishStatusBar();
-    // The error rule's bold font widens the text after the bar was laid
-    // out, and the row keeps the label's older width: hold the new one.
-    QLabel *label = ui->lblStatusText;
-    label->setMinimumWidth(std::max(label->minimumWidth(), label->sizeHint().width()));
-    ui->customStatusBar->update();
+    runActions().showRunEnding();
 }
 
 void MainWindow::onRunCurrentFile()
 {
-    clearConsoles();
-    executerV1();
+    runActions().runCurrentFile();
 }
 
 void MainWindow::onBuildFinished(bool success)
 {
-    // Stop is enabled while the run this build led to is going.
-    ui->actionRun->setEnabled(!ui->actionStop->isEnabled());
-    const auto compileLog = ProjectController::ConsoleTab::CompileLog;
-    const QString status = success ? QStringLiteral("normal") : QStringLiteral("error");
-    // The run waits for this slot: the bar is restyled only when its state
-    // changes, and painted with the next frame.
-    const bool restyle = ui->customStatusBar->property(UiConstants::statusProperty).toString() != status;
-    ui->customStatusBar->setProperty(UiConstants::statusProperty, status);
-    if (success) {
-        ui->lblStatusText->setText(tr("Assemblage terminé"));
-        updateTabBadge(compileLog, 0);
-    } else {
-        ui->lblStatusText->setText(tr("Échec assemblage"));
-        ui->consoleTab->setCurrentIndex(int(compileLog));
-        updateTabBadge(compileLog, ConsoleBadge::failedBuildCount(ui->compileOutput->toPlainText()));
-    }
-    if (restyle)
-        repolishStatusBar();
-    ui->customStatusBar->update();
+    runActions().buildFinished(success);
 }
 
 void MainWindow::repolishStatusBar()
 {
-    QWidget *bar = ui->customStatusBar;
-    bar->style()->unpolish(bar);
-    bar->style()->polish(bar);
-    for (QLabel *label : bar->findChildren<QLabel *>()) {
-        label->style()->unpolish(label);
-        label->style()->polish(label);
-    }
+    RunActions::repolishStatusBar(ui->customStatusBar);
 }
 
 void MainWindow::onHighlightLine(quint64 index)
 {
-    showPendingAnalysis();
-    QTableWidget *table = ui->tabAsm;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QTableWidgetItem *item = table->item(row, 0);
-        if (!item)
-            continue;
-        if (WindowDecisions::isAddressCell(item->text(), index)) {
-            table->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-            table->setCurrentItem(item);
-            return;
-        }
-    }
+    runActions().highlightLine(index);
 }
 
 void MainWindow::onAnalysisFinished(const BinaryFileDetails &details)
