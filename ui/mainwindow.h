@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BuildController;
@@ -162,10 +163,11 @@ private:
     void showRunEnding();
     void setLightsUndetermined();
     void fitTreeColumn();
-    // The build and run commands over the form's widgets and the controllers.
-    RunActions runActions();
-    // The console tabs and search results of the form.
-    ConsoleArea consoleArea() const;
+    // The build and run commands over the form's widgets and the controllers,
+    // made once with the controllers.
+    RunActions &runActions();
+    // The console tabs and search results of the form, made once with it.
+    ConsoleArea &consoleArea() const;
     // What the session controller saves and restores.
     SessionController::Widgets sessionWidgets();
     void removeEditorTabs();
@@ -215,6 +217,8 @@ private:
     bool placeholderUpdateQueued = false;
     std::optional<BinaryFileDetails> pendingAnalysis;
     RunEnding runEnding;
+    std::unique_ptr<RunActions> runActionsRole;
+    mutable std::unique_ptr<ConsoleArea> consoleAreaRole;
     Launcher launcher;
     ProjectController *projectController = nullptr;
     BuildController *buildController = nullptr;

@@ -49,8 +49,10 @@ void MainWindow::onTabContextMenu(const QPoint &pos)
         editorController->supprimerMemo();
 }
 
-ConsoleArea MainWindow::consoleArea() const
+ConsoleArea &MainWindow::consoleArea() const
 {
+    if (consoleAreaRole)
+        return *consoleAreaRole;
     ConsoleArea::Widgets widgets;
     widgets.consoleTabs = ui->consoleTab;
     widgets.clearedPanes = {ui->compileOutput, ui->appOutput, ui->terminalOutput, ui->generalOutput};
@@ -60,7 +62,8 @@ ConsoleArea MainWindow::consoleArea() const
     widgets.searchTree = ui->analysTabSearch;
     widgets.searchLabel = ui->lblSymbolsSearch;
     widgets.tables = {ui->tabAsm, ui->tableMemory, ui->analysTabSymbols};
-    return ConsoleArea(widgets);
+    consoleAreaRole = std::make_unique<ConsoleArea>(widgets);
+    return *consoleAreaRole;
 }
 
 SessionController::Widgets MainWindow::sessionWidgets()

@@ -186,8 +186,12 @@ void MainWindow::setLightsUndetermined()
 
 // ------------------------------------------------------------------- runs
 
-RunActions MainWindow::runActions()
+RunActions &MainWindow::runActions()
 {
+    if (runActionsRole)
+        return *runActionsRole;
+    // Reached once the controllers exist: every caller is wired after them.
+    Q_ASSERT(projectController && executionController);
     RunActions::Widgets widgets;
     widgets.run = ui->actionRun;
     widgets.build = ui->actionBuild;
@@ -210,7 +214,8 @@ RunActions MainWindow::runActions()
     window.clearConsoles = [this] { clearConsoles(); };
     window.setBadge = [this](int tab, int count) { consoleArea().setBadge(tab, count); };
     window.showPendingAnalysis = [this] { showPendingAnalysis(); };
-    return RunActions(widgets, controllers, window, runEnding);
+    runActionsRole = std::make_unique<RunActions>(widgets, controllers, window, runEnding);
+    return *runActionsRole;
 }
 
 void MainWindow::onTerminalOutput(const QString &text)
