@@ -131,9 +131,19 @@ class RunnerHarness
 {
 protected:
     QTemporaryDir m_dir;
-    QString m_runner;
+    QString m_runner = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2";
     QHash<QString, QString> m_programs; // fixture name -> linked program
     QHash<QString, QString> m_missing;  // fixture name -> why it could not be built
+
+    // Why programs cannot be run here; empty when they can.
+    QString setupFault() const
+    {
+        if (!m_dir.isValid())
+            return QStringLiteral("no temporary folder");
+        if (!QFileInfo(m_runner).isExecutable())
+            return m_runner + QStringLiteral(" is not an executable program");
+        return {};
+    }
 
     static QString tool(const QStringList &candidates)
     {

@@ -134,9 +134,7 @@ class TestRunnerBoards : public QObject, public RunnerHarness
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_runner = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2";
-        QVERIFY2(QFileInfo(m_runner).isExecutable(), qPrintable(m_runner));
+        QVERIFY2(setupFault().isEmpty(), qPrintable(setupFault()));
         writeSource("board.ld", kLinkerScript);
     }
 

@@ -221,9 +221,7 @@ class TestRunnerLimits : public QObject, public RunnerHarness
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_runner = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2";
-        QVERIFY2(QFileInfo(m_runner).isExecutable(), qPrintable(m_runner));
+        QVERIFY2(setupFault().isEmpty(), qPrintable(setupFault()));
         buildA64("semihosting", kSemihostingLoop);
         build("cortexm", {"arm-none-eabi-as", "arm-none-eabi-ld"}, [&](QString &e) {
             return exec(tool({"arm-none-eabi-as"}), {writeSource("cortexm.s", kCortexMLoop), "-o", "cortexm.o"}, e) &&

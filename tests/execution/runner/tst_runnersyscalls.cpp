@@ -1063,9 +1063,7 @@ class TestRunnerSyscalls : public QObject, public RunnerHarness
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_runner = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2";
-        QVERIFY2(QFileInfo(m_runner).isExecutable(), qPrintable(m_runner));
+        QVERIFY2(setupFault().isEmpty(), qPrintable(setupFault()));
         build("a64calls", {"aarch64-linux-gnu-as", "aarch64-linux-gnu-ld"}, [&](QString &e) {
             return exec(tool({"aarch64-linux-gnu-as"}), {writeSource("a64calls.s", kA64Calls), "-o", "a64calls.o"},
                         e) &&

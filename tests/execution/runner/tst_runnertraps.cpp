@@ -58,12 +58,7 @@ class TestRunnerTraps : public QObject, public RunnerHarness
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_runner = qEnvironmentVariable("QUORLIX_BUNDLE_DIR") + "/PlugIns/runner_v2";
-        QVERIFY2(QFileInfo(m_runner).isExecutable(), qPrintable(m_runner));
-    }
+    void initTestCase() { QVERIFY2(setupFault().isEmpty(), qPrintable(setupFault())); }
 
     void faultsAsTheRealSystem_data()
     {
