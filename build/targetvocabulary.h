@@ -55,6 +55,10 @@ inline constexpr char LINKER_LLVM_LLD[] = "LLVM lld";
 // names. Every catalogue keeps it untranslated because the build compares it.
 inline constexpr char CUSTOM[] = "Custom";
 
+// What the window's status line names when a project has no architecture
+// text; not a row of the dialog's list, whose first row is a 32-bit target.
+inline constexpr char ARCH_WHEN_UNSET[] = "AArch64";
+
 enum RunnerMode
 {
     RunnerAuto = 0,

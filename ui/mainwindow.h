@@ -150,9 +150,16 @@ private:
     static QString currentLanguage();
     void checkLanguageAction(const QString &code);
     void relaunch();
-    // Stops the running program, then asks to save the changed files when
-    // `askToSave`: false when the user chose to stay.
-    bool leaveCurrentWork(bool askToSave = true);
+    // What leaving the current work does with a running program: opening a
+    // recent project and the relaunch let it run on.
+    enum class RunningProgram
+    {
+        Stop,
+        KeepRunning
+    };
+    // Stops the running program (unless kept), then asks to save the changed
+    // files when `askToSave`: false when the user chose to stay.
+    bool leaveCurrentWork(bool askToSave = true, RunningProgram running = RunningProgram::Stop);
     // No saved geometry: a share of the screen, centred, the docks fitted to it.
     void placeAtFirstStart();
     void applyCustomModeMarking(const ProjectConfig &cfg);

@@ -38,9 +38,9 @@ void MainWindow::setLauncher(const Launcher &launcher)
     this->launcher = launcher;
 }
 
-bool MainWindow::leaveCurrentWork(bool askToSave)
+bool MainWindow::leaveCurrentWork(bool askToSave, RunningProgram running)
 {
-    if (executionController)
+    if (running == RunningProgram::Stop && executionController)
         executionController->stopExecution();
     return !askToSave || !editorController || editorController->demanderSauvegardeTout();
 }
@@ -88,7 +88,7 @@ void MainWindow::relaunch()
 
 void MainWindow::restart()
 {
-    if (editorController && !editorController->demanderSauvegardeTout())
+    if (!leaveCurrentWork(true, RunningProgram::KeepRunning))
         return;
     restarting = true;
     // The quit closes this window; its close event saves, then starts the new process.

@@ -88,7 +88,7 @@ bool MainWindow::openRecentProject(const QString &path)
         refreshRecentProjects();
         return false;
     }
-    if (!editorController->demanderSauvegardeTout())
+    if (!leaveCurrentWork(true, RunningProgram::KeepRunning))
         return false;
     if (projectController->isProjectOpen())
         removeEditorTabs();

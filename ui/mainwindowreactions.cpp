@@ -95,7 +95,7 @@ void MainWindow::onProjectOpened(const QString &path)
     if (registerController)
         registerController->resetTree();
     setLightsUndetermined();
-    ui->lblStatusArch->setText(cfg.arch.isEmpty() ? QStringLiteral("AArch64") : cfg.arch);
+    ui->lblStatusArch->setText(cfg.arch.isEmpty() ? QString::fromLatin1(TargetVocabulary::ARCH_WHEN_UNSET) : cfg.arch);
     applyCustomModeMarking(cfg);
 }
 

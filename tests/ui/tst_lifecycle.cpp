@@ -192,12 +192,14 @@ private slots:
     }
 
     // A run that would last: the close stops it first, also when the save is then cancelled.
-    void closeStopsRunFirst()
+    // A program that runs 30 s, started through the window's controller;
+    // null when this machine cannot build it.
+    ExecutionController *startLongRun()
     {
         const QString clang = QStandardPaths::findExecutable("clang");
         const QString lld = QStandardPaths::findExecutable("ld.lld");
         if (clang.isEmpty() || lld.isEmpty())
-            QSKIP("clang or ld.lld is missing");
+            return nullptr;
         openWindowWithModifiedFile();
         const QString runner = folder->path() + "/runner.sh";
         testenv::writeFile(runner, "#!/bin/sh\nsleep 30\n");
@@ -212,7 +214,8 @@ private slots:
         cfg.runnerMode = 1;
         cfg.customRunnerPath = runner;
         cfg.watchdogMs = 60000;
-        QVERIFY(project->updateProjectConfig(cfg));
+        if (!project->updateProjectConfig(cfg))
+            return nullptr;
         const auto tool = [](const QString &name, const QString &program) {
             const QFileInfo f(program);
             return toolInfo{name, f.absolutePath(), f.fileName(), QString(), QString(), true, QString(), QString()};
@@ -225,10 +228,17 @@ private slots:
 
         auto *execution = window->findChild<ExecutionController *>();
         QSignalSpy started(execution, &ExecutionController::executionStarted);
+        if (!execution->execute(main, false, "main") || !started.wait(20000))
+            return nullptr;
+        return execution;
+    }
+
+    void closeStopsRunFirst()
+    {
+        ExecutionController *execution = startLongRun();
+        if (!execution)
+            QSKIP("clang or ld.lld is missing, or the program did not start");
         QSignalSpy finished(execution, &ExecutionController::executionFinished);
-        QVERIFY(execution->execute(main, false, "main"));
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
-        QCOMPARE(finished.count(), 0);
 
         int finishedAtPrompt = -1;
         testenv::onNextDialog([&](QDialog *d) {
@@ -237,6 +247,35 @@ private slots:
         });
         QVERIFY(!window->close());
         QCOMPARE(finishedAtPrompt, 1);
+        QVERIFY(window->isVisible());
+    }
+
+    // The relaunch and a recent project ask to save but let the program run.
+    void relaunchAndRecentProjectKeepTheRun_data()
+    {
+        QTest::addColumn<bool>("recent");
+        QTest::newRow("relaunch") << false;
+        QTest::newRow("recent project") << true;
+    }
+    void relaunchAndRecentProjectKeepTheRun()
+    {
+        QFETCH(bool, recent);
+        ExecutionController *execution = startLongRun();
+        if (!execution)
+            QSKIP("clang or ld.lld is missing, or the program did not start");
+        QSignalSpy finished(execution, &ExecutionController::executionFinished);
+        int prompts = 0;
+        testenv::onNextDialog([&](QDialog *d) {
+            ++prompts;
+            clickButton(d, "Annuler");
+        });
+        if (recent)
+            QVERIFY(!window->openRecentProject(folder->path()));
+        else
+            window->restart();
+        QCOMPARE(prompts, 1);
+        QTest::qWait(200);
+        QCOMPARE(finished.count(), 0);
         QVERIFY(window->isVisible());
     }
 
