@@ -1,6 +1,7 @@
 #include "runnercheck.h"
 
 #include "pluginfolders.h"
+#include "pluginmessage.h"
 #include "safefile.h"
 
 #include <QDebug>
@@ -158,7 +159,7 @@ QString RunnerCheck::consoleLine(const Result &result)
 
 QVariantMap RunnerCheck::reply(const Result &result)
 {
-    QVariantMap map{{QStringLiteral("success"), result.sound}, {QStringLiteral("type"), QStringLiteral("runner")}};
+    QVariantMap map{{MessageKey::success, result.sound}, {QStringLiteral("type"), QStringLiteral("runner")}};
     if (result.accepted)
         map.insert(QStringLiteral("repaired"), result.repaired);
     return map;
