@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 #include "quitsignalhandler.h"
 #include "settingsstores.h"
+#include "stylemanager.h"
 #include "zuhost.h"
 
 #include <QApplication>
@@ -35,8 +36,8 @@ int refuseSecondInstance(int &argc, char **argv)
     box.setWindowTitle(QObject::tr("QUORLIX - Erreur"));
     box.setText(QObject::tr("QUORLIX est deja en cours d'execution."));
     box.setInformativeText(QObject::tr("Veuillez fermer l'autre instance \n avant d'en lancer une nouvelle."));
-    box.setStyleSheet(QStringLiteral("QPushButton { background-color: #FF5F56; color: white; border: none; "
-                                     "padding: 5px 15px; border-radius: 4px; font-weight: bold; }"));
+    // No window and no application sheet exist yet: the box brings its own.
+    StyleManager::applyStyleSheet(&box, QStringLiteral("dark_secondinstance.qss"));
     box.exec();
     return 0;
 }

@@ -105,6 +105,16 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
     widget->style()->polish(widget);
 }
 
+void StyleManager::setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
+{
+    if (!widget || widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
 void StyleManager::shareStyleSheetWithApplication(QWidget *window)
 {
     if (!window)

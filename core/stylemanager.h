@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
@@ -28,6 +29,9 @@ public:
                           int style = QFont::StyleNormal, bool allCaps = false);
     static void applyFontRecursive(QWidget *root, int family, int pixelSize);
     static void applyStyleSheet(QWidget *widget, const QString &name);
+    // Sets a dynamic property the style sheets select on; the widget is
+    // restyled only when the value changes.
+    static void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
     // Makes the window's own style sheet the application's, without
     // a repolishing pass over the window's widgets, which keep the same rules.
     static void shareStyleSheetWithApplication(QWidget *window);

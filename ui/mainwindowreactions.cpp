@@ -21,6 +21,7 @@
 #include "runactions.h"
 #include "sessioncontroller.h"
 #include "settingscontroller.h"
+#include "stylemanager.h"
 #include "symbolcontroller.h"
 #include "targetvocabulary.h"
 #include "treecontroller.h"
@@ -144,7 +145,7 @@ void MainWindow::applyCustomModeMarking(const ProjectConfig &cfg)
     const bool custom = cfg.assembler == QLatin1String(TargetVocabulary::CUSTOM);
     ui->lblStatusArch->setToolTip(custom ? tr("Mode Custom : L'architecture sélectionnée est purement indicative")
                                          : QString());
-    ui->lblStatusArch->setStyleSheet(custom ? QStringLiteral("color: #ed6c02; font-weight: bold;") : QString());
+    StyleManager::setStyleProperty(ui->lblStatusArch, UiConstants::customModeProperty, custom);
 }
 
 // ---------------------------------------------------------- project tree

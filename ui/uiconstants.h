@@ -21,6 +21,12 @@ inline constexpr char persistentProperty[] = "isPersistent";
 inline constexpr char placeholderProperty[] = "isPlaceholder";
 // "normal" or "error" on the status bar and the disassembly table.
 inline constexpr char statusProperty[] = "status";
+// "ok", "fail" or "none" on the ABI and STACK lights.
+inline constexpr char lightStateProperty[] = "state";
+// true on the architecture label while the assembler is the custom one.
+inline constexpr char customModeProperty[] = "custom";
+// true on a dock's header while the dock floats.
+inline constexpr char floatingProperty[] = "floating";
 
 // Widgets found by object name.
 inline constexpr char editorTabsName[] = "editorTabs";

@@ -2,6 +2,7 @@
 #include "dockheaderwidget.h"
 #include "mainwindow.h"
 #include "resizeabledockwidget.h"
+#include "stylemanager.h"
 #include "testenv.h"
 #include "tintedsvgicon.h"
 
@@ -32,12 +33,22 @@ class TestDockChrome : public QObject
             main.setCentralWidget(new QWidget);
             main.addDockWidget(Qt::LeftDockWidgetArea, dock);
             main.resize(600, 400);
+            // As the window styles its docks.
+            StyleManager::applyStyleSheet(dock, "dark_memory.qss");
         }
     };
 
-    static QString circleStyle(QWidget *indicator, const char *name)
+    // The colour the docks' sheet gives a light in its current state.
+    static QColor lightColour(QWidget *indicator, const char *name)
     {
-        return indicator->findChild<QLabel *>(name)->styleSheet();
+        auto *circle = indicator->findChild<QLabel *>(name);
+        circle->ensurePolished();
+        return circle->palette().color(QPalette::Window);
+    }
+    static QColor headerColour(QWidget *header)
+    {
+        header->ensurePolished();
+        return header->palette().color(QPalette::Window);
     }
 
 private slots:
@@ -176,7 +187,7 @@ private slots:
         QWidget *header = w.dock->titleBarWidget();
         QVERIFY(!header->findChild<QLabel *>("title")->isHidden());
         QVERIFY(!header->findChild<QToolButton *>("dockIcon")->isHidden());
-        QVERIFY(header->styleSheet().contains("#CustomDockHeader {background-color: #222222;"));
+        QCOMPARE(headerColour(header), QColor("#222222"));
 
         for (auto *handle : handles)
             QVERIFY(!handle->isHidden());
@@ -200,7 +211,7 @@ private slots:
         QTRY_VERIFY(!w.dock->isFloating());
         QVERIFY(header->findChild<QLabel *>("title")->isHidden());
         QVERIFY(header->findChild<QToolButton *>("dockIcon")->isHidden());
-        QVERIFY(header->styleSheet().isEmpty());
+        QCOMPARE(headerColour(header), QColor("#2D2D2D"));
         for (auto *handle : handles)
             QVERIFY(handle->isHidden());
     }
@@ -240,19 +251,25 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(bool, neutral);
         QFETCH(QString, colour);
-        std::unique_ptr<QWidget> indicator(MainWindow::createAbiStatusWidget(nullptr));
+        QWidget dock;
+        StyleManager::applyStyleSheet(&dock, "dark_memory.qss");
+        QWidget *indicator = MainWindow::createAbiStatusWidget(&dock);
         QCOMPARE(indicator->objectName(), QString("DockAbiStatus"));
         // Before any run neither light has a verdict to show.
-        const QString startStyle = "background-color: #666666;border-radius: 5px;";
-        QCOMPARE(circleStyle(indicator.get(), "DockAbiCircle"), startStyle);
-        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), startStyle);
+        const QColor start("#666666");
+        QCOMPARE(lightColour(indicator, "DockAbiCircle"), start);
+        QCOMPARE(lightColour(indicator, "DockStackCircle"), start);
 
-        const QString expected = QString("background-color: %1;border-radius: 5px;").arg(colour);
-        MainWindow::setDockAbiStatus(indicator.get(), ok, neutral);
-        QCOMPARE(circleStyle(indicator.get(), "DockAbiCircle"), expected);
-        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), startStyle);
-        MainWindow::setDockStackStatus(indicator.get(), ok, neutral);
-        QCOMPARE(circleStyle(indicator.get(), "DockStackCircle"), expected);
+        MainWindow::setDockAbiStatus(indicator, ok, neutral);
+        QCOMPARE(lightColour(indicator, "DockAbiCircle"), QColor(colour));
+        QCOMPARE(lightColour(indicator, "DockStackCircle"), start);
+        MainWindow::setDockStackStatus(indicator, ok, neutral);
+        QCOMPARE(lightColour(indicator, "DockStackCircle"), QColor(colour));
+        // A later verdict replaces the earlier one.
+        MainWindow::setDockAbiStatus(indicator, !ok, false);
+        QCOMPARE(lightColour(indicator, "DockAbiCircle"), QColor(ok ? "#FF5F56" : "#3DDC5C"));
+        MainWindow::setDockAbiStatus(indicator, ok, true);
+        QCOMPARE(lightColour(indicator, "DockAbiCircle"), start);
 
         MainWindow::setDockAbiStatus(nullptr, ok, neutral);
         QWidget noCircle;

@@ -6,6 +6,7 @@
 #include "projectmodel.h"
 #include "projectnode.h"
 #include "projectstore.h"
+#include "runactions.h"
 #include "testenv.h"
 #include "windowhost.h"
 #include "zuhost.h"
@@ -36,6 +37,9 @@
 #include <QTreeWidget>
 
 namespace {
+
+// The architecture's colour while the assembler is the custom one.
+const QColor customOrange("#ed6c02");
 
 QStringList ambiguousMessages;
 QtMessageHandler previousHandler = nullptr;
@@ -462,11 +466,62 @@ private slots:
         auto *arch = f.named<QLabel>("lblStatusArch");
         QCOMPARE(arch->text(), QString());
         QVERIFY(!arch->toolTip().isEmpty());
-        QCOMPARE(arch->styleSheet(), QString("color: #ed6c02; font-weight: bold;"));
+        arch->ensurePolished();
+        QCOMPARE(arch->palette().color(QPalette::WindowText), customOrange);
         cfg.assembler = "GNU AS";
         emit f.project()->configChanged(cfg);
         QVERIFY(arch->toolTip().isEmpty());
-        QVERIFY(arch->styleSheet().isEmpty());
+        QVERIFY(arch->palette().color(QPalette::WindowText) != customOrange);
+    }
+
+    // The custom assembler's orange holds over the status bar's white
+    // labels, in whatever state the last build left the bar, and goes with
+    // the custom assembler.
+    void customModeArchitectureColour_data()
+    {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("orange");
+        QTest::newRow("custom, no build yet") << "Custom"
+                                              << "" << true;
+        QTest::newRow("custom after a clean build") << "Custom"
+                                                    << "normal" << true;
+        QTest::newRow("custom after a failed build") << "Custom"
+                                                     << "error" << true;
+        QTest::newRow("letter case") << "custom"
+                                     << "normal" << false;
+        QTest::newRow("other assembler") << "GNU AS"
+                                         << "error" << false;
+    }
+    void customModeArchitectureColour()
+    {
+        QFETCH(QString, assembler);
+        QFETCH(QString, status);
+        QFETCH(bool, orange);
+        Fixture f;
+        auto *bar = f.named<QWidget>("customStatusBar");
+        auto *arch = f.named<QLabel>("lblStatusArch");
+        const auto colour = [arch] {
+            arch->ensurePolished();
+            return arch->palette().color(QPalette::WindowText);
+        };
+        const auto buildEnds = [bar](const QString &verdict) {
+            bar->setProperty("status", verdict);
+            RunActions::repolishStatusBar(bar);
+        };
+        buildEnds(status);
+        ProjectConfig cfg;
+        cfg.arch = "AArch64";
+        cfg.assembler = assembler;
+        emit f.project()->configChanged(cfg);
+        QCOMPARE(colour() == customOrange, orange);
+        QVERIFY(arch->font().bold());
+        // The next build's verdict restyles the bar, not the marking.
+        buildEnds(status == "error" ? "normal" : "error");
+        QCOMPARE(colour() == customOrange, orange);
+        cfg.assembler = "CLANG ASM";
+        emit f.project()->configChanged(cfg);
+        QVERIFY(colour() != customOrange);
     }
 
     // Labels that no rule colours keep the palette's black text.

@@ -33,9 +33,10 @@
 
 namespace {
 
-const QString okLight = "background-color: #3DDC5C;border-radius: 5px;";
-const QString faultLight = "background-color: #FF5F56;border-radius: 5px;";
-const QString neutralLight = "background-color: #666666;border-radius: 5px;";
+// The colours the docks' sheet gives the lights.
+const QColor okLight("#3DDC5C");
+const QColor faultLight("#FF5F56");
+const QColor neutralLight("#666666");
 
 ProjectConfig aarch64(bool trampoline = true, bool strictAbi = true)
 {
@@ -80,9 +81,11 @@ class TestMainWindowReactions : public QObject
         template <typename T> T *controller() const { return window->findChild<T *>(); }
         ProjectController *project() const { return controller<ProjectController>(); }
         QString pane(const char *name) const { return named<QPlainTextEdit>(name)->toPlainText(); }
-        QString light(const char *circle) const
+        QColor light(const char *circle) const
         {
-            return named<QDockWidget>("dockRegs")->findChild<QLabel *>(circle)->styleSheet();
+            auto *label = named<QDockWidget>("dockRegs")->findChild<QLabel *>(circle);
+            label->ensurePolished();
+            return label->palette().color(QPalette::Window);
         }
 
         // An AArch64 project with src/main.s, opened the way the window shows it.
@@ -219,8 +222,8 @@ private slots:
         QTest::addColumn<bool>("trampoline");
         QTest::addColumn<int>("abiStatus");
         QTest::addColumn<bool>("stackOk");
-        QTest::addColumn<QString>("abiLight");
-        QTest::addColumn<QString>("stackLight");
+        QTest::addColumn<QColor>("abiLight");
+        QTest::addColumn<QColor>("stackLight");
         QTest::newRow("respected") << true << true << 0 << true << okLight << okLight;
         QTest::newRow("violated") << true << true << 1 << false << faultLight << faultLight;
         QTest::newRow("undetermined is neutral, checks on") << true << true << 2 << true << neutralLight << okLight;
@@ -233,8 +236,8 @@ private slots:
         QFETCH(bool, trampoline);
         QFETCH(int, abiStatus);
         QFETCH(bool, stackOk);
-        QFETCH(QString, abiLight);
-        QFETCH(QString, stackLight);
+        QFETCH(QColor, abiLight);
+        QFETCH(QColor, stackLight);
         Fixture f;
         f.open(".text\n.globl main\nmain:\n  ret\n", aarch64(trampoline, strictAbi));
         auto *registers = f.controller<RegisterController>();
@@ -247,8 +250,8 @@ private slots:
     void realRun_data()
     {
         QTest::addColumn<QByteArray>("source");
-        QTest::addColumn<QString>("abiLight");
-        QTest::addColumn<QString>("stackLight");
+        QTest::addColumn<QColor>("abiLight");
+        QTest::addColumn<QColor>("stackLight");
         QTest::newRow("clean") << QByteArray(".text\n.globl main\nmain:\n  mov x0, #3\n  ret\n") << okLight << okLight;
         QTest::newRow("x19 and sp not restored")
             << QByteArray(".text\n.globl main\nmain:\n  mov x19, #5\n  sub sp, sp, #16\n  mov x0, #3\n  ret\n")
@@ -257,8 +260,8 @@ private slots:
     void realRun()
     {
         QFETCH(QByteArray, source);
-        QFETCH(QString, abiLight);
-        QFETCH(QString, stackLight);
+        QFETCH(QColor, abiLight);
+        QFETCH(QColor, stackLight);
         Fixture f;
         f.open(source);
         QWidget *regs = f.named<QDockWidget>("dockRegs");

@@ -225,33 +225,42 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("bold");
-        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QColor>("background");
         QTest::addColumn<int>("pixels");
-        const QString plain = "background-color: transparent; border: none;";
+        // The text-only themes draw no box; any other theme its raised one.
+        const QColor plain(Qt::transparent);
+        const QColor box("#2D2D2D");
         QTest::newRow("vert") << "vert" << 11 << false << plain << 11;
-        QTest::newRow("letter case") << "Vert" << 11 << false << "" << 11;
+        QTest::newRow("letter case") << "Vert" << 11 << false << box << 11;
         QTest::newRow("transparent, size 0") << "transparent" << 0 << false << plain << 11;
         QTest::newRow("negative size") << "bleu" << -4 << false << plain << 11;
         QTest::newRow("bold title") << "orange" << 48 << true << plain << 48;
-        QTest::newRow("unknown theme") << "rouge" << 16 << true << "" << 16;
+        QTest::newRow("unknown theme") << "rouge" << 16 << true << box << 16;
     }
     void styleButton()
     {
         QFETCH(QString, theme);
         QFETCH(int, size);
         QFETCH(bool, bold);
-        QFETCH(QString, sheet);
+        QFETCH(QColor, background);
         QFETCH(int, pixels);
         WelcomeWidget page;
+        // As the window styles the page.
+        StyleManager::applyStyleSheet(&page, "dark_memory.qss");
         QPushButton button(&page);
-        button.setStyleSheet("color: red;");
         page.styleButton(&button, theme, "gris", size, bold);
-        QCOMPARE(button.styleSheet(), sheet);
+        button.ensurePolished();
+        QCOMPARE(button.palette().color(QPalette::Button).rgba(), background.rgba());
         QCOMPARE(button.property("theme").toString(), theme);
         QCOMPARE(button.property("color").toString(), QString("gris"));
         QCOMPARE(button.font().pixelSize(), pixels);
         QCOMPARE(button.font().weight(), bold ? QFont::Bold : QFont::Normal);
         QCOMPARE(button.font().capitalization(), QFont::MixedCase);
+        // A theme given again later restyles the button.
+        const QColor box("#2D2D2D");
+        const QColor plain(Qt::transparent);
+        page.styleButton(&button, theme == "vert" ? "rouge" : "vert", "gris", size, bold);
+        QCOMPARE(button.palette().color(QPalette::Button).rgba(), (theme == "vert" ? box : plain).rgba());
         page.styleButton(nullptr, theme, "gris", size, bold);
     }
 

@@ -37,7 +37,6 @@ AgreementDialog::AgreementDialog(QWidget *parent, const QString &text) : QDialog
     auto *pane = new QPlainTextEdit(this);
     pane->setObjectName(QStringLiteral("agreementText"));
     pane->setReadOnly(true);
-    pane->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     pane->setPlainText(text);
     layout->addWidget(pane);
 

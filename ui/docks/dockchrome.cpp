@@ -97,8 +97,6 @@ QWidget *createAbiStatusWidget(QWidget *parent)
         auto *label = new QLabel(text, widget);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignVCenter);
-        label->setStyleSheet(QStringLiteral("#%1 {margin: 0px;padding: 0px;border: none;background: transparent;}")
-                                 .arg(QLatin1String(name)));
         StyleManager::applyFont(label, StyleManager::UiFamily, 12, StyleManager::Bold, QFont::StyleNormal, true);
         return label;
     };
@@ -129,11 +127,8 @@ void setLight(QWidget *widget, const char *circleName, bool ok, bool neutral)
     auto *circle = widget->findChild<QLabel *>(circleName);
     if (!circle)
         return;
-    if (neutral)
-        circle->setStyleSheet(QStringLiteral("background-color: #666666;border-radius: 5px;"));
-    else
-        circle->setStyleSheet(QStringLiteral("background-color: %1;border-radius: 5px;")
-                                  .arg(ok ? QStringLiteral("#3DDC5C") : QStringLiteral("#FF5F56")));
+    const QString state = neutral ? QStringLiteral("none") : ok ? QStringLiteral("ok") : QStringLiteral("fail");
+    StyleManager::setStyleProperty(circle, UiConstants::lightStateProperty, state);
 }
 
 } // namespace

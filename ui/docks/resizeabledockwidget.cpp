@@ -114,13 +114,12 @@ void ResizeableDockWidget::switchHeader(bool floating)
             title->show();
         if (redock)
             redock->show();
-        header->setStyleSheet(QStringLiteral("#CustomDockHeader {background-color: #222222;border: none;"
-                                             "border-bottom: 1px solid #242424;}"));
+        StyleManager::setStyleProperty(header, UiConstants::floatingProperty, true);
     } else {
         if (title)
             title->hide();
         if (redock)
             redock->hide();
-        header->setStyleSheet(QString());
+        StyleManager::setStyleProperty(header, UiConstants::floatingProperty, false);
     }
 }

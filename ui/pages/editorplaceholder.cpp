@@ -14,12 +14,12 @@ QWidget *EditorPlaceholder::buildPage()
 {
     auto *page = new QWidget;
     page->setProperty(UiConstants::placeholderProperty, true);
-    page->setStyleSheet(QStringLiteral("background-color: #121212;"));
+    page->setObjectName(QStringLiteral("editorPlaceholder"));
     auto *layout = new QVBoxLayout(page);
 
     auto *title = new QLabel(QStringLiteral("QUORLIX"), page);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #CFCFCF;"));
+    title->setObjectName(QStringLiteral("editorPlaceholderTitle"));
     StyleManager::applyFont(title, StyleManager::UiFamily, 48, StyleManager::Bold);
 
     auto *shortcuts = new QLabel(QCoreApplication::translate("MainWindow", "   Nouveau projet  Ctrl + N\n"
@@ -29,7 +29,7 @@ QWidget *EditorPlaceholder::buildPage()
                                                                            "          Quitter  Ctrl + Q"),
                                  page);
     shortcuts->setAlignment(Qt::AlignLeft);
-    shortcuts->setStyleSheet(QStringLiteral("color: #CCCCCC;"));
+    shortcuts->setObjectName(QStringLiteral("editorPlaceholderShortcuts"));
     StyleManager::applyFont(shortcuts, StyleManager::MonoFamily, 12, StyleManager::Bold);
 
     layout->addStretch();

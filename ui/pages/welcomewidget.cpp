@@ -104,10 +104,6 @@ void WelcomeWidget::styleButton(QWidget *widget, const QString &theme, const QSt
     widget->setProperty(colorProperty, color);
     StyleManager::applyFont(widget, StyleManager::UiFamily, fontSize < 1 ? 11 : fontSize,
                             bold ? StyleManager::Bold : StyleManager::Regular, QFont::StyleNormal, false);
-    static const QStringList plainThemes{QStringLiteral("orange"), QStringLiteral("vert"), QStringLiteral("bleu"),
-                                         QStringLiteral("transparent")};
-    widget->setStyleSheet(plainThemes.contains(theme) ? QStringLiteral("background-color: transparent; border: none;")
-                                                      : QString());
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->updateGeometry();
@@ -158,7 +154,6 @@ void WelcomeWidget::updateRecentProjects(const QStringList &paths)
                                       "<br/><span style='color: #999999;'>%2</span></body></html>")
                            .arg(QDir(path).dirName().toHtmlEscaped(), path.toHtmlEscaped()));
         label->setContentsMargins(0, 0, 0, 0);
-        label->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px;"));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         tree->setItemWidget(item, 1, label);
