@@ -237,27 +237,34 @@ void applyDisplayNames(BinaryFileDetails &details)
             symbol.isEntry = plain || underscored;
         }
     }
-    // The readers leave most raw names as views of the file. In name order,
-    // each distinct name is demangled once (a library lists its exports in
-    // two tables) and symbols of the same name share one display name,
-    // without a table of every name beside the symbols.
-    std::vector<quint32> order(symbols.size());
+    // The readers leave most raw names as views of the file: every symbol
+    // gets its display name from the store. Mangled names go in name order,
+    // so that each distinct one is demangled once (a library lists its
+    // exports in two tables) and symbols of one name share its display
+    // name, without a table of every name beside the symbols.
+    NameStore store;
+    std::vector<quint32> mangled;
+    mangled.reserve(size_t(
+        std::count_if(symbols.begin(), symbols.end(), [](const SymbolDetails &s) { return s.name.startsWith("_Z"); })));
     quint64 mangledBytes = 0;
     for (size_t i = 0; i < symbols.size(); ++i) {
-        order[i] = quint32(i);
-        if (symbols[i].name.startsWith("_Z"))
-            mangledBytes += quint64(symbols[i].name.size());
+        QByteArray &name = symbols[i].name;
+        if (name.startsWith("_Z")) {
+            mangled.push_back(quint32(i));
+            mangledBytes += quint64(name.size());
+        } else {
+            name = store.add(DisplayNames::finished(DisplayNames::cut(name), symbols[i].address));
+        }
     }
-    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return symbols[a].name < symbols[b].name; });
+    std::sort(mangled.begin(), mangled.end(), [&](quint32 a, quint32 b) { return symbols[a].name < symbols[b].name; });
     DisplayNames names(mangledBytes);
-    NameStore store;
-    for (size_t k = 0; k < order.size();) {
-        const QByteArray raw = symbols[order[k]].name;
-        const QByteArray text = raw.startsWith("_Z") ? names.cleaned(raw) : DisplayNames::cut(raw);
+    for (size_t k = 0; k < mangled.size();) {
+        const QByteArray raw = symbols[mangled[k]].name;
+        const QByteArray text = names.cleaned(raw);
         QByteArray shown; // the stored display name last given in this group
-        for (; k < order.size() && symbols[order[k]].name == raw; ++k) {
-            SymbolDetails &symbol = symbols[order[k]];
-            QByteArray finished = DisplayNames::finished(text, symbol.address);
+        for (; k < mangled.size() && symbols[mangled[k]].name == raw; ++k) {
+            SymbolDetails &symbol = symbols[mangled[k]];
+            const QByteArray finished = DisplayNames::finished(text, symbol.address);
             if (shown.isNull() || finished != shown)
                 shown = store.add(finished);
             symbol.name = shown;
