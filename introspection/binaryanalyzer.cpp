@@ -187,6 +187,42 @@ QByteArray DisplayNames::finished(QByteArray text, quint64 address)
     return text;
 }
 
+// Owns the display names of one analysis. Names are packed NUL-terminated
+// into shared blocks and each symbol's name is an implicitly shared slice of
+// one: a dense file's names then cost their bytes, not an allocation each.
+// A slice keeps its block alive like any shared QByteArray and detaches on
+// the first change.
+class NameStore
+{
+public:
+    QByteArray add(const QByteArray &text)
+    {
+        const qsizetype need = text.size() + 1;
+        if (text.isEmpty() || need > blockSize / 8)
+            return QByteArray(text.constData(), text.size());
+        if (need > capacity - used) {
+            block = QByteArray(blockSize, Qt::Uninitialized);
+            base = block.data(); // the only detach: the block is not yet shared
+            capacity = block.size();
+            used = 0;
+        }
+        std::memcpy(base + used, text.constData(), size_t(text.size()));
+        base[used + text.size()] = '\0';
+        QByteArray::DataPointer slice = block.data_ptr();
+        slice.setBegin(base + used);
+        slice.size = text.size();
+        used += need;
+        return QByteArray(std::move(slice));
+    }
+
+private:
+    static constexpr qsizetype blockSize = 64 * 1024;
+    QByteArray block;
+    char *base = nullptr;
+    qsizetype capacity = 0;
+    qsizetype used = 0;
+};
+
 void applyDisplayNames(BinaryFileDetails &details)
 {
     std::vector<SymbolDetails> &symbols = details.symbols;
@@ -201,21 +237,23 @@ void applyDisplayNames(BinaryFileDetails &details)
             symbol.isEntry = plain || underscored;
         }
     }
-    // Mangled names in name order, so that each distinct one is demangled
-    // once (a library lists its exports in two tables) without a table of
-    // every name beside the symbols.
+    // The readers leave most raw names as views of the file: every symbol
+    // gets its display name from the store. Mangled names go in name order,
+    // so that each distinct one is demangled once (a library lists its
+    // exports in two tables) and symbols of one name share its display
+    // name, without a table of every name beside the symbols.
+    NameStore store;
     std::vector<quint32> mangled;
+    mangled.reserve(size_t(
+        std::count_if(symbols.begin(), symbols.end(), [](const SymbolDetails &s) { return s.name.startsWith("_Z"); })));
     quint64 mangledBytes = 0;
     for (size_t i = 0; i < symbols.size(); ++i) {
-        if (symbols[i].name.startsWith("_Z")) {
+        QByteArray &name = symbols[i].name;
+        if (name.startsWith("_Z")) {
             mangled.push_back(quint32(i));
-            mangledBytes += quint64(symbols[i].name.size());
+            mangledBytes += quint64(name.size());
         } else {
-            // Moved through, so that cutting a suffix or an underscore needs no copy.
-            QByteArray &name = symbols[i].name;
-            if (const qsizetype at = name.indexOf('@'); at >= 0)
-                name.truncate(at);
-            name = DisplayNames::finished(std::move(name), symbols[i].address);
+            name = store.add(DisplayNames::finished(DisplayNames::cut(name), symbols[i].address));
         }
     }
     std::sort(mangled.begin(), mangled.end(), [&](quint32 a, quint32 b) { return symbols[a].name < symbols[b].name; });
@@ -223,9 +261,13 @@ void applyDisplayNames(BinaryFileDetails &details)
     for (size_t k = 0; k < mangled.size();) {
         const QByteArray raw = symbols[mangled[k]].name;
         const QByteArray text = names.cleaned(raw);
+        QByteArray shown; // the stored display name last given in this group
         for (; k < mangled.size() && symbols[mangled[k]].name == raw; ++k) {
             SymbolDetails &symbol = symbols[mangled[k]];
-            symbol.name = DisplayNames::finished(text, symbol.address);
+            const QByteArray finished = DisplayNames::finished(text, symbol.address);
+            if (shown.isNull() || finished != shown)
+                shown = store.add(finished);
+            symbol.name = shown;
         }
     }
     if (names.refused != 0)
@@ -262,6 +304,8 @@ void analyzeInto(BinaryFileDetails &details, const QString &baseName)
 void reportFailure(BinaryFileDetails &details, const char *what)
 {
     details.valid = false;
+    // Names not yet replaced are views of the file: none may leave with the record.
+    details.symbols.clear();
     warn(Tr::tr("Analyse du fichier interrompue : %1").arg(QString::fromLocal8Bit(what)));
 }
 

@@ -43,6 +43,22 @@ public:
         return QByteArray(reinterpret_cast<const char *>(m_data + off), qsizetype(len));
     }
 
+    // The same bytes as cString(), without a copy when a NUL ends them inside
+    // the data: a view that stays NUL-terminated, valid while the data is.
+    // Names the analyser replaces before it returns are read this way.
+    QByteArray cStringView(quint64 off, quint64 maxLen) const
+    {
+        if (off >= m_size)
+            return {};
+        const quint64 avail = std::min(m_size - off, maxLen);
+        // A NUL just past maxLen bytes ends the same bytes too.
+        const void *nul = std::memchr(m_data + off, 0, size_t(std::min(m_size - off, avail + 1)));
+        if (!nul)
+            return cString(off, maxLen);
+        const quint64 len = quint64(static_cast<const uchar *>(nul) - (m_data + off));
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(m_data + off), qsizetype(len));
+    }
+
 private:
     template <typename T> T read(quint64 off) const
     {

@@ -65,6 +65,7 @@ private:
     std::optional<quint64> headerOffset(quint64 index) const;
     SectionHeader header(quint64 offset) const;
     QByteArray name(quint64 offset);
+    QByteArray symbolName(quint64 offset);
     bool readTable(const ElfSymbolTableRef &table);
 
     BinaryFileDetails &d;
@@ -117,6 +118,14 @@ SectionHeader ElfReader::header(quint64 off) const
 QByteArray ElfReader::name(quint64 off)
 {
     QByteArray text = in.cString(off, std::min(BinaryAnalyzer::maxNameLength, nameBytesLeft));
+    nameBytesLeft -= quint64(text.size());
+    return text;
+}
+
+// A view of the string table: the analyser replaces it with the display name.
+QByteArray ElfReader::symbolName(quint64 off)
+{
+    QByteArray text = in.cStringView(off, std::min(BinaryAnalyzer::maxNameLength, nameBytesLeft));
     nameBytesLeft -= quint64(text.size());
     return text;
 }
@@ -234,7 +243,7 @@ bool ElfReader::readTable(const ElfSymbolTableRef &table)
             continue;
 
         SymbolDetails symbol;
-        symbol.name = name(strings + nameIndex);
+        symbol.name = symbolName(strings + nameIndex);
         symbol.address = value;
         if (sectionIndex == 0)
             symbol.section = QByteArrayLiteral("UNDEF");

@@ -17,7 +17,8 @@ inline constexpr quint64 maxReservedSymbols = quint64(1) << 22;
 
 bool isLocalLabel(const QByteArray &name);
 
-// Format readers, called by analyze() only.
+// Format readers, called by analyze() only. Symbol names they store may be
+// views of `data`: analyze() replaces each with its display name.
 void parseELF(BinaryFileDetails &details, const uchar *data, quint64 length);
 void parseMachO(BinaryFileDetails &details, const uchar *data, quint64 length, const QString &baseNameLower);
 void parsePE(BinaryFileDetails &details, const uchar *data, quint64 length);

@@ -195,7 +195,8 @@ void MachOReader::readSymbols()
             continue;
         const quint64 maxName =
             std::min<quint64>({stringSize - stringIndex, BinaryAnalyzer::maxNameLength, nameBytesLeft});
-        QByteArray name = in.cString(quint64(stringOffset) + stringIndex, maxName);
+        // A view of the string table: the analyser replaces it with the display name.
+        QByteArray name = in.cStringView(quint64(stringOffset) + stringIndex, maxName);
         nameBytesLeft -= quint64(name.size());
         if (BinaryAnalyzer::isLocalLabel(name))
             continue;

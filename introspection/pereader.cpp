@@ -135,9 +135,11 @@ private:
     quint64 nameBytesLeft;
 };
 
+// A view of the file: every name read here becomes a symbol's name, which
+// the analyser replaces with the display name, or is copied at once.
 QByteArray PeReader::name(quint64 off)
 {
-    QByteArray text = in.cString(off, std::min(BinaryAnalyzer::maxNameLength, nameBytesLeft));
+    QByteArray text = in.cStringView(off, std::min(BinaryAnalyzer::maxNameLength, nameBytesLeft));
     nameBytesLeft -= quint64(text.size());
     return text;
 }
@@ -277,7 +279,7 @@ void PeReader::readCoffSymbols()
             const quint64 at = strings + in.u32(e + 4);
             symbolName = at < in.size() ? name(at) : QByteArrayLiteral("Invalid_Offset");
         } else {
-            symbolName = in.cString(e, 8);
+            symbolName = in.cStringView(e, 8);
         }
         if (BinaryAnalyzer::isLocalLabel(symbolName))
             continue;

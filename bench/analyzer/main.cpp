@@ -15,7 +15,8 @@
 // Two timings: "in process" forks a warm process that only calls analyze();
 // "whole process" starts a program that analyses the file and exits, as a
 // user or a script meets it. Peak memory is printed beside that of an idle
-// child of the same process, which is where every child starts from.
+// child of the same process, which is where every child starts from, and
+// above it: the analyser's own memory.
 
 #include "binaryanalyzer.h"
 
@@ -316,15 +317,26 @@ void printTiming(const char *what, const Target &t, const Timing &timing, int ru
     std::printf("    time ratio whole process  %.2f (median of paired ratios against %s)\n", timing.whole.ratio, ref);
 }
 
-// Prints the peak against the file's size; returns the ratio.
+// Prints the peak against the file's size, raw and above the idle child's
+// (the analyser's own memory, which the target is about), and what the
+// symbol records alone take; returns the ratio above the idle child.
 double printMemory(const char *what, const QString &file, const Pairing &memory, double target)
 {
     const double fileMiB = QFileInfo(file).size() / 1048576.0;
-    const double ratio = memory.peakKiB / 1024.0 / fileMiB;
-    std::printf("  memory %s: peak %.1f MiB (idle child %.1f MiB) / file %.1f MiB = %.2f (target <= %.1f) %s\n", what,
-                memory.peakKiB / 1024.0, memory.theirPeakKiB / 1024.0, fileMiB, ratio, target,
-                verdict(ratio <= target));
-    return ratio;
+    const double peakMiB = memory.peakKiB / 1024.0;
+    const double idleMiB = memory.theirPeakKiB / 1024.0;
+    const double raw = peakMiB / fileMiB;
+    const double own = std::max(0.0, peakMiB - idleMiB) / fileMiB;
+    const size_t symbols = BinaryAnalyzer::analyze(file).symbols.size();
+    const double recordsMiB = symbols * double(sizeof(SymbolDetails)) / 1048576.0;
+    std::printf("  memory %s: peak %.1f MiB, idle child %.1f MiB, file %.1f MiB\n", what, peakMiB, idleMiB, fileMiB);
+    std::printf("    raw peak / file            %.2f (target <= %.1f) %s\n", raw, target, verdict(raw <= target));
+    std::printf("    peak above idle / file     %.2f (target <= %.1f) %s\n", own, target, verdict(own <= target));
+    std::printf("    symbol records alone       %zu x %zu B = %.1f MiB = %.2f x the file\n", symbols,
+                sizeof(SymbolDetails), recordsMiB, recordsMiB / fileMiB);
+    if (idleMiB > peakMiB / 2)
+        std::printf("    the idle child's baseline (Qt, libraries) is most of the peak at this size\n");
+    return own;
 }
 
 int reportElf(const Target &t, const QByteArray &self, int runs)

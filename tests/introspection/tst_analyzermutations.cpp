@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -395,6 +396,49 @@ private slots:
                 QVERIFY(s.offset <= quint64(bytes.size()) && s.length <= quint64(bytes.size()) - s.offset);
             }
         }
+    }
+
+    // Symbol names are read as views of the file and stored packed and
+    // shared: what a caller keeps must stay intact once the record, its
+    // mapping and the caller's bytes are gone, and changing one name must
+    // leave every other as it was.
+    void namesOutliveTheRecordAndTheFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fromMemory");
+        for (const auto &e : set.entries) {
+            QTest::newRow(qPrintable(e.name + QStringLiteral(", file"))) << e.path << false;
+            QTest::newRow(qPrintable(e.name + QStringLiteral(", bytes"))) << e.path << true;
+        }
+    }
+    void namesOutliveTheRecordAndTheFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, fromMemory);
+        const QString copy = dir.filePath(QStringLiteral("outlived.bin"));
+        QVERIFY(ToolFixtures::write(copy, ToolFixtures::read(path)));
+        std::vector<SymbolDetails> kept;
+        QByteArrayList expected;
+        {
+            QByteArray bytes = ToolFixtures::read(copy);
+            const BinaryFileDetails d = fromMemory ? BinaryAnalyzer::analyzeData(bytes, QStringLiteral("hello"))
+                                                   : BinaryAnalyzer::analyze(copy);
+            QVERIFY(d.valid);
+            bytes.fill('\xEE'); // the caller's bytes change under the record
+            kept = d.symbols;
+            for (const SymbolDetails &s : d.symbols)
+                expected.append(QByteArray(s.name.constData(), s.name.size()));
+        }
+        QVERIFY(QFile::remove(copy));
+        QCOMPARE(kept.size(), size_t(expected.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept[i].name, expected[qsizetype(i)]);
+            QCOMPARE(kept[i].name.constData()[kept[i].name.size()], '\0');
+        }
+        for (SymbolDetails &s : kept)
+            s.name.append("!?");
+        for (size_t i = 0; i < kept.size(); ++i)
+            QCOMPARE(kept[i].name, expected[qsizetype(i)] + "!?");
     }
 
     void memoryStayedBounded()
