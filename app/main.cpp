@@ -1,4 +1,5 @@
 #include "applicationstartup.h"
+#include "firstpaintgate.h"
 #include "mainwindow.h"
 #include "quitsignalhandler.h"
 #include "settingsstores.h"
@@ -77,13 +78,17 @@ int main(int argc, char *argv[])
         if (!host.modules.isEmpty())
             host.sleepAll();
     });
-    zuhost::deployDeliveredPlugins();
-
-    if (!store.value(QStringLiteral("license_v3_accepted"), false).toBool()) {
+    if (store.value(QStringLiteral("license_v3_accepted"), false).toBool()) {
+        zuhost::deployDeliveredPlugins();
+    } else {
         bool accepted = false;
         {
             MainWindow agreementWindow(nullptr, &host);
+            // Nothing the agreement shows comes from the plug-in folders: the
+            // first start copies them once its dialog is on the screen.
+            FirstPaintGate deployment(&agreementWindow, [] { zuhost::deployDeliveredPlugins(); });
             accepted = agreementWindow.showEndUserAgreement();
+            deployment.openNow();
         }
         if (!accepted)
             return 0;

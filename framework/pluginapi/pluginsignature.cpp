@@ -4,40 +4,98 @@
 #include "settingsstores.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QSettings>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <openssl/pem.h>
 
 #include <memory>
 
 namespace {
 
+// The crypto library is opened on the first signature, not with the program:
+// its relocations would otherwise delay every start, and most starts show
+// their window before any plug-in is checked. Missing, it signs and trusts
+// nothing.
+struct Crypto
+{
+    decltype(&BIO_new_mem_buf) newMemBuf = nullptr;
+    decltype(&BIO_free) freeBio = nullptr;
+    decltype(&PEM_read_bio_PrivateKey) readPrivateKey = nullptr;
+    decltype(&PEM_read_bio_PUBKEY) readPublicKey = nullptr;
+    decltype(&EVP_PKEY_get_id) keyId = nullptr;
+    decltype(&EVP_PKEY_free) freeKey = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestSignInit) signInit = nullptr;
+    decltype(&EVP_DigestSign) digestSign = nullptr;
+    decltype(&EVP_DigestVerifyInit) verifyInit = nullptr;
+    decltype(&EVP_DigestVerify) digestVerify = nullptr;
+
+    bool complete() const
+    {
+        return newMemBuf && freeBio && readPrivateKey && readPublicKey && keyId && freeKey && newContext &&
+               freeContext && signInit && digestSign && verifyInit && digestVerify;
+    }
+};
+
+template <typename Function> void resolve(QLibrary &library, const char *name, Function &target)
+{
+    target = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const Crypto *crypto()
+{
+    static const Crypto loaded = [] {
+        Crypto c;
+        // The library the program was built against, found where the loader would find it.
+        QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        if (!library.load())
+            return c;
+        resolve(library, "BIO_new_mem_buf", c.newMemBuf);
+        resolve(library, "BIO_free", c.freeBio);
+        resolve(library, "PEM_read_bio_PrivateKey", c.readPrivateKey);
+        resolve(library, "PEM_read_bio_PUBKEY", c.readPublicKey);
+        resolve(library, "EVP_PKEY_get_id", c.keyId);
+        resolve(library, "EVP_PKEY_free", c.freeKey);
+        resolve(library, "EVP_MD_CTX_new", c.newContext);
+        resolve(library, "EVP_MD_CTX_free", c.freeContext);
+        resolve(library, "EVP_DigestSignInit", c.signInit);
+        resolve(library, "EVP_DigestSign", c.digestSign);
+        resolve(library, "EVP_DigestVerifyInit", c.verifyInit);
+        resolve(library, "EVP_DigestVerify", c.digestVerify);
+        return c;
+    }();
+    return loaded.complete() ? &loaded : nullptr;
+}
+
 struct PkeyDeleter
 {
-    void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); }
+    void operator()(EVP_PKEY *k) const { crypto()->freeKey(k); }
 };
 struct MdCtxDeleter
 {
-    void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
+    void operator()(EVP_MD_CTX *c) const { crypto()->freeContext(c); }
 };
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyDeleter>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxDeleter>;
 
-Pkey readKey(const QByteArray &pem, bool isPrivate)
+Pkey readKey(const Crypto &c, const QByteArray &pem, bool isPrivate)
 {
     if (pem.isEmpty())
         return {};
-    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    BIO *bio = c.newMemBuf(pem.constData(), int(pem.size()));
     if (!bio)
         return {};
-    EVP_PKEY *key = isPrivate ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr)
-                              : PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
+    EVP_PKEY *key =
+        isPrivate ? c.readPrivateKey(bio, nullptr, nullptr, nullptr) : c.readPublicKey(bio, nullptr, nullptr, nullptr);
+    c.freeBio(bio);
     Pkey owned(key);
-    if (owned && EVP_PKEY_get_id(owned.get()) != EVP_PKEY_ED25519)
+    if (owned && c.keyId(owned.get()) != EVP_PKEY_ED25519)
         return {};
     return owned;
 }
@@ -59,18 +117,24 @@ QByteArray content(const QByteArray &data)
 
 QByteArray sign(const QByteArray &body, const QByteArray &privateKeyPem, QString *error)
 {
-    Pkey key = readKey(privateKeyPem, true);
+    const Crypto *c = crypto();
+    if (!c) {
+        if (error)
+            *error = QStringLiteral("the crypto library cannot be loaded");
+        return {};
+    }
+    Pkey key = readKey(*c, privateKeyPem, true);
     if (!key) {
         if (error)
             *error = QStringLiteral("not an Ed25519 private key");
         return {};
     }
-    MdCtx ctx(EVP_MD_CTX_new());
+    MdCtx ctx(c->newContext());
     unsigned char signature[signatureSize];
     size_t length = sizeof signature;
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(ctx.get(), signature, &length, reinterpret_cast<const unsigned char *>(body.constData()),
-                       size_t(body.size())) != 1 ||
+    if (!ctx || c->signInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        c->digestSign(ctx.get(), signature, &length, reinterpret_cast<const unsigned char *>(body.constData()),
+                      size_t(body.size())) != 1 ||
         length != sizeof signature) {
         if (error)
             *error = QStringLiteral("signing failed");
@@ -84,14 +148,17 @@ bool verify(const QByteArray &signedFile, const QByteArray &publicKeyPem)
 {
     if (!hasTrailer(signedFile))
         return false;
-    Pkey key = readKey(publicKeyPem, false);
+    const Crypto *c = crypto();
+    if (!c)
+        return false;
+    Pkey key = readKey(*c, publicKeyPem, false);
     if (!key)
         return false;
     const qsizetype bodySize = signedFile.size() - trailerSize;
     const auto *bytes = reinterpret_cast<const unsigned char *>(signedFile.constData());
-    MdCtx ctx(EVP_MD_CTX_new());
-    return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-           EVP_DigestVerify(ctx.get(), bytes + bodySize, signatureSize, bytes, size_t(bodySize)) == 1;
+    MdCtx ctx(c->newContext());
+    return ctx && c->verifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+           c->digestVerify(ctx.get(), bytes + bodySize, signatureSize, bytes, size_t(bodySize)) == 1;
 }
 
 bool signFile(const QString &path, const QByteArray &privateKeyPem, QString *error)

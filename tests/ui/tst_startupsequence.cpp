@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
 
         QVERIFY2(QFileInfo::exists(update), "the catalogue must not be prepared after a refusal");
-        QVERIFY(QFileInfo::exists(home.pluginRoot() + "/core.json")); // deployment comes first
+        QVERIFY(QFileInfo::exists(home.pluginRoot() + "/core.json")); // deployed all the same
         const QSettings store(home.path(".config/quorlix/quorlix-App.conf"), QSettings::IniFormat);
         QVERIFY(!store.value("license_v3_accepted").toBool());
         const QSettings env(home.path(".config/org.quorlix/quorlixEnv.conf"), QSettings::IniFormat);
