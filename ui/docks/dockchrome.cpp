@@ -129,11 +129,12 @@ void setLight(QWidget *widget, const char *circleName, bool ok, bool neutral)
     auto *circle = widget->findChild<QLabel *>(circleName);
     if (!circle)
         return;
-    if (neutral)
-        circle->setStyleSheet(QStringLiteral("background-color: #666666;border-radius: 5px;"));
-    else
-        circle->setStyleSheet(QStringLiteral("background-color: %1;border-radius: 5px;")
-                                  .arg(ok ? QStringLiteral("#3DDC5C") : QStringLiteral("#FF5F56")));
+    const QString sheet = neutral ? QStringLiteral("background-color: #666666;border-radius: 5px;")
+                                  : QStringLiteral("background-color: %1;border-radius: 5px;")
+                                        .arg(ok ? QStringLiteral("#3DDC5C") : QStringLiteral("#FF5F56"));
+    // Setting a sheet restyles the light even when it stays the same colour.
+    if (circle->styleSheet() != sheet)
+        circle->setStyleSheet(sheet);
 }
 
 } // namespace
