@@ -90,10 +90,20 @@ void LogManager::log(LogChannel channel, const QList<Line> &lines)
 
 void LogManager::write(LogChannel channel, const QList<Line> &lines)
 {
+    announce(channel, lines);
+    append(channel, lines);
+}
+
+void LogManager::announce(LogChannel channel, const QList<Line> &lines)
+{
     for (const auto &[level, message] : lines)
         emit lineWritten(channel, level, message);
+}
+
+void LogManager::append(LogChannel channel, const QList<Line> &lines)
+{
     const QPointer<QPlainTextEdit> pane = consoles.value(channel);
-    if (!pane)
+    if (!pane || lines.isEmpty())
         return;
     const QString time = QTime::currentTime().toString("HH:mm:ss");
     QStringList html;

@@ -29,6 +29,10 @@ public:
     // Several lines of one channel, in order: appended to the pane as one
     // edit, which leaves it as the same lines logged one by one would.
     void log(LogChannel channel, const QList<Line> &lines);
+    // log() in two halves, on the GUI thread, for a caller with work that
+    // needs the lines told (lineWritten) but not yet laid out in the pane.
+    void announce(LogChannel channel, const QList<Line> &lines);
+    void append(LogChannel channel, const QList<Line> &lines);
 
     // The HTML of one console line, exactly as it is appended.
     static QString formatLine(const QString &time, LogLevel level, const QString &message);
