@@ -17,6 +17,5 @@ void HeldLog::add(LogLevel level, const QString &message)
 void HeldLog::write()
 {
     const QList<std::pair<LogLevel, QString>> held = std::exchange(lines, {});
-    for (const auto &[level, message] : held)
-        LogManager::instance()->log(channel, level, message);
+    LogManager::instance()->log(channel, held);
 }

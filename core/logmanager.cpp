@@ -1,11 +1,15 @@
 #include "logmanager.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QThread>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,28 +73,96 @@ QString LogManager::formatLine(const QString &time, LogLevel level, const QStrin
 
 void LogManager::log(LogChannel channel, LogLevel level, const QString &message)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, channel, level, message] { write(channel, level, message); }, Qt::QueuedConnection);
-        return;
-    }
-    write(channel, level, message);
+    log(channel, {{level, message}});
 }
 
-void LogManager::write(LogChannel channel, LogLevel level, const QString &message)
+void LogManager::log(LogChannel channel, const QList<Line> &lines)
 {
-    emit lineWritten(channel, level, message);
-    const QPointer<QPlainTextEdit> pane = consoles.value(channel);
-    if (!pane)
+    if (lines.isEmpty())
         return;
-    const QString line = formatLine(QTime::currentTime().toString("HH:mm:ss"), level, message);
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, channel, lines] { write(channel, lines); }, Qt::QueuedConnection);
+        return;
+    }
+    write(channel, lines);
+}
 
+void LogManager::write(LogChannel channel, const QList<Line> &lines)
+{
+    announce(channel, lines);
+    append(channel, lines);
+}
+
+void LogManager::announce(LogChannel channel, const QList<Line> &lines)
+{
+    for (const auto &[level, message] : lines)
+        emit lineWritten(channel, level, message);
+}
+
+void LogManager::append(LogChannel channel, const QList<Line> &lines)
+{
+    const QPointer<QPlainTextEdit> pane = consoles.value(channel);
+    if (!pane || lines.isEmpty())
+        return;
+    const QString time = QTime::currentTime().toString("HH:mm:ss");
+    QStringList html;
+    html.reserve(lines.size());
+    for (const auto &[level, message] : lines)
+        html << formatLine(time, level, message);
+    appendLines(pane, html);
+}
+
+void LogManager::appendLines(QPlainTextEdit *pane, const QStringList &lines)
+{
     pane->setUpdatesEnabled(false);
-    pane->appendHtml(line);
-    QTextCursor cursor = pane->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::StartOfLine);
-    pane->setTextCursor(cursor);
+    // All lines but the last go in as one edit, each as QPlainTextEdit::appendHtml
+    // would add it after the cursor the previous line left at its start, with
+    // no cursor moves, scrolling or relayout in between. A burst with a line
+    // that may break into several (wrapping, separators) goes line by line.
+    const bool oneLineEach = pane->lineWrapMode() == QPlainTextEdit::NoWrap &&
+                             std::none_of(lines.begin(), lines.end(), [](const QString &line) {
+                                 return line.contains(QChar::LineSeparator) || line.contains(QChar::ParagraphSeparator);
+                             });
+    qsizetype next = 0;
+    if (oneLineEach && lines.size() > 1) {
+        QTextDocument *document = pane->document();
+        const int cap = document->maximumBlockCount();
+        document->setMaximumBlockCount(0);
+        QTextCursor format = pane->textCursor();
+        QTextCursor end(document);
+        end.beginEditBlock();
+        for (; next < lines.size() - 1; ++next) {
+            end.movePosition(QTextCursor::End);
+            if (!document->isEmpty())
+                end.insertBlock(format.blockFormat(), format.charFormat());
+            else
+                end.setCharFormat(format.charFormat());
+            end.insertHtml(lines[next]);
+            if (cap > 0 && document->blockCount() > cap) {
+                QTextCursor first(document);
+                first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+                first.removeSelectedText();
+            }
+            format = QTextCursor(document->lastBlock());
+        }
+        end.endEditBlock();
+        // Each line's width now, so that the scroll bars are those line-by-line
+        // appends gave before the pane is next painted.
+        const int added = std::min(int(next), document->blockCount());
+        for (QTextBlock block = document->findBlockByNumber(document->blockCount() - added); block.isValid();
+             block = block.next())
+            document->documentLayout()->blockBoundingRect(block);
+        document->setMaximumBlockCount(cap);
+        pane->setTextCursor(format);
+    }
+    for (; next < lines.size(); ++next) {
+        pane->appendHtml(lines[next]);
+        QTextCursor cursor = pane->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::StartOfLine);
+        pane->setTextCursor(cursor);
+    }
     pane->ensureCursorVisible();
     pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
     pane->horizontalScrollBar()->setValue(pane->horizontalScrollBar()->minimum());

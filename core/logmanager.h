@@ -2,10 +2,14 @@
 
 #include "logtypes.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 class QPlainTextEdit;
 
@@ -21,6 +25,14 @@ public:
 
     void registerConsole(LogChannel channel, QPlainTextEdit *pane);
     void log(LogChannel channel, LogLevel level, const QString &message);
+    using Line = std::pair<LogLevel, QString>;
+    // Several lines of one channel, in order: appended to the pane as one
+    // edit, which leaves it as the same lines logged one by one would.
+    void log(LogChannel channel, const QList<Line> &lines);
+    // log() in two halves, on the GUI thread, for a caller with work that
+    // needs the lines told (lineWritten) but not yet laid out in the pane.
+    void announce(LogChannel channel, const QList<Line> &lines);
+    void append(LogChannel channel, const QList<Line> &lines);
 
     // The HTML of one console line, exactly as it is appended.
     static QString formatLine(const QString &time, LogLevel level, const QString &message);
@@ -33,7 +45,8 @@ signals:
 
 private:
     LogManager();
-    void write(LogChannel channel, LogLevel level, const QString &message);
+    void write(LogChannel channel, const QList<Line> &lines);
+    static void appendLines(QPlainTextEdit *pane, const QStringList &html);
 
     QMap<LogChannel, QPointer<QPlainTextEdit>> consoles;
 };

@@ -396,17 +396,23 @@ void ExecutionController::onRunnerFinished(QProcess *process, int exitCode, QPro
         return;
     }
     if (exitCode != 0)
-        log(LogLevel::WRN, tr("Le programme s'est terminé avec le code : %1").arg(exitCode));
+        buildCpuState(run->dump, {LogLevel::WRN, tr("Le programme s'est terminé avec le code : %1").arg(exitCode)});
     else
-        log(LogLevel::INF, tr("Exécution terminée avec succès."));
-    buildCpuState(run->dump);
+        buildCpuState(run->dump, {LogLevel::INF, tr("Exécution terminée avec succès.")});
 }
 
-void ExecutionController::buildCpuState(const RegisterDumpV2 &dump)
+void ExecutionController::buildCpuState(const RegisterDumpV2 &dump, const LogManager::Line &ending)
 {
     const CpuState state = RunnerReport::toCpuState(dump);
     const ProjectConfig config = projectController->getConfig();
+    QList<LogManager::Line> lines{ending};
     for (const VerdictLine &line : runVerdicts(state, dump.stackReported(), config.trampoline, config.strictABI))
-        log(line.level, line.text);
+        lines.append({line.level, line.text});
+    // Told before the views show the state (the window reads from them how
+    // the run ended), laid out in the console after the register tree is filled.
+    held.write();
+    LogManager *logs = LogManager::instance();
+    logs->announce(LogChannel::Application, lines);
     emit executionFinished(state);
+    logs->append(LogChannel::Application, lines);
 }

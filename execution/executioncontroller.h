@@ -3,6 +3,7 @@
 #include "binaryfiledetails.h"
 #include "cpustate.h"
 #include "heldlog.h"
+#include "logmanager.h"
 #include "runnerreport.h"
 
 #include <QObject>
@@ -68,7 +69,7 @@ private:
     void onRunnerFinished(QProcess *process, int exitCode, QProcess::ExitStatus status,
                           const std::shared_ptr<Run> &run);
     void onRunnerError(QProcess *process, QProcess::ProcessError error, const QString &path);
-    void buildCpuState(const RegisterDumpV2 &dump);
+    void buildCpuState(const RegisterDumpV2 &dump, const LogManager::Line &ending);
     void dropPendingRun();
     void discardWatchdog();
     void releaseRunner();

@@ -313,7 +313,8 @@ void MainWindow::showPendingAnalysis()
 
 void MainWindow::onConsoleFilter()
 {
-    if (auto *filter = findChild<QLineEdit *>(UiConstants::filterEditName))
+    // Looked up in the consoles' corner, not the whole window: this runs on every console line.
+    if (auto *filter = ui->consoleTab->findChild<QLineEdit *>(UiConstants::filterEditName))
         consoleArea().applyFilter(filter->text());
 }
 

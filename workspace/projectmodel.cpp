@@ -156,6 +156,14 @@ QVariant ProjectModel::getIconForFile(const QString &name)
     return QVariant::fromValue(QIcon(iconPathForFile(name)));
 }
 
+QIcon ProjectModel::icon(const QString &path) const
+{
+    auto known = icons.constFind(path);
+    if (known == icons.constEnd())
+        known = icons.insert(path, QIcon(path));
+    return *known;
+}
+
 QVariant ProjectModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -167,9 +175,8 @@ QVariant ProjectModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return node->name;
     case Qt::DecorationRole:
-        if (node->type == NodeType::Folder)
-            return QVariant::fromValue(QIcon(iconPathForFolder(node)));
-        return getIconForFile(node->name.toLower());
+        return QVariant::fromValue(
+            icon(node->type == NodeType::Folder ? iconPathForFolder(node) : iconPathForFile(node->name.toLower())));
     case Qt::FontRole:
         if (node->type == NodeType::Virtual) {
             QFont font;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QPair>
@@ -90,7 +92,10 @@ private:
     QModelIndex insertNode(ProjectNode *folder, ProjectNode *node);
     static ProjectNode *newRoot();
     void note(const QString &problem);
+    QIcon icon(const QString &path) const;
 
     ProjectNode *root = nullptr;
     QStringList problems;
+    // The view asks for icons on every layout and paint; each SVG is read once.
+    mutable QHash<QString, QIcon> icons;
 };

@@ -97,7 +97,10 @@ QTreeWidgetItem *RegisterController::addGroup(const QString &label, const QStrin
 {
     auto *group = new QTreeWidgetItem(tree);
     group->setText(0, label);
-    group->setIcon(0, QIcon(icon));
+    auto known = groupIcons.constFind(icon);
+    if (known == groupIcons.constEnd())
+        known = groupIcons.insert(icon, QIcon(icon));
+    group->setIcon(0, *known);
     group->setExpanded(expanded);
     return group;
 }

@@ -2,6 +2,8 @@
 
 #include "cpustate.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -34,4 +36,6 @@ private:
     void addFlagRow(QTreeWidgetItem *parent, const QString &name, bool set);
 
     QTreeWidget *tree = nullptr;
+    // Each group icon read once: loading an SVG costs a run about a millisecond.
+    QHash<QString, QIcon> groupIcons;
 };

@@ -4,9 +4,30 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QThread>
 #include <QtConcurrent>
+
+namespace {
+
+// One line appended the way the console wrote each line on its own.
+void appendOnItsOwn(QPlainTextEdit &pane, const QString &html)
+{
+    pane.setUpdatesEnabled(false);
+    pane.appendHtml(html);
+    QTextCursor cursor = pane.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfLine);
+    pane.setTextCursor(cursor);
+    pane.ensureCursorVisible();
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+    pane.horizontalScrollBar()->setValue(pane.horizontalScrollBar()->minimum());
+    pane.setUpdatesEnabled(true);
+}
+
+} // namespace
 
 class TestLogManager : public QObject
 {
@@ -79,7 +100,6 @@ private slots:
         LogManager::instance()->registerConsole(LogChannel::Application, pane);
         delete pane;
         LogManager::instance()->log(LogChannel::Application, LogLevel::OK, "lost");
-        LogManager::instance()->registerConsole(LogChannel::Application, nullptr);
     }
 
     void capsAtFiveThousandLines()
@@ -107,6 +127,110 @@ private slots:
         QTRY_COMPARE(pane.document()->blockCount(), 200);
         for (int i = 0; i < 200; ++i)
             QVERIFY(pane.document()->findBlockByNumber(i).text().endsWith(QString(" w%1").arg(i)));
+    }
+
+    // Lines given together go in as one edit and leave the document, cursor
+    // and scrolling exactly as appending them one by one did.
+    void burstMatchesLineByLine_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("userCursor");
+        const QStringList burst{"assemble <main.s>",
+                                "link & go",
+                                "run",
+                                "a line much longer than the pane is wide, as a logged command line is",
+                                "exit 0",
+                                "done"};
+        QTest::newRow("one line") << 0 << QStringList{"alone"} << 5000 << false << false;
+        QTest::newRow("a burst") << 0 << burst << 5000 << false << false;
+        QTest::newRow("after earlier lines") << 3 << burst << 5000 << false << false;
+        QTest::newRow("over the cap") << 2 << burst << 4 << false << false;
+        QTest::newRow("cursor left elsewhere") << 3 << burst << 5000 << false << true;
+        QTest::newRow("wrapping pane") << 2 << burst << 5000 << true << false;
+        QTest::newRow("line separator") << 1 << QStringList{"a", QString("b") + QChar::LineSeparator + "c", "d"} << 5000
+                                        << false << false;
+        QTest::newRow("paragraph separator")
+            << 1 << QStringList{"a", QString("b") + QChar::ParagraphSeparator + "c", "d"} << 5000 << false << false;
+    }
+    void burstMatchesLineByLine()
+    {
+        QFETCH(int, earlier);
+        QFETCH(QStringList, messages);
+        QFETCH(int, cap);
+        QFETCH(bool, wrap);
+        QFETCH(bool, userCursor);
+        QPlainTextEdit pane;
+        QPlainTextEdit reference;
+        for (QPlainTextEdit *p : {&pane, &reference}) {
+            p->resize(400, 120);
+            p->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        LogManager::instance()->registerConsole(LogChannel::Application, &pane);
+        for (QPlainTextEdit *p : {&pane, &reference}) {
+            p->setReadOnly(true);
+            p->setUndoRedoEnabled(false);
+            p->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            p->document()->setMaximumBlockCount(cap);
+        }
+        QStringList all;
+        for (int i = 0; i < earlier; ++i)
+            all << QString("earlier %1 with a long tail so that a narrow pane wraps it once or twice").arg(i);
+        for (int i = 0; i < earlier; ++i)
+            LogManager::instance()->log(LogChannel::Application, LogLevel::INF, all[i]);
+        if (userCursor) {
+            QTextCursor selection(pane.document());
+            selection.setPosition(2);
+            selection.setPosition(9, QTextCursor::KeepAnchor);
+            pane.setTextCursor(selection);
+        }
+        QSignalSpy written(LogManager::instance(), &LogManager::lineWritten);
+        QList<LogManager::Line> burst;
+        for (const QString &message : messages)
+            burst.append({LogLevel::RUN, message});
+        LogManager::instance()->log(LogChannel::Application, burst);
+        all << messages;
+        QCOMPARE(written.size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i)
+            QCOMPARE(written.at(i).at(2).toString(), messages[i]);
+
+        // The reference gets the same lines one by one, with the times they were given.
+        QStringList times;
+        for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next())
+            if (QRegularExpression("^\\d\\d:\\d\\d:\\d\\d").match(block.text()).hasMatch())
+                times << block.text().left(8);
+        QVERIFY(!times.isEmpty());
+        while (times.size() < all.size())
+            times.prepend(times.first());
+        times = times.mid(times.size() - all.size());
+        for (int i = 0; i < all.size(); ++i) {
+            if (i == earlier && userCursor) {
+                QTextCursor selection(reference.document());
+                selection.setPosition(2);
+                selection.setPosition(9, QTextCursor::KeepAnchor);
+                reference.setTextCursor(selection);
+            }
+            appendOnItsOwn(reference,
+                           LogManager::formatLine(times[i], i < earlier ? LogLevel::INF : LogLevel::RUN, all[i]));
+        }
+        QCOMPARE(pane.document()->blockCount(), reference.document()->blockCount());
+        QCOMPARE(pane.toPlainText(), reference.toPlainText());
+        QCOMPARE(pane.document()->toHtml(), reference.document()->toHtml());
+        QCOMPARE(pane.textCursor().position(), reference.textCursor().position());
+        QCOMPARE(pane.textCursor().hasSelection(), false);
+        // Scroll bars come and go on later turns: compare them once both settled.
+        QTest::qWait(20);
+        for (const QScrollBar *bar : {pane.verticalScrollBar(), pane.horizontalScrollBar()}) {
+            const QScrollBar *twin =
+                bar->orientation() == Qt::Vertical ? reference.verticalScrollBar() : reference.horizontalScrollBar();
+            QCOMPARE(bar->maximum(), twin->maximum());
+            QCOMPARE(bar->value(), twin->value());
+            QCOMPARE(bar->isVisible(), twin->isVisible());
+        }
+        QCOMPARE(pane.horizontalScrollBar()->value(), 0);
     }
 };
 

@@ -12,8 +12,12 @@ void ConsoleBadge::set(QTabWidget *tabs, int index, int count)
 {
     if (!tabs || index < 0 || index >= tabs->count())
         return;
-    const QString base = baseText(tabs->tabText(index));
-    tabs->setTabText(index, count >= 1 ? QStringLiteral("%1 [%2]").arg(base).arg(count) : base);
+    const QString current = tabs->tabText(index);
+    const QString base = baseText(current);
+    const QString text = count >= 1 ? QStringLiteral("%1 [%2]").arg(base).arg(count) : base;
+    // An unchanged text would still lay the tab bar out again.
+    if (text != current)
+        tabs->setTabText(index, text);
 }
 
 int ConsoleBadge::failedBuildCount(const QString &compileText)

@@ -27,14 +27,21 @@ void filterTable(QTableWidget *table, const QString &needle)
 void filterPane(QPlainTextEdit *pane, const QString &needle)
 {
     QTextDocument *document = pane->document();
+    bool changed = false;
     {
         const QSignalBlocker blocker(pane);
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             const bool visible = needle.isEmpty() || block.text().toLower().contains(needle);
-            if (block.isVisible() != visible)
+            if (block.isVisible() != visible) {
                 block.setVisible(visible);
+                changed = true;
+            }
         }
     }
+    // Runs on every console line: without a block shown or hidden, laying
+    // the whole pane out again would change nothing.
+    if (!changed)
+        return;
     document->markContentsDirty(0, document->characterCount());
     pane->viewport()->update();
 }

@@ -125,6 +125,7 @@ private slots:
     void runFolderMustBeTheProjectsOwn();
     void ends_data();
     void ends();
+    void endLinesToldBeforeTheViews();
     void watchdog_data();
     void watchdog();
     void secondRunInsideFirstLimit();
@@ -370,6 +371,31 @@ void TestExecutionController::ends()
         // No verdict line came: no verdict is claimed.
         QCOMPARE(state.abiMask, CpuState::abiUndetermined);
     }
+}
+
+// The window judges how a run ended from the lines told before the views are
+// filled; the console shows the same lines, in the same order.
+void TestExecutionController::endLinesToldBeforeTheViews()
+{
+    RunFixture f;
+    f.useRunner(f.runner("echo REG:X0:3\nexit 3\n"));
+    QObject context;
+    QStringList told;
+    QStringList toldAtFinish;
+    connect(LogManager::instance(), &LogManager::lineWritten, &context,
+            [&](LogChannel channel, LogLevel, const QString &text) {
+                if (channel == LogChannel::Application)
+                    told << text;
+            });
+    connect(f.execution.get(), &ExecutionController::executionFinished, &context, [&] { toldAtFinish = told; });
+    QVERIFY(f.run());
+    QVERIFY(toldAtFinish.contains("Le programme s'est terminé avec le code : 3"));
+    QCOMPARE(told, toldAtFinish);
+    const QStringList shown = f.appLines();
+    QCOMPARE(shown.size(), told.size());
+    for (int i = 0; i < told.size(); ++i)
+        QVERIFY2(shown[i].endsWith(told[i]), qPrintable(shown[i] + " / " + told[i]));
+    QVERIFY(shown.last().startsWith("[WRN] "));
 }
 
 void TestExecutionController::watchdog_data()
