@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QThread>
-#include <QtConcurrent>
+#include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -117,11 +119,13 @@ private slots:
     {
         QPlainTextEdit pane;
         LogManager::instance()->registerConsole(LogChannel::Issues, &pane);
-        QFuture<void> f = QtConcurrent::run([] {
+        // A thread of its own: waiting on a pooled task that has not started
+        // yet runs it on the waiting (GUI) thread.
+        std::thread worker([] {
             for (int i = 0; i < 200; ++i)
                 LogManager::instance()->log(LogChannel::Issues, LogLevel::WRN, QString("w%1").arg(i));
         });
-        f.waitForFinished();
+        worker.join();
         // Nothing touched the widget from the worker; the lines wait for the GUI thread.
         QCOMPARE(pane.document()->toPlainText(), QString());
         QTRY_COMPARE(pane.document()->blockCount(), 200);
