@@ -157,7 +157,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const Pairs shortRuns = timePairs(qemu, runner, dir.filePath("short"), 41, out);
-    const Pairs loopRuns = timePairs(qemu, runner, dir.filePath("loop"), 7, out);
+    const Pairs loopRuns = timePairs(qemu, runner, dir.filePath("loop"), 21, out);
     if (shortRuns.ratios.empty() || loopRuns.ratios.empty())
         return 1;
     const double shortRatio = report("10 AArch64 instructions", shortRuns, out);
