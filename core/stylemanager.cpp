@@ -105,14 +105,15 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
     widget->style()->polish(widget);
 }
 
-void StyleManager::setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
+bool StyleManager::setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
 {
     if (!widget || widget->property(name) == value)
-        return;
+        return false;
     widget->setProperty(name, value);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+    return true;
 }
 
 void StyleManager::shareStyleSheetWithApplication(QWidget *window)

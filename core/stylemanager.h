@@ -30,8 +30,8 @@ public:
     static void applyFontRecursive(QWidget *root, int family, int pixelSize);
     static void applyStyleSheet(QWidget *widget, const QString &name);
     // Sets a dynamic property the style sheets select on; the widget is
-    // restyled only when the value changes.
-    static void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
+    // restyled only when the value changes, and true says it did.
+    static bool setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
     // Makes the window's own style sheet the application's, without
     // a repolishing pass over the window's widgets, which keep the same rules.
     static void shareStyleSheetWithApplication(QWidget *window);

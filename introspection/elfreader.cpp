@@ -115,11 +115,11 @@ SectionHeader ElfReader::header(quint64 off) const
     return h;
 }
 
+// Section names stay with the record: a copy of the table's bytes.
 QByteArray ElfReader::name(quint64 off)
 {
-    QByteArray text = in.cString(off, std::min(BinaryAnalyzer::maxNameLength, nameBytesLeft));
-    nameBytesLeft -= quint64(text.size());
-    return text;
+    const QByteArray view = symbolName(off);
+    return QByteArray(view.constData(), view.size());
 }
 
 // A view of the string table: the analyser replaces it with the display name.

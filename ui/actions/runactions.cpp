@@ -9,6 +9,7 @@
 #include "projectcontroller.h"
 #include "registercontroller.h"
 #include "runending.h"
+#include "stylemanager.h"
 #include "uiconstants.h"
 #include "windowdecisions.h"
 
@@ -69,12 +70,8 @@ void RunActions::runCurrent() const
     // The assembler starts first; the table is restyled while it runs.
     const bool started = c.execution->execute(node, automatic, symbol);
     QTableWidget *table = w.disassembly;
-    if (table->property(UiConstants::statusProperty).toString() != QLatin1String("normal")) {
-        table->setProperty(UiConstants::statusProperty, QStringLiteral("normal"));
-        table->style()->unpolish(table);
-        table->style()->polish(table);
+    if (StyleManager::setStyleProperty(table, UiConstants::statusProperty, QStringLiteral("normal")))
         table->viewport()->update();
-    }
     // A refused run says why on the Application console: show that one, not
     // the terminal of a program that will not start.
     const auto tab = started ? ProjectController::ConsoleTab::Terminal : ProjectController::ConsoleTab::Application;
