@@ -3,6 +3,9 @@
 // 200 million instructions (the emulation's speed) and one of 10 instructions
 // (the start-up: loading the runner and its libraries before the first
 // instruction). Target: runner_v2 takes at most the time qemu takes on each.
+// On a shared machine a single long run of either engine varies up to
+// threefold, so the CPU time of each run, the spread of the paired ratios and
+// the load are printed beside the paired wall-time median.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,34 +62,56 @@ bool exec(const QString &program, const QStringList &args, const QString &dir)
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// One timed run in microseconds; -1 when the program fails.
-qint64 timedUs(const QString &program, const QStringList &args)
+qint64 childCpuUs()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
+}
+
+struct Timing
+{
+    qint64 wallUs = -1; // -1: the program failed
+    qint64 cpuUs = 0;   // user + system time of the program
+};
+
+// One timed run. The child is reaped before waitForFinished() returns, so its
+// CPU time is in the difference of the children's usage.
+Timing timed(const QString &program, const QStringList &args)
 {
     QProcess p;
+    const qint64 cpuBefore = childCpuUs();
     QElapsedTimer t;
     t.start();
     p.start(program, args);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return t.nsecsElapsed() / 1000;
+        return {};
+    return {t.nsecsElapsed() / 1000, childCpuUs() - cpuBefore};
 }
 
-qint64 median(std::vector<qint64> v)
+template <typename T> T median(std::vector<T> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-double medianRatio(std::vector<double> v)
+template <typename T> T quantile(std::vector<T> v, double q)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[size_t(q * double(v.size() - 1) + 0.5)];
+}
+
+double ratio(qint64 runner, qint64 qemu)
+{
+    return double(runner) / double(std::max<qint64>(qemu, 1));
 }
 
 struct Pairs
 {
-    std::vector<qint64> qemuUs, runnerUs;
-    std::vector<double> ratios;
+    std::vector<qint64> qemuUs, runnerUs;       // wall time
+    std::vector<qint64> qemuCpuUs, runnerCpuUs; // user + system
+    std::vector<double> ratios, cpuRatios;
 };
 
 // Paired runs, alternating which engine goes first: the machine is shared,
@@ -94,38 +121,63 @@ Pairs timePairs(const QString &qemu, const QString &runner, const QString &prog,
     Pairs pairs;
     const QStringList runnerArgs{prog, "", "--time-limit=600000"};
     for (int i = 0; i < runs; ++i) {
-        qint64 q = 0, r = 0;
+        Timing q, r;
         if (i % 2) {
-            r = timedUs(runner, runnerArgs);
-            q = timedUs(qemu, {prog});
+            r = timed(runner, runnerArgs);
+            q = timed(qemu, {prog});
         } else {
-            q = timedUs(qemu, {prog});
-            r = timedUs(runner, runnerArgs);
+            q = timed(qemu, {prog});
+            r = timed(runner, runnerArgs);
         }
-        if (q < 0 || r < 0) {
-            out << "bench_runner: " << (q < 0 ? "qemu-aarch64" : "runner_v2") << " failed on " << prog << "\n";
+        if (q.wallUs < 0 || r.wallUs < 0) {
+            out << "bench_runner: " << (q.wallUs < 0 ? "qemu-aarch64" : "runner_v2") << " failed on " << prog << "\n";
             return {};
         }
-        pairs.qemuUs.push_back(q);
-        pairs.runnerUs.push_back(r);
-        pairs.ratios.push_back(double(r) / double(std::max<qint64>(q, 1)));
+        pairs.qemuUs.push_back(q.wallUs);
+        pairs.runnerUs.push_back(r.wallUs);
+        pairs.qemuCpuUs.push_back(q.cpuUs);
+        pairs.runnerCpuUs.push_back(r.cpuUs);
+        pairs.ratios.push_back(ratio(r.wallUs, q.wallUs));
+        pairs.cpuRatios.push_back(ratio(r.cpuUs, q.cpuUs));
     }
     return pairs;
 }
 
-// Prints one line of figures and returns the median of the paired ratios.
+QString ms(qint64 us)
+{
+    return QString::number(double(us) / 1000.0, 'f', 2);
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Prints the figures of one program and returns the median of the paired
+// wall-time ratios, which the target is judged on.
 double report(const char *what, const Pairs &pairs, QTextStream &out)
 {
-    const double best = double(*std::min_element(pairs.runnerUs.begin(), pairs.runnerUs.end())) /
-                        double(std::max<qint64>(*std::min_element(pairs.qemuUs.begin(), pairs.qemuUs.end()), 1));
-    const double ratio = medianRatio(pairs.ratios);
-    out << what << ": runner_v2 median " << QString::number(median(pairs.runnerUs) / 1000.0, 'f', 2)
-        << " ms, qemu-aarch64 median " << QString::number(median(pairs.qemuUs) / 1000.0, 'f', 2) << " ms ("
-        << pairs.ratios.size() << " paired runs)\n";
-    out << "  ratio runner_v2 / qemu-aarch64: best of each " << QString::number(best, 'f', 2)
-        << ", median of paired runs " << QString::number(ratio, 'f', 2) << " (target <= 1.00) "
-        << (ratio <= 1.0 ? "PASS" : "FAIL") << "\n";
-    return ratio;
+    const auto best = [](const std::vector<qint64> &v) { return *std::min_element(v.begin(), v.end()); };
+    const double ratioMedian = median(pairs.ratios);
+    out << what << ": runner_v2 median " << ms(median(pairs.runnerUs)) << " ms, qemu-aarch64 median "
+        << ms(median(pairs.qemuUs)) << " ms (" << pairs.ratios.size() << " paired runs)\n";
+    out << "  ratio runner_v2 / qemu-aarch64: best of each "
+        << QString::number(ratio(best(pairs.runnerUs), best(pairs.qemuUs)), 'f', 2) << ", median of paired runs "
+        << QString::number(ratioMedian, 'f', 2) << " (target <= 1.00) " << (ratioMedian <= 1.0 ? "PASS" : "FAIL")
+        << "\n";
+    out << "  paired wall-time ratios from the first to the third quartile: "
+        << QString::number(quantile(pairs.ratios, 0.25), 'f', 2) << " to "
+        << QString::number(quantile(pairs.ratios, 0.75), 'f', 2) << "\n";
+    out << "  CPU time (user + system): runner_v2 median " << ms(median(pairs.runnerCpuUs)) << " ms, best "
+        << ms(best(pairs.runnerCpuUs)) << " ms; qemu-aarch64 median " << ms(median(pairs.qemuCpuUs)) << " ms, best "
+        << ms(best(pairs.qemuCpuUs)) << " ms\n";
+    out << "  CPU time ratio: best of each "
+        << QString::number(ratio(best(pairs.runnerCpuUs), best(pairs.qemuCpuUs)), 'f', 2) << ", median of paired runs "
+        << QString::number(median(pairs.cpuRatios), 'f', 2) << "\n";
+    return ratioMedian;
 }
 
 bool buildProgram(const QString &as, const QString &ld, const QString &dir, const QString &name, const char *source)
@@ -156,10 +208,12 @@ int main(int argc, char **argv)
         out << "bench_runner: cannot build the test programs\n";
         return 1;
     }
+    const QString loadBefore = loadAverage();
     const Pairs shortRuns = timePairs(qemu, runner, dir.filePath("short"), 41, out);
-    const Pairs loopRuns = timePairs(qemu, runner, dir.filePath("loop"), 21, out);
+    const Pairs loopRuns = timePairs(qemu, runner, dir.filePath("loop"), 41, out);
     if (shortRuns.ratios.empty() || loopRuns.ratios.empty())
         return 1;
+    out << "load average (1, 5, 15 min): " << loadBefore << " before, " << loadAverage() << " after\n";
     const double shortRatio = report("10 AArch64 instructions", shortRuns, out);
     const double loopRatio = report("200M AArch64 instructions", loopRuns, out);
     return shortRatio <= 1.0 && loopRatio <= 1.0 ? 0 : 2;
