@@ -96,13 +96,10 @@ void StyleManager::applyStyleSheet(QWidget *widget, const QString &name)
             return;
         found = loaded.insert(name, QString::fromUtf8(file.readAll()));
     }
+    // Qt repolishes a polished widget and its children itself. One not yet
+    // polished gets the rules when it is first shown or polished; polishing it
+    // here as well would parse the sheet and spread its palette twice.
     widget->setStyleSheet(*found);
-    // Qt has just repolished a polished widget and its children; a second
-    // pass over a large form would cost as much again.
-    if (widget->testAttribute(Qt::WA_WState_Polished))
-        return;
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
 }
 
 bool StyleManager::setStyleProperty(QWidget *widget, const char *name, const QVariant &value)

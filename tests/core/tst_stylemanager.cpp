@@ -14,12 +14,28 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+
+// Counts how often the application style polishes each widget.
+class PolishCounter : public QProxyStyle
+{
+public:
+    using QProxyStyle::polish;
+    using QProxyStyle::QProxyStyle;
+    void polish(QWidget *widget) override
+    {
+        ++counts[widget];
+        QProxyStyle::polish(widget);
+    }
+    QHash<const QWidget *, int> counts;
+};
 
 class TestStyleManager : public QObject
 {
@@ -280,6 +296,37 @@ private slots:
         table->setProperty("status", "error");
         StyleManager::applyStyleSheet(&page, "dark_memory.qss");
         QCOMPARE(table->palette().color(QPalette::Active, QPalette::Highlight), QColor(255, 45, 45));
+    }
+
+    // A window not shown yet is polished once, when it is, under the sheet it
+    // was given: its palette and its widgets' are the sheet's.
+    void sheetOnAWindowNotYetShown()
+    {
+        auto *counter = new PolishCounter(QStyleFactory::create("Fusion"));
+        QApplication::setStyle(counter);
+        {
+            QMainWindow window;
+            auto *central = new QWidget;
+            auto *row = new QVBoxLayout(central);
+            auto *edit = new QLineEdit;
+            row->addWidget(edit);
+            window.setCentralWidget(central);
+            StyleManager::applyStyleSheet(&window, "dark_mainwindow.qss");
+            QVERIFY(window.styleSheet().contains("#1A1A1A"));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(counter->counts.value(&window), 1);
+            QCOMPARE(counter->counts.value(edit), 1);
+            QCOMPARE(window.palette().color(QPalette::Active, QPalette::Window), QColor("#1A1A1A"));
+            QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base), QColor("#1E1E1E"));
+
+            // Shown, it and its widgets follow a sheet put on it later at once.
+            StyleManager::applyStyleSheet(&window, "dark_memory.qss");
+            QVERIFY(counter->counts.value(&window) > 1);
+            QVERIFY(counter->counts.value(edit) > 1);
+            QVERIFY(edit->palette().color(QPalette::Active, QPalette::Base) != QColor("#1E1E1E"));
+        }
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
     }
 
     // The application takes the window's sheet; the window's polished widgets
