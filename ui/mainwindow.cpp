@@ -1,5 +1,5 @@
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 
 #include "agreementdialog.h"
 #include "applicationstartup.h"
@@ -135,14 +135,13 @@ void MainWindow::claimSingleInstance()
 
 void MainWindow::buildForm()
 {
-    ui->setupUi(this);
+    ui->setupShell(this);
 #ifndef Q_OS_MACOS
     // Meta is the Super key outside macOS, and desktops keep Super+W.
     ui->actionFileCloseProject->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
 #endif
     StyleManager::applyWindowChrome(this, tr("QUORLIX - AArch64 Assembly Development Environment"), QIcon(), true);
     setContextMenuPolicy(Qt::NoContextMenu);
-    ui->editorTabs->installEventFilter(this);
     StyleManager::applyStyleSheet(this, QStringLiteral("dark_mainwindow.qss"));
 }
 
@@ -242,6 +241,9 @@ void MainWindow::styleSideToolBar()
 
 void MainWindow::prepareHiddenPages()
 {
+    ui->setupHiddenPages();
+    placePagesInFocusChain();
+    ui->editorTabs->installEventFilter(this);
     for (QWidget *widget : {static_cast<QWidget *>(ui->consoleTab), static_cast<QWidget *>(ui->editorTabs),
                             static_cast<QWidget *>(ui->mainHelp)})
         StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
@@ -251,6 +253,34 @@ void MainWindow::prepareHiddenPages()
         view->setFrameStyle(0);
         view->setWindowFlags(Qt::FramelessWindowHint);
         combo->setView(view);
+    }
+}
+
+void MainWindow::placePagesInFocusChain()
+{
+    // Widgets join the end of the window's focus chain; Tab goes through the
+    // pages right after the welcome page, where the one form had them.
+    QWidget *welcomeEnd = nullptr;
+    QList<QWidget *> projectPage, helpPage;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (ui->page1->isAncestorOf(w))
+            projectPage << w;
+        else if (ui->page->isAncestorOf(w))
+            helpPage << w;
+        else if (ui->page0->isAncestorOf(w))
+            welcomeEnd = w;
+    }
+    if (!welcomeEnd)
+        return;
+    // The help page first: each page goes right after the welcome page.
+    for (const QList<QWidget *> &page : {helpPage, projectPage}) {
+        QWidget *previous = welcomeEnd;
+        for (QWidget *w : page) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
     }
 }
 

@@ -201,6 +201,7 @@ private:
     void styleSideToolBar();
     // The steps of assembleHiddenParts().
     void prepareHiddenPages();
+    void placePagesInFocusChain();
     void registerConsoles();
     void applyConsoleFonts();
     void createControllers();

@@ -1,7 +1,7 @@
 // The console area the window hands its form to, the memo menu of an editor tab and
 // the moments the placeholder tab is looked at.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 
 #include "consolearea.h"
 #include "editorcontroller.h"

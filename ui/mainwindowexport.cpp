@@ -1,6 +1,6 @@
 // The symbol table export through the "export.symbols" plug-in and the About box.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 #include "windowdecisions.h"
 
 #include "aboutdialog.h"

@@ -1,7 +1,7 @@
 // How the window ends: what a close saves and releases, the relaunch after a
 // plug-in update or a change of language, and the language choice.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 #include "windowdecisions.h"
 
 #include "editorcontroller.h"

@@ -1,7 +1,7 @@
 // The main window's project commands (new, open, open recent, close,
 // properties) and the run of the current source file.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 
 #include "editorcontroller.h"
 #include "logmanager.h"

@@ -1,7 +1,7 @@
 // The main window's reactions to its controllers, actions and widgets, and
 // the console and view members they use.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 #include "windowdecisions.h"
 
 #include "buildcontroller.h"

@@ -1,7 +1,7 @@
 // The main window's connections, one function per source. Connections to
 // one signal run in the order they are made here: keep that order.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 
 #include "buildcontroller.h"
 #include "editorcontroller.h"

@@ -175,11 +175,9 @@ private slots:
         deployBundlePlugins(host);
         MainWindow window(nullptr, &host);
         QVERIFY(!window.isAssembled());
-        // The hidden help page has read nothing yet.
-        auto *documents = window.findChild<QComboBox *>("comboSections");
-        auto *contents = window.findChild<QTreeWidget *>("helpTocView");
-        QVERIFY(documents && contents);
-        QCOMPARE(documents->count(), 0);
+        // The hidden pages are not built yet: the help page has read nothing.
+        QVERIFY(!window.findChild<QComboBox *>("comboSections"));
+        QVERIFY(!window.findChild<QPlainTextEdit *>("generalOutput"));
         bool paintedIncomplete = false;
         bool painted = false;
         struct PaintWatch : QObject
@@ -205,6 +203,9 @@ private slots:
         QVERIFY(paintedIncomplete);
         QVERIFY(window.findChild<ProjectController *>());
         QVERIFY(window.findChild<QLineEdit *>("filterEdit"));
+        auto *documents = window.findChild<QComboBox *>("comboSections");
+        auto *contents = window.findChild<QTreeWidget *>("helpTocView");
+        QVERIFY(documents && contents);
         QCOMPARE(documents->count(), 3);
         QVERIFY(contents->topLevelItemCount() > 0);
         window.removeEventFilter(&paintWatch);
@@ -257,6 +258,29 @@ private slots:
         }
         QVERIFY(completeOnArrival);
         target->removeEventFilter(&arrival);
+    }
+
+    // Tab goes through the widgets in the order the one form had them, the
+    // pages built after the first paint included.
+    void focusChainFollowsTheForm()
+    {
+        Fixture f;
+        QStringList chain;
+        for (QWidget *w = f.window->nextInFocusChain(); w != f.window.get(); w = w->nextInFocusChain())
+            if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty())
+                chain << w->objectName();
+        const QStringList order = {"treeRecentProjects", "editorTabs",      "consoleTab",    "issuesOutput",
+                                   "appOutput",          "terminalOutput",  "compileOutput", "generalOutput",
+                                   "comboSections",      "helpTocView",     "helpDocView",   "projectTreeView",
+                                   "tableMemory",        "cmbSegments",     "cmbSyntax",     "tabAsm",
+                                   "analysTabSymbols",   "analysTabSearch", "filterEdit",    "snapshotEdit"};
+        QStringList found;
+        for (const QString &name : chain)
+            if (order.contains(name) && !found.contains(name))
+                found << name;
+        QCOMPARE(found, order);
+        // The welcome page's widgets lead straight into the project page's.
+        QCOMPARE(chain.at(chain.indexOf("treeRecentProjects") + 1), QString("editorTabs"));
     }
 
     void stateAfterConstruction()

@@ -1,13 +1,15 @@
-// The main window's form on its own: what setupUi builds before the window
+// The main window's form on its own: what its parts build before the window
 // adds its tool bars, controllers and chrome.
+#include "applicationstartup.h"
 #include "documentationwidget.h"
+#include "mainwindowform.h"
 #include "testenv.h"
-#include "ui_mainwindow.h"
 #include "welcomewidget.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTreeWidget>
 
 class TestMainWindowForm : public QObject
@@ -24,12 +26,19 @@ class TestMainWindowForm : public QObject
         return items;
     }
 
+    // The whole form, as the window has it once assembled.
+    static void setupForm(Ui::MainWindow &ui, QMainWindow &window)
+    {
+        ui.setupShell(&window);
+        ui.setupHiddenPages();
+    }
+
 private slots:
     void startsOnProjectPageWithFirstTabs()
     {
         QMainWindow window;
         Ui::MainWindow ui;
-        ui.setupUi(&window);
+        setupForm(ui, window);
         QCOMPARE(window.objectName(), QString("MainWindow"));
         QCOMPARE(window.size(), QSize(973, 706));
         QCOMPARE(window.windowTitle(), QString("QUORLIX"));
@@ -55,7 +64,7 @@ private slots:
     {
         QMainWindow window;
         Ui::MainWindow ui;
-        ui.setupUi(&window);
+        setupForm(ui, window);
         QVERIFY(qobject_cast<WelcomeWidget *>(ui.mainWelcome));
         QVERIFY(qobject_cast<DocumentationWidget *>(ui.mainHelp));
         QCOMPARE(ui.stackedWidget->indexOf(ui.page0), 0);
@@ -76,7 +85,7 @@ private slots:
     {
         QMainWindow window;
         Ui::MainWindow ui;
-        ui.setupUi(&window);
+        setupForm(ui, window);
         QCOMPARE(menuItems(ui.menuFichier),
                  QStringList({"actionFileNewProject", "actionFileOpenProject", "actionFileCloseProject", "-",
                               "actionFileSave", "actionFileSaveAll", "-", "-", "-", "actionFileQuit"}));
@@ -122,7 +131,7 @@ private slots:
         QFETCH(QSize, minimum);
         QMainWindow window;
         Ui::MainWindow ui;
-        ui.setupUi(&window);
+        setupForm(ui, window);
         auto *widget = window.findChild<QDockWidget *>(dock);
         QVERIFY(widget);
         QCOMPARE(int(window.dockWidgetArea(widget)), area);
@@ -133,6 +142,60 @@ private slots:
             QCOMPARE(widget->features(), QDockWidget::NoDockWidgetFeatures);
         if (dock == "dockSymbole")
             QCOMPARE(widget->maximumHeight(), 264);
+    }
+
+    // The first paint needs only the shell: the pages wait, empty, in their places.
+    void shellHoldsEmptyPages()
+    {
+        QMainWindow window;
+        Ui::MainWindow ui;
+        ui.setupShell(&window);
+        QCOMPARE(ui.stackedWidget->count(), 3);
+        QCOMPARE(ui.stackedWidget->widget(1), ui.page1);
+        QCOMPARE(ui.stackedWidget->widget(2), ui.page);
+        QVERIFY(ui.page0->isAncestorOf(ui.mainWelcome));
+        for (QWidget *page : {ui.page1, ui.page}) {
+            QVERIFY(!page->layout());
+            QVERIFY(page->findChildren<QWidget *>().isEmpty());
+        }
+        QVERIFY(!window.findChild<DocumentationWidget *>());
+        ui.setupHiddenPages();
+        QVERIFY(ui.page1->isAncestorOf(ui.consoleTab));
+        QVERIFY(ui.page->isAncestorOf(ui.mainHelp));
+    }
+
+    // Every part reads its texts where the catalogues keep the window's.
+    void partsTranslateInTheWindowContext_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("quit");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("general");
+        QTest::newRow("fr") << "fr"
+                            << "Quitter"
+                            << "Sortie"
+                            << "Général";
+        QTest::newRow("de") << "de"
+                            << "Beenden"
+                            << "Ausgabe"
+                            << "Allgemein";
+    }
+    void partsTranslateInTheWindowContext()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, quit);
+        QFETCH(QString, output);
+        QFETCH(QString, general);
+        QTranslator catalogue;
+        QVERIFY(!ApplicationStartup::loadApplicationCatalogue(catalogue, language).isEmpty());
+        QCoreApplication::installTranslator(&catalogue);
+        QMainWindow window;
+        Ui::MainWindow ui;
+        setupForm(ui, window);
+        QCoreApplication::removeTranslator(&catalogue);
+        QCOMPARE(ui.actionFileQuit->text(), quit);
+        QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->indexOf(ui.tabTerminal)), output);
+        QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->indexOf(ui.tabGeneral)), general);
     }
 };
 

@@ -1,7 +1,7 @@
 // What the main window adds to its form: the View menu, the two tool bars,
 // the console filter, the snapshot field and the dock chrome.
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "mainwindowform.h"
 
 #include "consolearea.h"
 #include "debugcontroller.h"

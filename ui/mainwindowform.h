@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// The form's parts translate in the window's context, where the catalogues
+// keep their texts; uic calls this instead of QCoreApplication::translate.
+inline QString mainWindowTr(const char *text, const char *disambiguation)
+{
+    return QCoreApplication::translate("MainWindow", text, disambiguation);
+}
+
+#include "ui_mainwindow.h"
+#include "ui_mainwindowhelppage.h"
+#include "ui_mainwindowprojectpage.h"
+
+namespace Ui {
+
+// The main window's form in parts: the shell the first paint shows (menus,
+// the stacked pages with the welcome page, the docks and the status strip)
+// and the project and help pages, which nobody sees then, built after it
+// into the shell's empty pages.
+class MainWindow : public MainWindowShell, public MainWindowProjectPage, public MainWindowHelpPage
+{
+public:
+    void setupShell(QMainWindow *window) { MainWindowShell::setupUi(window); }
+    void setupHiddenPages()
+    {
+        MainWindowProjectPage::setupUi(page1);
+        // Laid out at the page's size at once, as when the page was made with the form.
+        page1->layout()->activate();
+        MainWindowHelpPage::setupUi(page);
+    }
+};
+
+} // namespace Ui
