@@ -142,6 +142,11 @@ void LogManager::appendLines(QPlainTextEdit *pane, const QStringList &lines)
                 end.insertBlock(format.blockFormat(), format.charFormat());
             else
                 end.setCharFormat(format.charFormat());
+            // The shaped glyphs are kept: placing the cursor and each paint
+            // would shape the line again, and with the console font shaping
+            // is most of what a line costs. Set before the edit ends, which
+            // lays a single new line out at once.
+            document->lastBlock().layout()->setCacheEnabled(true);
             end.insertHtml(lines[next]);
             if (cap > 0 && document->blockCount() > cap) {
                 QTextCursor first(document);
@@ -152,15 +157,11 @@ void LogManager::appendLines(QPlainTextEdit *pane, const QStringList &lines)
         }
         end.endEditBlock();
         // Each line's width now, so that the scroll bars are those line-by-line
-        // appends gave before the pane is next painted. The shaped glyphs are
-        // kept: placing the cursor and each paint would shape the line again,
-        // and with the console font shaping is most of what a line costs.
+        // appends gave before the pane is next painted.
         const int added = std::min(int(next), document->blockCount());
         for (QTextBlock block = document->findBlockByNumber(document->blockCount() - added); block.isValid();
-             block = block.next()) {
-            block.layout()->setCacheEnabled(true);
+             block = block.next())
             document->documentLayout()->blockBoundingRect(block);
-        }
         document->setMaximumBlockCount(cap);
         pane->setTextCursor(format);
     }
