@@ -318,9 +318,13 @@ void BuildController::assembleNext()
     }
     hold(LogLevel::RUN, tr("Assemblage (%1) : %2").arg(toolName, node->name));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (config.assembler.contains(QLatin1String("FASM"), Qt::CaseInsensitive))
+    // Only FASM is told the headers folder; the other tools get the program's
+    // own environment, handed on without reading it into a copy first.
+    QProcessEnvironment environment(QProcessEnvironment::InheritFromParent);
+    if (config.assembler.contains(QLatin1String("FASM"), Qt::CaseInsensitive)) {
+        environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("headers"), include);
+    }
     process->setProcessEnvironment(environment);
     startStep(program, arguments,
               buildDirectory() + QLatin1Char('/') + QFileInfo(node->name).completeBaseName() + ".o");
@@ -490,7 +494,7 @@ void BuildController::linkProject()
 
     const QStringList arguments = BuildCommandLines::linkArguments(in);
     hold(LogLevel::INF, QStringLiteral("[DEBUG LINK] ") + commandText(program, arguments));
-    process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process->setProcessEnvironment(QProcessEnvironment(QProcessEnvironment::InheritFromParent));
     process->setWorkingDirectory(project->getProjectPath());
     startStep(program, arguments, in.output);
 }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QThread>
 
 #include <algorithm>
@@ -116,28 +117,36 @@ void LogManager::append(LogChannel channel, const QList<Line> &lines)
 void LogManager::appendLines(QPlainTextEdit *pane, const QStringList &lines)
 {
     pane->setUpdatesEnabled(false);
-    // All lines but the last go in as one edit, each as QPlainTextEdit::appendHtml
-    // would add it after the cursor the previous line left at its start, with
-    // no cursor moves, scrolling or relayout in between. A burst with a line
+    // The lines go in as one edit, each as QPlainTextEdit::appendHtml would
+    // add it after the cursor the previous line left at its start, with no
+    // cursor moves, scrolling or relayout in between. A burst with a line
     // that may break into several (wrapping, separators) goes line by line.
     const bool oneLineEach = pane->lineWrapMode() == QPlainTextEdit::NoWrap &&
                              std::none_of(lines.begin(), lines.end(), [](const QString &line) {
                                  return line.contains(QChar::LineSeparator) || line.contains(QChar::ParagraphSeparator);
                              });
     qsizetype next = 0;
-    if (oneLineEach && lines.size() > 1) {
+    if (oneLineEach) {
         QTextDocument *document = pane->document();
         const int cap = document->maximumBlockCount();
         document->setMaximumBlockCount(0);
         QTextCursor format = pane->textCursor();
         QTextCursor end(document);
         end.beginEditBlock();
-        for (; next < lines.size() - 1; ++next) {
-            end.movePosition(QTextCursor::End);
+        for (; next < lines.size(); ++next) {
+            // A cursor move lays its block out, and the edit throws that away:
+            // the cursor is moved only when an insertion left it short of the end.
+            if (end.position() != document->characterCount() - 1)
+                end.movePosition(QTextCursor::End);
             if (!document->isEmpty())
                 end.insertBlock(format.blockFormat(), format.charFormat());
             else
                 end.setCharFormat(format.charFormat());
+            // The shaped glyphs are kept: placing the cursor and each paint
+            // would shape the line again, and with the console font shaping
+            // is most of what a line costs. Set before the edit ends, which
+            // lays a single new line out at once.
+            document->lastBlock().layout()->setCacheEnabled(true);
             end.insertHtml(lines[next]);
             if (cap > 0 && document->blockCount() > cap) {
                 QTextCursor first(document);

@@ -361,8 +361,13 @@ void MainWindow::clearConsoles()
 
 void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)
 {
-    ui->analysTabSearch->clear();
-    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+    // Reached on every run: an empty search list and its hidden tab are left
+    // alone, as clearing or hiding them again repaints the whole dock.
+    if (ui->analysTabSearch->topLevelItemCount() > 0)
+        ui->analysTabSearch->clear();
+    const int searchTab = ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols);
+    if (ui->consoleAnalysSymbols->isTabVisible(searchTab))
+        ui->consoleAnalysSymbols->setTabVisible(searchTab, false);
     ui->lblSymbolsSearch->setText(QString());
     if (details.valid && !details.symbols.empty()) {
         ui->consoleAnalysSymbols->setCurrentIndex(0);

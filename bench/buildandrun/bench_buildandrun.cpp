@@ -155,6 +155,8 @@ int main(int argc, char **argv)
 
     // One run through the controller, until the tree shows its state.
     const auto controllerRun = [&]() -> qint64 {
+        // What the window left pending is handled before the clock starts.
+        QCoreApplication::processEvents();
         const int before = shown;
         QEventLoop loop;
         const QMetaObject::Connection done =
@@ -260,6 +262,11 @@ int main(int argc, char **argv)
     const auto windowRun = [&]() -> qint64 {
         useWindowConsoles();
         windowTree->clear();
+        // The bench's own clearing is laid out and painted before the clock
+        // starts, as is what the previous runs left pending (the bare commands
+        // turn no event loop): the run starts from an idle window, as the bare
+        // commands start from an idle process.
+        QCoreApplication::processEvents();
         const int before = windowEnded;
         QEventLoop loop;
         const QMetaObject::Connection done = QObject::connect(windowExecution, &ExecutionController::executionFinished,
@@ -282,7 +289,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const int pairs = 15;
+    // Single times vary by a third on a shared machine.
+    const int pairs = 21;
     QList<qint64> controllerMs;
     QList<qint64> windowMs;
     QList<qint64> bareMs;

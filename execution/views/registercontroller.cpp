@@ -93,14 +93,21 @@ QString RegisterController::formatHex(quint64 value, int bitWidth)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(value, bitWidth / 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QTreeWidgetItem *RegisterController::addGroup(const QString &label, const QString &icon, bool expanded)
+QTreeWidgetItem *RegisterController::newGroup(const QString &label, const QString &icon)
 {
-    auto *group = new QTreeWidgetItem(tree);
+    auto *group = new QTreeWidgetItem;
     group->setText(0, label);
     auto known = groupIcons.constFind(icon);
     if (known == groupIcons.constEnd())
         known = groupIcons.insert(icon, QIcon(icon));
     group->setIcon(0, *known);
+    return group;
+}
+
+QTreeWidgetItem *RegisterController::addGroup(const QString &label, const QString &icon, bool expanded)
+{
+    QTreeWidgetItem *group = newGroup(label, icon);
+    tree->addTopLevelItem(group);
     group->setExpanded(expanded);
     return group;
 }
@@ -132,8 +139,10 @@ void RegisterController::updateRegisters(const CpuState &state)
     const bool generalViolation = hasGeneralViolation(state);
     const bool vectorViolation = hasVectorViolation(state);
 
-    // Groups are expanded only once their rows exist, or Qt drops the state.
-    QTreeWidgetItem *gpr = addGroup(labels[0], cpuIcon, false);
+    // Each group is filled before it goes into the tree, which then takes its
+    // rows in one insertion instead of one per row and per colour; groups and
+    // rows are expanded only once in the tree, or Qt drops the state.
+    QTreeWidgetItem *gpr = newGroup(labels[0], cpuIcon);
     if (generalViolation)
         gpr->setForeground(0, QBrush(violationRed));
     for (int i = 0; i < state.registers.size(); ++i) {
@@ -148,13 +157,15 @@ void RegisterController::updateRegisters(const CpuState &state)
                 paint(row, column, valueBlue);
         }
     }
+    tree->addTopLevelItem(gpr);
     gpr->setExpanded(expanded.value(labels[0]));
 
     if (!state.simd.isEmpty()) {
-        QTreeWidgetItem *neon = addGroup(labels[1], cpuIcon, false);
+        QTreeWidgetItem *neon = newGroup(labels[1], cpuIcon);
         if (vectorViolation)
             neon->setForeground(0, QBrush(violationRed));
         const bool maskJudged = state.abiMask != 0 && !undetermined;
+        QList<QTreeWidgetItem *> blocks;
         for (int b = 0; b < 8; ++b) {
             QTreeWidgetItem *block = addRow(neon, QStringLiteral("%1%2-%1%3").arg("v").arg(4 * b).arg(4 * b + 3), {});
             block->setForeground(0, QBrush(secondaryGrey));
@@ -162,12 +173,15 @@ void RegisterController::updateRegisters(const CpuState &state)
                 const bool violated = j >= 8 && j <= 15 && maskJudged && bit(state.abiMask, 24 + j);
                 addSimdRow(block, QStringLiteral("v%1").arg(j), state.simd[j], violated);
             }
-            block->setExpanded(true);
+            blocks.append(block);
         }
+        tree->addTopLevelItem(neon);
+        for (QTreeWidgetItem *block : blocks)
+            block->setExpanded(true);
         neon->setExpanded(expanded.value(labels[1]));
     }
 
-    QTreeWidgetItem *stack = addGroup(labels[2], stackIcon, false);
+    QTreeWidgetItem *stack = newGroup(labels[2], stackIcon);
     if (state.stackImbalanced)
         stack->setForeground(0, QBrush(violationRed));
     QTreeWidgetItem *spRow =
@@ -187,9 +201,10 @@ void RegisterController::updateRegisters(const CpuState &state)
                 paint(row, column, valueBlue);
         }
     }
+    tree->addTopLevelItem(stack);
     stack->setExpanded(expanded.value(labels[2]));
 
-    QTreeWidgetItem *flags = addGroup(labels[3], flagsIcon, false);
+    QTreeWidgetItem *flags = newGroup(labels[3], flagsIcon);
     QTreeWidgetItem *nzcv = addRow(flags, tr("NZCV"), {});
     QTreeWidgetItem *fpsr = addRow(flags, tr("FPSR"), {});
     QTreeWidgetItem *fpcr = addRow(flags, tr("FPCR"), {});
@@ -213,6 +228,7 @@ void RegisterController::updateRegisters(const CpuState &state)
         QTreeWidgetItem *rmode = addRow(fpcr, QStringLiteral("rmode"), QLatin1String(modes[(control >> 22) & 3]));
         rmode->setForeground(1, QBrush(roundingBlue));
     }
+    tree->addTopLevelItem(flags);
     nzcv->setExpanded(true);
     fpsr->setExpanded(true);
     fpcr->setExpanded(true);

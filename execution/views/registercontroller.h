@@ -31,6 +31,8 @@ signals:
 
 private:
     void setupTree();
+    // A group row with its icon, not yet in the tree.
+    QTreeWidgetItem *newGroup(const QString &label, const QString &icon);
     QTreeWidgetItem *addGroup(const QString &label, const QString &icon, bool expanded);
     void addSimdRow(QTreeWidgetItem *parent, const QString &name, const SimdValue &value, bool violated);
     void addFlagRow(QTreeWidgetItem *parent, const QString &name, bool set);

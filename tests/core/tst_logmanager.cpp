@@ -149,6 +149,8 @@ private slots:
                                 "exit 0",
                                 "done"};
         QTest::newRow("one line") << 0 << QStringList{"alone"} << 5000 << false << false;
+        QTest::newRow("one line after earlier lines") << 3 << QStringList{"alone"} << 5000 << false << false;
+        QTest::newRow("one line over the cap") << 2 << QStringList{"alone"} << 2 << false << false;
         QTest::newRow("a burst") << 0 << burst << 5000 << false << false;
         QTest::newRow("after earlier lines") << 3 << burst << 5000 << false << false;
         QTest::newRow("over the cap") << 2 << burst << 4 << false << false;

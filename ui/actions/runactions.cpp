@@ -111,6 +111,7 @@ void RunActions::buildFinished(bool success) const
     // The run waits for this slot: the bar is restyled only when its state
     // changes, and painted with the next frame.
     const bool restyle = w.statusBar->property(UiConstants::statusProperty).toString() != status;
+    const QString before = w.statusText->text();
     w.statusBar->setProperty(UiConstants::statusProperty, status);
     if (success) {
         w.statusText->setText(QCoreApplication::translate("MainWindow", "Assemblage terminé"));
@@ -120,9 +121,11 @@ void RunActions::buildFinished(bool success) const
         w.consoleTabs->setCurrentIndex(int(compileLog));
         window.setBadge(int(compileLog), ConsoleBadge::failedBuildCount(w.compileOutput->toPlainText()));
     }
+    // A bar that shows what it showed is not painted again.
     if (restyle)
         repolishStatusBar(w.statusBar);
-    w.statusBar->update();
+    if (restyle || w.statusText->text() != before)
+        w.statusBar->update();
 }
 
 void RunActions::highlightLine(quint64 index) const

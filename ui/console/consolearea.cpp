@@ -77,9 +77,15 @@ void ConsoleArea::clear(QWidget *telemetry) const
 {
     for (QPlainTextEdit *pane : w.clearedPanes)
         pane->clear();
-    w.searchTree->clear();
-    w.searchLabel->clear();
-    w.analysisTabs->setTabVisible(w.analysisTabs->indexOf(w.searchPage), false);
+    // Each run passes here: what is already empty or hidden is left alone,
+    // since clearing or hiding it again lays out and repaints its dock.
+    if (w.searchTree->topLevelItemCount() > 0)
+        w.searchTree->clear();
+    if (!w.searchLabel->text().isEmpty())
+        w.searchLabel->clear();
+    const int searchTab = w.analysisTabs->indexOf(w.searchPage);
+    if (w.analysisTabs->isTabVisible(searchTab))
+        w.analysisTabs->setTabVisible(searchTab, false);
     if (telemetry)
         telemetry->hide();
     for (int i = 0; i < w.consoleTabs->count(); ++i)

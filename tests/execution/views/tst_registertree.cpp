@@ -234,6 +234,9 @@ void TestRegisterTree::simdReadings()
     QVERIFY(v3);
     QCOMPARE(v3->text(1), QString("3FB999999999999A00000000407F2041"));
     QVERIFY(!v3->isExpanded());
+    // The four-register blocks open, their registers closed.
+    for (int b = 0; b < 8; ++b)
+        QVERIFY(group(tree, "NEON")->child(b)->isExpanded());
     QCOMPARE(v3->childCount(), 4);
     QCOMPARE(v3->child(0)->text(0), QString("  as Int64"));
     QCOMPARE(v3->child(0)->text(1), QString("[4591870180066957722 | 1082073153]"));
