@@ -191,14 +191,17 @@ private slots:
         QTest::addColumn<QString>("quit");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("general");
+        QTest::addColumn<QString>("segments");
         QTest::newRow("fr") << "fr"
                             << "Quitter"
                             << "Sortie"
-                            << "Général";
+                            << "Général"
+                            << "Segments";
         QTest::newRow("de") << "de"
                             << "Beenden"
                             << "Ausgabe"
-                            << "Allgemein";
+                            << "Allgemein"
+                            << "Segmente";
     }
     void partsTranslateInTheWindowContext()
     {
@@ -206,6 +209,7 @@ private slots:
         QFETCH(QString, quit);
         QFETCH(QString, output);
         QFETCH(QString, general);
+        QFETCH(QString, segments);
         QTranslator catalogue;
         QVERIFY(!ApplicationStartup::loadApplicationCatalogue(catalogue, language).isEmpty());
         QCoreApplication::installTranslator(&catalogue);
@@ -216,6 +220,7 @@ private slots:
         QCOMPARE(ui.actionFileQuit->text(), quit);
         QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->indexOf(ui.tabTerminal)), output);
         QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->indexOf(ui.tabGeneral)), general);
+        QCOMPARE(ui.lblSegment->text(), segments);
     }
 };
 
