@@ -28,6 +28,8 @@
 #include "windowplacement.h"
 #include "zuhost.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -102,6 +104,7 @@ bool MainWindow::isAssembled() const
 void MainWindow::assembleHiddenParts()
 {
     prepareHiddenPages();
+    fillHiddenDocks();
     registerConsoles();
     applyConsoleFonts();
     createControllers();
@@ -190,7 +193,6 @@ void MainWindow::placeDocks()
     ui->dockSymbole->setWindowTitle(tr("Navigation"));
     ui->dockInspection->setWindowTitle(tr("Assembly"));
     ui->dockMemory->setWindowTitle(tr("Memory"));
-    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
 
     addDockWidget(Qt::LeftDockWidgetArea, ui->dockStore);
     addDockWidget(Qt::LeftDockWidgetArea, ui->dockRegs);
@@ -203,22 +205,51 @@ void MainWindow::placeDocks()
 
 void MainWindow::arrangeHiddenDocks()
 {
-    // Sized, tabified and hidden before the window shows; their contents come later.
-    const QList<QDockWidget *> secondDocks = {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection,
-                                              ui->dockMemory};
-    for (QDockWidget *dock : secondDocks) {
+    // Tabified and hidden before the window shows; hidden, no layout pass sizes
+    // them before their contents exist (fillHiddenDocks does).
+    for (QDockWidget *dock : hiddenDocks()) {
         dock->setMinimumSize(0, 0);
         dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (dock->widget())
             dock->widget()->setMinimumSize(0, 0);
+        dock->hide();
     }
     tabifyDockWidget(ui->dockStore, ui->dockRegs);
     ui->dockStore->raise();
     tabifyDockWidget(ui->dockInspection, ui->dockMemory);
     ui->dockInspection->raise();
-    resizeDocks({ui->dockStore, ui->dockInspection}, {firstDockWidths[0], firstDockWidths[1]}, Qt::Horizontal);
-    for (QDockWidget *dock : secondDocks)
-        dock->hide();
+    placeDockWidths({firstDockWidths[0], firstDockWidths[1]});
+}
+
+void MainWindow::placeDockWidths(const QList<int> &widths)
+{
+    placedDockWidths = widths;
+    resizeDocks({ui->dockStore, ui->dockInspection}, widths, Qt::Horizontal);
+}
+
+QList<QDockWidget *> MainWindow::hiddenDocks() const
+{
+    return {ui->dockStore, ui->dockRegs, ui->dockSymbole, ui->dockInspection, ui->dockMemory};
+}
+
+void MainWindow::fillHiddenDocks()
+{
+    ui->setupDockContents();
+    placeDocksInFocusChain();
+    ui->consoleAnalysSymbols->setTabVisible(ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols), false);
+
+    // A window not shown yet lays them out when it shows, as it did before.
+    if (isVisible())
+        layOutFilledDocks();
+    else
+        docksAwaitLayout = true;
+
+    for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
+        auto *view = new QListView;
+        view->setFrameStyle(0);
+        view->setWindowFlags(Qt::FramelessWindowHint);
+        combo->setView(view);
+    }
 }
 
 void MainWindow::showFirstPage()
@@ -248,11 +279,66 @@ void MainWindow::prepareHiddenPages()
                             static_cast<QWidget *>(ui->mainHelp)})
         StyleManager::applyStyleSheet(widget, QStringLiteral("dark_memory.qss"));
     ui->mainHelp->loadDocumentation();
-    for (QComboBox *combo : {ui->cmbSyntax, ui->cmbSegments}) {
-        auto *view = new QListView;
-        view->setFrameStyle(0);
-        view->setWindowFlags(Qt::FramelessWindowHint);
-        combo->setView(view);
+}
+
+void MainWindow::layOutFilledDocks()
+{
+    docksAwaitLayout = false;
+    // The docks' heights come from their contents, laid out once at the form's
+    // size as if shown there, where the window was when the docks were placed.
+    // The docks are hidden, so they keep their place in that pass; the widths
+    // the window gave them and its own layout are put back before anything
+    // paints.
+    QList<QSizePolicy> policies;
+    for (QDockWidget *dock : hiddenDocks()) {
+        QSizePolicy policy = dock->sizePolicy();
+        policies << policy;
+        policy.setRetainSizeWhenHidden(true);
+        dock->setSizePolicy(policy);
+    }
+    QRect formArea(QPoint(0, 0), ui->formSize);
+    if (QWidget *menu = menuWidget()) {
+        const int height = menu->heightForWidth(formArea.width());
+        formArea.setTop(height >= 0 ? height : menu->sizeHint().height());
+    }
+    layout()->setGeometry(formArea);
+    const QList<QDockWidget *> docks = hiddenDocks();
+    for (int i = 0; i < docks.size(); ++i)
+        docks[i]->setSizePolicy(policies[i]);
+    resizeDocks({ui->dockStore, ui->dockInspection}, placedDockWidths, Qt::Horizontal);
+    layout()->invalidate();
+    layout()->activate();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (docksAwaitLayout)
+        layOutFilledDocks();
+}
+
+void MainWindow::placeDocksInFocusChain()
+{
+    // The docks' contents came after the pages in the one form: Tab reaches
+    // them right after the last page, before what the window added itself.
+    const QList<QDockWidget *> docks = hiddenDocks();
+    QWidget *pagesEnd = nullptr;
+    QList<QWidget *> contents;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (ui->stackedWidget->isAncestorOf(w))
+            pagesEnd = w;
+        else if (std::any_of(docks.cbegin(), docks.cend(),
+                             [w](QDockWidget *dock) { return dock->widget()->isAncestorOf(w); }))
+            contents << w;
+    }
+    if (!pagesEnd)
+        return;
+    QWidget *previous = pagesEnd;
+    for (QWidget *w : std::as_const(contents)) {
+        setTabOrder(previous, w);
+        previous = w;
     }
 }
 
@@ -382,7 +468,7 @@ void MainWindow::placeAtFirstStart()
     const auto *sideBar = findChild<QToolBar *>(UiConstants::mainToolBarName);
     const int reserved = (sideBar ? sideBar->sizeHint().width() : 0) + 24;
     const QList<int> widths = WindowPlacement::dockWidths(width(), reserved, firstDockWidths[0], firstDockWidths[1]);
-    resizeDocks({ui->dockStore, ui->dockInspection}, widths, Qt::Horizontal);
+    placeDockWidths(widths);
 }
 
 MainWindow::~MainWindow()

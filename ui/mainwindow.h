@@ -112,6 +112,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -197,6 +198,11 @@ private:
     void buildStatusDock();
     void placeDocks();
     void arrangeHiddenDocks();
+    QList<QDockWidget *> hiddenDocks() const;
+    void fillHiddenDocks();
+    void layOutFilledDocks();
+    void placeDocksInFocusChain();
+    void placeDockWidths(const QList<int> &widths);
     void showFirstPage();
     void styleSideToolBar();
     // The steps of assembleHiddenParts().
@@ -218,6 +224,9 @@ private:
 
     QMenu *viewMenu = nullptr;
     QList<QAction *> navActions;
+    // The Explorer and Assembly docks' widths as last set, put back after their contents are laid out.
+    QList<int> placedDockWidths;
+    bool docksAwaitLayout = false;
     Ui::MainWindow *ui = nullptr;
     bool restarting = false;
     bool languageChanged = false;

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -618,6 +619,68 @@ private slots:
         QVERIFY(projectButton);
         QVERIFY(brightness(projectButton->icon(), QIcon::Disabled) * 2 <
                 brightness(projectButton->icon(), QIcon::Normal));
+    }
+
+    // The docks open with the heights their contents give them at the form's
+    // size, in a window shown before it is complete as the program shows it,
+    // and the next start gives them the same (their widths follow the screen
+    // at the first start).
+    void docksOpenInTheirPlaces_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("symbols");
+        QTest::addColumn<int>("assembly");
+        QTest::addColumn<int>("explorer");
+        QTest::newRow("form") << QSize(973, 706) << 420 << 194 << 620;
+        QTest::newRow("1280x800") << QSize(1280, 800) << 504 << 204 << 714;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 762 << 226 << 994;
+    }
+    void docksOpenInTheirPlaces()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, symbols);
+        QFETCH(int, assembly);
+        QFETCH(int, explorer);
+        QTemporaryDir dir;
+        zuhost host;
+        deployBundlePlugins(host);
+        const auto places = [](MainWindow &window) {
+            QMap<QString, QPair<int, int>> heights;
+            for (QDockWidget *dock : window.findChildren<QDockWidget *>())
+                if (dock->isVisible())
+                    heights.insert(dock->objectName(), {dock->y(), dock->height()});
+            return heights;
+        };
+        const auto openProject = [&dir](MainWindow &window, const QString &name) {
+            ProjectConfig config;
+            config.name = name;
+            config.path = dir.path() + "/" + name;
+            QDir().mkpath(config.path);
+            QVERIFY(window.findChild<ProjectController *>()->createProject(config));
+            QTRY_COMPARE(window.findChild<QStackedWidget *>("stackedWidget")->currentIndex(), 1);
+        };
+        QMap<QString, QPair<int, int>> first;
+        {
+            MainWindow window(nullptr, &host);
+            window.resize(size);
+            window.show();
+            QVERIFY(waitUntilAssembled(window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            openProject(window, "first");
+            first = places(window);
+            QCOMPARE(first.value("dockSymbole").second, symbols);
+            QCOMPARE(first.value("dockInspection").second, assembly);
+            QCOMPARE(first.value("dockMemory").second, assembly);
+            QCOMPARE(first.value("dockStore").second, explorer);
+            window.close();
+        }
+        MainWindow window(nullptr, &host);
+        window.show();
+        QVERIFY(waitUntilAssembled(window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), size);
+        openProject(window, "second");
+        QCOMPARE(places(window), first);
     }
 
     void firstOpenKeepsExplorerAndDisassemblyInFront()

@@ -31,6 +31,7 @@ class TestMainWindowForm : public QObject
     {
         ui.setupShell(&window);
         ui.setupHiddenPages();
+        ui.setupDockContents();
     }
 
 private slots:
@@ -144,7 +145,8 @@ private slots:
             QCOMPARE(widget->maximumHeight(), 264);
     }
 
-    // The first paint needs only the shell: the pages wait, empty, in their places.
+    // The first paint needs only the shell: the pages and the docks' contents
+    // wait, empty, in their places.
     void shellHoldsEmptyPages()
     {
         QMainWindow window;
@@ -154,14 +156,32 @@ private slots:
         QCOMPARE(ui.stackedWidget->widget(1), ui.page1);
         QCOMPARE(ui.stackedWidget->widget(2), ui.page);
         QVERIFY(ui.page0->isAncestorOf(ui.mainWelcome));
-        for (QWidget *page : {ui.page1, ui.page}) {
-            QVERIFY(!page->layout());
-            QVERIFY(page->findChildren<QWidget *>().isEmpty());
+        const QList<QPair<QDockWidget *, QWidget *>> docks = {{ui.dockStore, ui.dockWdtStore},
+                                                              {ui.dockRegs, ui.dockWdtRegs},
+                                                              {ui.dockMemory, ui.dockWdtMemory},
+                                                              {ui.dockInspection, ui.dockWdtInspection},
+                                                              {ui.dockSymbole, ui.dockWdtSymbole}};
+        QList<QWidget *> empty = {ui.page1, ui.page};
+        for (const auto &[dock, contents] : docks) {
+            QCOMPARE(dock->widget(), contents);
+            empty << contents;
+        }
+        for (QWidget *widget : std::as_const(empty)) {
+            QVERIFY2(!widget->layout(), qPrintable(widget->objectName()));
+            QVERIFY2(widget->findChildren<QWidget *>().isEmpty(), qPrintable(widget->objectName()));
         }
         QVERIFY(!window.findChild<DocumentationWidget *>());
         ui.setupHiddenPages();
         QVERIFY(ui.page1->isAncestorOf(ui.consoleTab));
         QVERIFY(ui.page->isAncestorOf(ui.mainHelp));
+        ui.setupDockContents();
+        QVERIFY(ui.dockWdtStore->isAncestorOf(ui.projectTreeView));
+        QVERIFY(ui.dockWdtRegs->isAncestorOf(ui.treeWidget));
+        QVERIFY(ui.dockWdtMemory->isAncestorOf(ui.tableMemory));
+        QVERIFY(ui.dockWdtInspection->isAncestorOf(ui.tabAsm));
+        QVERIFY(ui.dockWdtSymbole->isAncestorOf(ui.analysTabSymbols));
+        for (const auto &[dock, contents] : docks)
+            QCOMPARE(dock->widget(), contents);
     }
 
     // Every part reads its texts where the catalogues keep the window's.
@@ -171,14 +191,17 @@ private slots:
         QTest::addColumn<QString>("quit");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("general");
+        QTest::addColumn<QString>("segments");
         QTest::newRow("fr") << "fr"
                             << "Quitter"
                             << "Sortie"
-                            << "Général";
+                            << "Général"
+                            << "Segments";
         QTest::newRow("de") << "de"
                             << "Beenden"
                             << "Ausgabe"
-                            << "Allgemein";
+                            << "Allgemein"
+                            << "Segmente";
     }
     void partsTranslateInTheWindowContext()
     {
@@ -186,6 +209,7 @@ private slots:
         QFETCH(QString, quit);
         QFETCH(QString, output);
         QFETCH(QString, general);
+        QFETCH(QString, segments);
         QTranslator catalogue;
         QVERIFY(!ApplicationStartup::loadApplicationCatalogue(catalogue, language).isEmpty());
         QCoreApplication::installTranslator(&catalogue);
@@ -196,6 +220,7 @@ private slots:
         QCOMPARE(ui.actionFileQuit->text(), quit);
         QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->indexOf(ui.tabTerminal)), output);
         QCOMPARE(ui.consoleTab->tabText(ui.consoleTab->indexOf(ui.tabGeneral)), general);
+        QCOMPARE(ui.lblSegment->text(), segments);
     }
 };
 
