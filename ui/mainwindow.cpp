@@ -59,6 +59,17 @@ namespace {
 // The Explorer and Assembly docks' widths when the window is wide enough.
 constexpr int firstDockWidths[] = {280, 680};
 
+// Tab goes from anchor through widgets in their order, then on to what
+// followed anchor before.
+void chainAfter(QWidget *anchor, const QList<QWidget *> &widgets)
+{
+    QWidget *previous = anchor;
+    for (QWidget *w : widgets) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
@@ -319,8 +330,9 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::placeDocksInFocusChain()
 {
-    // The docks' contents came after the pages in the one form: Tab reaches
-    // them right after the last page, before what the window added itself.
+    // Widgets built late join the end of the focus chain; Tab reaches the
+    // docks' contents right after the last page, before what the window added
+    // itself, in the order of the form.
     const QList<QDockWidget *> docks = hiddenDocks();
     QWidget *pagesEnd = nullptr;
     QList<QWidget *> contents;
@@ -333,19 +345,14 @@ void MainWindow::placeDocksInFocusChain()
                              [w](QDockWidget *dock) { return dock->widget()->isAncestorOf(w); }))
             contents << w;
     }
-    if (!pagesEnd)
-        return;
-    QWidget *previous = pagesEnd;
-    for (QWidget *w : std::as_const(contents)) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
+    if (pagesEnd)
+        chainAfter(pagesEnd, contents);
 }
 
 void MainWindow::placePagesInFocusChain()
 {
-    // Widgets join the end of the window's focus chain; Tab goes through the
-    // pages right after the welcome page, where the one form had them.
+    // Widgets built late join the end of the focus chain; Tab goes through the
+    // pages right after the welcome page, in the order of the form.
     QWidget *welcomeEnd = nullptr;
     QList<QWidget *> projectPage, helpPage;
     for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
@@ -361,13 +368,8 @@ void MainWindow::placePagesInFocusChain()
     if (!welcomeEnd)
         return;
     // The help page first: each page goes right after the welcome page.
-    for (const QList<QWidget *> &page : {helpPage, projectPage}) {
-        QWidget *previous = welcomeEnd;
-        for (QWidget *w : page) {
-            setTabOrder(previous, w);
-            previous = w;
-        }
-    }
+    chainAfter(welcomeEnd, helpPage);
+    chainAfter(welcomeEnd, projectPage);
 }
 
 void MainWindow::registerConsoles()

@@ -261,8 +261,8 @@ private slots:
         target->removeEventFilter(&arrival);
     }
 
-    // Tab goes through the widgets in the order the one form had them, the
-    // pages built after the first paint included.
+    // Tab goes through the widgets in the order of the form, the pages and
+    // dock contents built after the first paint included.
     void focusChainFollowsTheForm()
     {
         Fixture f;
