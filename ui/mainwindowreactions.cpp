@@ -361,14 +361,7 @@ void MainWindow::clearConsoles()
 
 void MainWindow::prepareAnalysisViews(const BinaryFileDetails &details)
 {
-    // Reached on every run: an empty search list and its hidden tab are left
-    // alone, as clearing or hiding them again repaints the whole dock.
-    if (ui->analysTabSearch->topLevelItemCount() > 0)
-        ui->analysTabSearch->clear();
-    const int searchTab = ui->consoleAnalysSymbols->indexOf(ui->tabSearchSymbols);
-    if (ui->consoleAnalysSymbols->isTabVisible(searchTab))
-        ui->consoleAnalysSymbols->setTabVisible(searchTab, false);
-    ui->lblSymbolsSearch->setText(QString());
+    consoleArea().clearSearchResults();
     if (details.valid && !details.symbols.empty()) {
         ui->consoleAnalysSymbols->setCurrentIndex(0);
         symbolController->setSymbols(details.symbols);

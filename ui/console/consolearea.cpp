@@ -77,6 +77,17 @@ void ConsoleArea::clear(QWidget *telemetry) const
 {
     for (QPlainTextEdit *pane : w.clearedPanes)
         pane->clear();
+    clearSearchResults();
+    if (telemetry)
+        telemetry->hide();
+    for (int i = 0; i < w.consoleTabs->count(); ++i)
+        ConsoleBadge::set(w.consoleTabs, i, 0);
+    for (QTableWidget *table : w.tables)
+        table->scrollToTop();
+}
+
+void ConsoleArea::clearSearchResults() const
+{
     // Each run passes here: what is already empty or hidden is left alone,
     // since clearing or hiding it again lays out and repaints its dock.
     if (w.searchTree->topLevelItemCount() > 0)
@@ -86,12 +97,6 @@ void ConsoleArea::clear(QWidget *telemetry) const
     const int searchTab = w.analysisTabs->indexOf(w.searchPage);
     if (w.analysisTabs->isTabVisible(searchTab))
         w.analysisTabs->setTabVisible(searchTab, false);
-    if (telemetry)
-        telemetry->hide();
-    for (int i = 0; i < w.consoleTabs->count(); ++i)
-        ConsoleBadge::set(w.consoleTabs, i, 0);
-    for (QTableWidget *table : w.tables)
-        table->scrollToTop();
 }
 
 void ConsoleArea::switchTo(int tab, int lastTab) const

@@ -55,6 +55,8 @@ public:
     // Empties the consoles and the search results, removes the badges.
     // `telemetry`, when given, is hidden.
     void clear(QWidget *telemetry) const;
+    // Empties the symbol search results and hides their tab.
+    void clearSearchResults() const;
     // Tabs outside the consoles' range are refused; `lastTab` is the highest index.
     void switchTo(int tab, int lastTab) const;
     void setBadge(int tab, int count) const;
