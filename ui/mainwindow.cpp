@@ -300,8 +300,9 @@ void MainWindow::layOutFilledDocks()
     // The docks are hidden, so they keep their place in that pass; the widths
     // the window gave them and its own layout are put back before anything
     // paints.
+    const QList<QDockWidget *> docks = hiddenDocks();
     QList<QSizePolicy> policies;
-    for (QDockWidget *dock : hiddenDocks()) {
+    for (QDockWidget *dock : docks) {
         QSizePolicy policy = dock->sizePolicy();
         policies << policy;
         policy.setRetainSizeWhenHidden(true);
@@ -313,7 +314,6 @@ void MainWindow::layOutFilledDocks()
         formArea.setTop(height >= 0 ? height : menu->sizeHint().height());
     }
     layout()->setGeometry(formArea);
-    const QList<QDockWidget *> docks = hiddenDocks();
     for (int i = 0; i < docks.size(); ++i)
         docks[i]->setSizePolicy(policies[i]);
     resizeDocks({ui->dockStore, ui->dockInspection}, placedDockWidths, Qt::Horizontal);
