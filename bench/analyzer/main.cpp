@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -327,13 +328,27 @@ double printMemory(const char *what, const QString &file, const Pairing &memory,
     const double idleMiB = memory.theirPeakKiB / 1024.0;
     const double raw = peakMiB / fileMiB;
     const double own = std::max(0.0, peakMiB - idleMiB) / fileMiB;
-    const size_t symbols = BinaryAnalyzer::analyze(file).symbols.size();
+    const BinaryFileDetails details = BinaryAnalyzer::analyze(file);
+    const size_t symbols = details.symbols.size();
     const double recordsMiB = symbols * double(sizeof(SymbolDetails)) / 1048576.0;
+    // The fewest bytes the result can take: the records plus each distinct
+    // byte buffer they hold, without allocator headers or padding.
+    QSet<const char *> buffers;
+    double textBytes = 0;
+    for (const SymbolDetails &symbol : details.symbols)
+        for (const QByteArray *text : {&symbol.name, &symbol.binding, &symbol.kind, &symbol.section})
+            if (!text->isEmpty() && !buffers.contains(text->constData())) {
+                buffers.insert(text->constData());
+                textBytes += text->size() + 1;
+            }
+    const double floorMiB = recordsMiB + textBytes / 1048576.0;
     std::printf("  memory %s: peak %.1f MiB, idle child %.1f MiB, file %.1f MiB\n", what, peakMiB, idleMiB, fileMiB);
     std::printf("    raw peak / file            %.2f (target <= %.1f) %s\n", raw, target, verdict(raw <= target));
     std::printf("    peak above idle / file     %.2f (target <= %.1f) %s\n", own, target, verdict(own <= target));
     std::printf("    symbol records alone       %zu x %zu B = %.1f MiB = %.2f x the file\n", symbols,
                 sizeof(SymbolDetails), recordsMiB, recordsMiB / fileMiB);
+    std::printf("    records and their texts    %.1f MiB = %.2f x the file (the least the result can take)\n", floorMiB,
+                floorMiB / fileMiB);
     if (idleMiB > peakMiB / 2)
         std::printf("    the idle child's baseline (Qt, libraries) is most of the peak at this size\n");
     return own;
