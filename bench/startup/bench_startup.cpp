@@ -1,5 +1,5 @@
-// Starts the bundled QUORLIX, the bare window and the limit window 11 times
-// each, in turn and the same way, and prints the median time from process
+// Starts the bundled QUORLIX, the bare window and the limit window 21 times
+// each, in turns and the same way, and prints the median time from process
 // start to the first paint of each and the medians of the paired ratios to
 // the bare window (target for QUORLIX: 3.0 or less), the limit window's
 // beside it, and QUORLIX's to the limit window. Then the same on a fresh
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 namespace {
@@ -55,10 +56,15 @@ double startOnce(const QString &program, const QString &home)
     return (painted - started) / 1e6;
 }
 
-double median(QList<double> values)
+double quantile(QList<double> values, double at)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[qsizetype(at * double(values.size() - 1) + 0.5)];
+}
+
+double median(const QList<double> &values)
+{
+    return quantile(values, 0.5);
 }
 
 // The folders a start needs; the agreement is accepted only when asked.
@@ -82,20 +88,48 @@ double startOnFreshHome(const QString &program)
     return startOnce(program, home.path());
 }
 
-// Medians of the ratios of each start to the bare window's start of the same round.
-void report(const char *what, const QList<double> &quorlix, const QList<double> &bare, const QList<double> &limit,
-            double target)
+struct Rounds
+{
+    QList<double> quorlix, bare, limit;
+};
+
+// Each round starts the three programs once, in an order that turns with the
+// round, so that none always comes right after another (the one before warms
+// caches and the page cache for the next).
+bool runRounds(Rounds &rounds, const std::function<double(const char *)> &start)
+{
+    const char *programs[3] = {QUORLIX_PROGRAM, BAREWINDOW_PROGRAM, LIMITWINDOW_PROGRAM};
+    for (int i = 0; i < 21; ++i) {
+        double ms[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (i + k) % 3;
+            ms[which] = start(programs[which]);
+            if (ms[which] < 0)
+                return false;
+        }
+        rounds.quorlix << ms[0];
+        rounds.bare << ms[1];
+        rounds.limit << ms[2];
+    }
+    return true;
+}
+
+// Medians of the ratios of each start to the bare window's start of the same
+// round, and the spread of QUORLIX's from the first to the third quartile.
+void report(const char *what, const Rounds &r, double target)
 {
     QList<double> quorlixRatios, limitRatios, toLimitRatios;
-    for (qsizetype i = 0; i < bare.size(); ++i) {
-        quorlixRatios << quorlix[i] / bare[i];
-        limitRatios << limit[i] / bare[i];
-        toLimitRatios << quorlix[i] / limit[i];
+    for (qsizetype i = 0; i < r.bare.size(); ++i) {
+        quorlixRatios << r.quorlix[i] / r.bare[i];
+        limitRatios << r.limit[i] / r.bare[i];
+        toLimitRatios << r.quorlix[i] / r.limit[i];
     }
-    std::printf("%s: first paint medians: QUORLIX %.1f ms, barewindow %.1f ms, limitwindow %.1f ms\n", what,
-                median(quorlix), median(bare), median(limit));
+    std::printf("%s: first paint medians of %lld rounds: QUORLIX %.1f ms, barewindow %.1f ms, limitwindow %.1f ms\n",
+                what, static_cast<long long>(r.bare.size()), median(r.quorlix), median(r.bare), median(r.limit));
     std::printf("%s: paired ratio QUORLIX / barewindow: %.2f (target <= %.1f); limitwindow / barewindow: %.2f\n", what,
                 median(quorlixRatios), target, median(limitRatios));
+    std::printf("%s: paired ratios QUORLIX / barewindow from the first to the third quartile: %.2f to %.2f\n", what,
+                quantile(quorlixRatios, 0.25), quantile(quorlixRatios, 0.75));
     std::printf("%s: paired ratio QUORLIX / limitwindow: %.2f\n", what, median(toLimitRatios));
 }
 
@@ -111,34 +145,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "QUORLIX did not reach its first paint\n");
         return 1;
     }
-    QList<double> quorlix, bare, limit;
-    for (int i = 0; i < 11; ++i) {
-        const double q = startOnce(QUORLIX_PROGRAM, home.path());
-        const double b = startOnce(BAREWINDOW_PROGRAM, home.path());
-        const double l = startOnce(LIMITWINDOW_PROGRAM, home.path());
-        if (q < 0 || b < 0 || l < 0) {
-            std::fprintf(stderr, "a start did not reach its first paint\n");
-            return 1;
-        }
-        quorlix << q;
-        bare << b;
-        limit << l;
+    Rounds main;
+    if (!runRounds(main, [&home](const char *program) { return startOnce(program, home.path()); })) {
+        std::fprintf(stderr, "a start did not reach its first paint\n");
+        return 1;
     }
-    report("main window", quorlix, bare, limit, 3.0);
+    report("main window", main, 3.0);
 
-    QList<double> firstQuorlix, firstBare, firstLimit;
-    for (int i = 0; i < 11; ++i) {
-        const double q = startOnFreshHome(QUORLIX_PROGRAM);
-        const double b = startOnFreshHome(BAREWINDOW_PROGRAM);
-        const double l = startOnFreshHome(LIMITWINDOW_PROGRAM);
-        if (q < 0 || b < 0 || l < 0) {
-            std::fprintf(stderr, "a first start did not reach its first paint\n");
-            return 1;
-        }
-        firstQuorlix << q;
-        firstBare << b;
-        firstLimit << l;
+    Rounds first;
+    if (!runRounds(first, [](const char *program) { return startOnFreshHome(program); })) {
+        std::fprintf(stderr, "a first start did not reach its first paint\n");
+        return 1;
     }
-    report("first start, agreement", firstQuorlix, firstBare, firstLimit, 3.0);
+    report("first start, agreement", first, 3.0);
     return 0;
 }
