@@ -461,8 +461,19 @@ private slots:
             bundleDir.clear();
         });
 
+        // A first start deploys the 192 MiB runner; the timed quits come after
+        // it, and each start finds what was written before it on the disk, so
+        // the settings a quit writes wait for no write-back but their own.
+        {
+            QProcess first;
+            start(first, home);
+            QByteArray errors;
+            QVERIFY2(waitForOutput(first, "Toolchain injectée", errors, 30000), errors.constData());
+            terminate(first);
+        }
         QStringList failures;
         for (int i = 0; i < 30; ++i) {
+            ::sync();
             QProcess app;
             start(app, home);
             // The toolchain's reply has come through: the event loop runs.
