@@ -70,6 +70,16 @@ void chainAfter(QWidget *anchor, const QList<QWidget *> &widgets)
     }
 }
 
+// The widgets Tab reaches from `window`, in the order it reaches them.
+QList<QWidget *> focusChain(QWidget *window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            chain << w;
+    return chain;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, zuhost *host) : QMainWindow(parent), ui(new Ui::MainWindow), host(host)
@@ -336,9 +346,7 @@ void MainWindow::placeDocksInFocusChain()
     const QList<QDockWidget *> docks = hiddenDocks();
     QWidget *pagesEnd = nullptr;
     QList<QWidget *> contents;
-    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (w->focusPolicy() == Qt::NoFocus)
-            continue;
+    for (QWidget *w : focusChain(this)) {
         if (ui->stackedWidget->isAncestorOf(w))
             pagesEnd = w;
         else if (std::any_of(docks.cbegin(), docks.cend(),
@@ -355,9 +363,7 @@ void MainWindow::placePagesInFocusChain()
     // pages right after the welcome page, in the order of the form.
     QWidget *welcomeEnd = nullptr;
     QList<QWidget *> projectPage, helpPage;
-    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (w->focusPolicy() == Qt::NoFocus)
-            continue;
+    for (QWidget *w : focusChain(this)) {
         if (ui->page1->isAncestorOf(w))
             projectPage << w;
         else if (ui->page->isAncestorOf(w))
