@@ -18,6 +18,7 @@
 // child of the same process, which is where every child starts from, and
 // above it: the analyser's own memory.
 
+#include "benchstats.h"
 #include "binaryanalyzer.h"
 
 #include <QCoreApplication>
@@ -84,12 +85,6 @@ std::function<int()> program(const std::vector<QByteArray> &argv)
         execv(args[0], args.data());
         return 127;
     };
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Pairing

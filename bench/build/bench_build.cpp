@@ -2,6 +2,7 @@
 // sources and 20 headers (CLANG + LLVM lld) against the same 51 commands
 // run back to back with QProcess, paired, and prints the median ratio of
 // three pairs. Target: at most 1.15 times the reference.
+#include "benchstats.h"
 #include "buildcommandlines.h"
 #include "buildcontroller.h"
 #include "projectcontroller.h"
@@ -39,12 +40,6 @@ ProjectNode *addFile(ProjectController &pc, ProjectNode *folder, const QString &
     ProjectNode *node = model->nodeFromIndex(model->addFile(model->indexFromNode(folder), name));
     pc.getStore()->createFile(node->storeId + "." + QFileInfo(name).suffix(), QString::fromUtf8(content));
     return node;
-}
-
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
 }
 
 } // namespace

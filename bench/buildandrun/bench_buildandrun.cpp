@@ -4,6 +4,7 @@
 // against the same three commands started back to back with QProcess.
 // Medians of paired ratios; targets: the controller at most 1.20 times the
 // bare commands, the window at most 1.15 times.
+#include "benchstats.h"
 #include "buildcontroller.h"
 #include "editorcontroller.h"
 #include "executioncontroller.h"
@@ -69,12 +70,6 @@ bool runCommand(const Command &c, const QString &workFolder)
     p.start(c.program, c.arguments);
     p.closeWriteChannel();
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
-}
-
-template <typename T> T median(QList<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 bool waitFor(const std::function<bool()> &done, int ms)

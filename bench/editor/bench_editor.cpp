@@ -7,6 +7,7 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_editor
 #include "asmcodeeditor.h"
+#include "benchstats.h"
 #include "plugindeployment.h"
 #include "plugindispatcher.h"
 #include "stylemanager.h"
@@ -57,12 +58,6 @@ QString makeSource()
             text += u'\n';
     }
     return text;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 void settle()

@@ -9,6 +9,7 @@
 //
 //   bench_inspection [file] [runs]
 
+#include "benchstats.h"
 #include "binaryanalyzer.h"
 #include "debugcontroller.h"
 #include "disassembler.h"
@@ -37,12 +38,6 @@
 #include <vector>
 
 namespace {
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double timeMs(const std::function<void()> &work)
 {
@@ -270,11 +265,11 @@ int main(int argc, char **argv)
                 text.bytes.size() / 1048576.0, details.symbols.size(), instructions,
                 static_cast<long long>(firstLines));
     std::printf("medians of %d runs, %d disassembly pages, %d symbol pages\n", runs, pageCount, symbolPageCount);
-    ratio("loadBinary to page 1 painted", medianOf(loads), medianOf(alone), "Capstone alone, same 1 MiB", 3.0);
-    std::printf("%-34s %9.3f ms\n", "(decoding library alone)", medianOf(library));
-    ratio("disassembly page switch", medianOf(pages), medianOf(barePages), "bare 100 x 4 fill", 1.5);
-    ratio("symbol-table page", medianOf(symbolPages), medianOf(bareSymbolPages), "bare 100 x 5 fill", 2.0);
-    ratio("hex table, 65535 bytes", medianOf(hexes), medianOf(bareHexes), "bare 4096 x 3 fill", 1.5);
+    ratio("loadBinary to page 1 painted", median(loads), median(alone), "Capstone alone, same 1 MiB", 3.0);
+    std::printf("%-34s %9.3f ms\n", "(decoding library alone)", median(library));
+    ratio("disassembly page switch", median(pages), median(barePages), "bare 100 x 4 fill", 1.5);
+    ratio("symbol-table page", median(symbolPages), median(bareSymbolPages), "bare 100 x 5 fill", 2.0);
+    ratio("hex table, 65535 bytes", median(hexes), median(bareHexes), "bare 4096 x 3 fill", 1.5);
     host.sleepAll();
     return 0;
 }

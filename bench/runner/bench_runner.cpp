@@ -6,6 +6,8 @@
 // On a shared machine a single long run of either engine varies up to
 // threefold, so the CPU time of each run, the spread of the paired ratios and
 // the load are printed beside the paired wall-time median.
+#include "benchstats.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,18 +90,6 @@ Timing timed(const QString &program, const QStringList &args)
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return {t.nsecsElapsed() / 1000, childCpuUs() - cpuBefore};
-}
-
-template <typename T> T median(std::vector<T> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename T> T quantile(std::vector<T> v, double q)
-{
-    std::sort(v.begin(), v.end());
-    return v[size_t(q * double(v.size() - 1) + 0.5)];
 }
 
 double ratio(qint64 runner, qint64 qemu)

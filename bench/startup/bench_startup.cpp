@@ -5,6 +5,8 @@
 // beside it, and QUORLIX's to the limit window. Then the same on a fresh
 // home each time: QUORLIX deploys its plug-ins and stops at the first paint
 // of the agreement dialog (target: 3.0 or less).
+#include "benchstats.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -54,17 +56,6 @@ double startOnce(const QString &program, const QString &home)
         return -1;
     const qint64 painted = err.mid(at + 23).split('\n').first().toLongLong();
     return (painted - started) / 1e6;
-}
-
-double quantile(QList<double> values, double at)
-{
-    std::sort(values.begin(), values.end());
-    return values[qsizetype(at * double(values.size() - 1) + 0.5)];
-}
-
-double median(const QList<double> &values)
-{
-    return quantile(values, 0.5);
 }
 
 // The folders a start needs; the agreement is accepted only when asked.
